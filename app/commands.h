@@ -1,0 +1,23 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace vitrel::app {
+
+// Each subcommand registers its options on the application and returns the
+// function that runs it once the command line has been parsed. The runner
+// returns the process's exit status and reports its own errors.
+using Runner = std::function<int()>;
+
+struct Command {
+  CLI::App* subcommand;
+  Runner run;
+};
+
+Command AddRenderCommand(CLI::App& app);
+
+// Prints one line "vitrel: MESSAGE" on stderr and returns the failure exit
+// status.
+int Fail(const std::string& message);
+
+}  // namespace vitrel::app

@@ -1,0 +1,30 @@
+// vitrel: renders buttons to images without a screen.
+
+#include <iostream>
+#include <vector>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"vitrel: draw VitrelButton faces to PNG files without a screen."};
+  app.require_subcommand(1);
+  const std::vector<vitrel::app::Command> commands = {
+      vitrel::app::AddRenderCommand(app),
+  };
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One line, as every other error of the tool.
+    std::cerr << "vitrel: " << e.what() << " (see 'vitrel --help')\n";
+    return 2;
+  }
+  for (const auto& command : commands) {
+    if (command.subcommand->parsed()) return command.run();
+  }
+  return 2;
+}

@@ -1,0 +1,129 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string>
+
+namespace vitrel::app {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// An integer in [-2^31, 2^32 - 1], so that both the signed and the unsigned
+// spelling of a colour are accepted; the bits are kept.
+std::optional<std::uint32_t> ParseBits(std::string_view text) {
+  int base = 10;
+  bool negative = false;
+  if (text.starts_with("0x") || text.starts_with("0X") || text.starts_with("&H") || text.starts_with("&h")) {
+    text.remove_prefix(2);
+    base = 16;
+  } else if (text.starts_with("-")) {
+    text.remove_prefix(1);
+    negative = true;
+  }
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (negative) {
+    if (value > 0x80000000ull) return std::nullopt;
+    return static_cast<std::uint32_t>(-static_cast<std::int64_t>(value));
+  }
+  if (value > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+Result<Color> ParseColor(std::string_view text) {
+  if (text.size() == 7 && text[0] == '#') {
+    std::uint32_t rgb = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
+    if (error == std::errc() && end == text.data() + 7) return Color::FromHex(rgb);
+  } else if (const auto bits = ParseBits(text)) {
+    return Color(*bits);
+  }
+  return InvalidArgument("bad colour '" + std::string(text) + "': expected #RRGGBB or an integer (decimal, 0x... or &H...)");
+}
+
+Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X") || text.starts_with("&H") || text.starts_with("&h");
+  if (hex) {
+    // A hexadecimal value is a bit pattern: 0xFFFFFFFF is -1.
+    if (const auto bits = ParseBits(text)) return static_cast<std::int32_t>(*bits);
+  } else {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return value;
+  }
+  return InvalidArgument("bad " + std::string(what) + " '" + std::string(text) + "': expected a 32-bit integer");
+}
+
+Result<eStyle> ParseStyle(std::string_view text) {
+  const std::string lower = Lower(text);
+  if (lower == "xp" || lower == "xp_button") return eStyle::XP_Button;
+  if (lower == "toolbar" || lower == "xp_toolbarbutton") return eStyle::XP_ToolBarButton;
+  if (lower == "crystal") return eStyle::Crystal;
+  if (lower == "iceblock") return eStyle::IceBlock;
+  if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
+  return InvalidArgument("bad style '" + std::string(text) +
+                         "': expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number");
+}
+
+Result<eState> ParseState(std::string_view text) {
+  const std::string lower = Lower(text);
+  const std::pair<const char*, eState> names[] = {
+      {"normal", eState::eNormal}, {"pressed", eState::ePressed}, {"focus", eState::eFocus},
+      {"hover", eState::eHover},   {"checked", eState::eChecked},
+  };
+  for (const auto& [name, state] : names) {
+    if (lower == name || lower == std::string("e") + name) return state;
+  }
+  return InvalidArgument("bad state '" + std::string(text) +
+                         "': expected normal, pressed, focus, hover, checked, or eNormal ... eChecked");
+}
+
+Result<eAlignment> ParseAlignment(std::string_view text) {
+  const std::string lower = Lower(text);
+  if (lower == "top" || lower == "pic_top") return eAlignment::PIC_TOP;
+  if (lower == "bottom" || lower == "pic_bottom") return eAlignment::PIC_BOTTOM;
+  if (lower == "left" || lower == "pic_left") return eAlignment::PIC_LEFT;
+  if (lower == "right" || lower == "pic_right") return eAlignment::PIC_RIGHT;
+  if (auto number = ParseInt32(text, "alignment"); number.IsOk()) return static_cast<eAlignment>(number.Value());
+  return InvalidArgument("bad alignment '" + std::string(text) + "': expected top, bottom, left, right, or a number");
+}
+
+Result<Size> ParseSize(std::string_view text) {
+  const auto x = text.find_first_of("xX");
+  if (x != std::string_view::npos) {
+    Size size;
+    const std::string_view w = text.substr(0, x), h = text.substr(x + 1);
+    const auto [wEnd, wError] = std::from_chars(w.data(), w.data() + w.size(), size.width);
+    const auto [hEnd, hError] = std::from_chars(h.data(), h.data() + h.size(), size.height);
+    if (!w.empty() && !h.empty() && wError == std::errc() && hError == std::errc() && wEnd == w.data() + w.size() &&
+        hEnd == h.data() + h.size() && size.width >= 0 && size.height >= 0) {
+      return size;
+    }
+  }
+  return InvalidArgument("bad size '" + std::string(text) + "': expected WxH in whole pixels, such as 195x119");
+}
+
+Result<Bool16> ParseBool(std::string_view text, std::string_view what) {
+  const std::string lower = Lower(text);
+  if (lower == "true") return kTrue16;
+  if (lower == "false") return kFalse16;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size() && value >= -32768 && value <= 32767) {
+    return static_cast<Bool16>(value);
+  }
+  return InvalidArgument("bad " + std::string(what) + " '" + std::string(text) + "': expected true, false or an integer");
+}
+
+}  // namespace vitrel::app

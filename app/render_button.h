@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "base/enums.h"
+#include "base/status.h"
+#include "render/colour.h"
+#include "render/font.h"
+#include "render/image.h"
+#include "render/picture.h"
+
+namespace vitrel::app {
+
+// One button to draw, as the tool's options describe it. Unset properties
+// take what reading an empty property bag gives.
+struct ButtonSpec {
+  Size size{195, 119};
+  eState state = eState::eNormal;
+  std::optional<eStyle> style;
+  std::optional<std::string> caption;
+  PictureRef picture;
+  std::optional<eAlignment> alignment;
+  std::optional<Color> colorButtonUp, colorButtonDown, colorButtonHover, colorBright;
+  bool checked = false;
+  // The container's BackColor; nullopt for a container whose colour cannot
+  // be read.
+  std::optional<Color> parentColor = Color::System(SystemColorTable::kButtonFace);
+  std::shared_ptr<Font> font;  // loaded when null
+};
+
+// Sets the button up as a host opens a stored one (properties read from a
+// bag, then resized and shown), draws it in the asked state and returns the
+// published image. Fails when nothing was published.
+[[nodiscard]] Result<Image> RenderButton(const ButtonSpec& spec);
+
+}  // namespace vitrel::app

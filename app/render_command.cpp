@@ -1,0 +1,97 @@
+// vitrel render: one button, one PNG.
+
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/render_button.h"
+#include "render/image_io.h"
+
+namespace vitrel::app {
+
+namespace {
+
+struct RenderArguments {
+  std::string style, state = "normal", size = "195x119", align, picture, output;
+  std::optional<std::string> caption;
+  std::string colorUp, colorDown, colorHover, colorBright, parentColor;
+  bool checked = false;
+  bool keepMask = false;
+};
+
+// Turns the options into a button; the first bad value ends it.
+Result<ButtonSpec> ToSpec(const RenderArguments& args) {
+  ButtonSpec spec;
+  VITREL_TRY_ASSIGN(spec.size, ParseSize(args.size));
+  VITREL_TRY_ASSIGN(spec.state, ParseState(args.state));
+  if (!args.style.empty()) {
+    VITREL_TRY_ASSIGN(spec.style, ParseStyle(args.style));
+  }
+  if (!args.align.empty()) {
+    VITREL_TRY_ASSIGN(spec.alignment, ParseAlignment(args.align));
+  }
+  spec.caption = args.caption;
+  const std::pair<const std::string*, std::optional<Color>*> colors[] = {
+      {&args.colorUp, &spec.colorButtonUp},
+      {&args.colorDown, &spec.colorButtonDown},
+      {&args.colorHover, &spec.colorButtonHover},
+      {&args.colorBright, &spec.colorBright},
+  };
+  for (const auto& [text, color] : colors) {
+    if (text->empty()) continue;
+    VITREL_TRY_ASSIGN(*color, ParseColor(*text));
+  }
+  if (args.parentColor == "none") {
+    spec.parentColor = std::nullopt;
+  } else if (!args.parentColor.empty()) {
+    VITREL_TRY_ASSIGN(spec.parentColor, ParseColor(args.parentColor));
+  }
+  spec.checked = args.checked;
+  if (!args.picture.empty()) {
+    VITREL_TRY_ASSIGN(spec.picture, Picture::LoadFile(args.picture));
+  }
+  return spec;
+}
+
+}  // namespace
+
+int Fail(const std::string& message) {
+  std::cerr << "vitrel: " << message << "\n";
+  return 1;
+}
+
+Command AddRenderCommand(CLI::App& app) {
+  auto args = std::make_shared<RenderArguments>();
+  CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG file.");
+  render->add_option("--style", args->style,
+                     "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)");
+  render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
+      ->capture_default_str();
+  render->add_option("--size", args->size, "the control's inner size in pixels, WxH")->capture_default_str();
+  render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")");
+  render->add_option("--picture", args->picture, "a PNG or JPEG file");
+  render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number");
+  render->add_option("--color-up", args->colorUp, "ColorButtonUp: #RRGGBB, or the stored integer (decimal, 0x... or &H...)");
+  render->add_option("--color-down", args->colorDown, "ColorButtonDown");
+  render->add_option("--color-hover", args->colorHover, "ColorButtonHover");
+  render->add_option("--color-bright", args->colorBright, "ColorBright");
+  render->add_option("--parent-color", args->parentColor,
+                     "the container's BackColor, or none for a container whose colour cannot be read "
+                     "(default: the system button face)");
+  render->add_flag("--checked", args->checked, "the Checked property");
+  render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
+  render->add_option("-o,--output", args->output, "the PNG file to write")->required();
+
+  return {render, [args] {
+            auto spec = ToSpec(*args);
+            if (!spec.IsOk()) return Fail(spec.GetStatus().Message());
+            auto image = RenderButton(spec.Value());
+            if (!image.IsOk()) return Fail(image.GetStatus().Message());
+            const Status written = WritePng(image.Value(), args->output,
+                                            args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent);
+            if (!written.IsOk()) return Fail(written.Message());
+            return 0;
+          }};
+}
+
+}  // namespace vitrel::app

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/enums.h"
+#include "base/status.h"
+#include "render/colour.h"
+#include "render/font.h"
+#include "render/image.h"
+#include "render/surface.h"
+
+namespace vitrel {
+
+using WindowHandle = std::uintptr_t;
+
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(ScreenPoint, ScreenPoint) = default;
+};
+
+// Mouse pointer shapes the control asks for.
+inline constexpr std::int16_t kPointerArrow = 1;
+inline constexpr std::int16_t kPointerCustom = 99;  // the control's hand icon
+
+// Everything the control needs from the container it lives in. Notifications
+// flow the other way: the host calls the control's UserControl_* and
+// Timer1_Timer members, one at a time, on its user-interface thread.
+//
+// The host also provides the control's timer with the design-time settings
+// of VitrelButton (interval 1 ms, running from creation).
+class ControlHost {
+ public:
+  virtual ~ControlHost() = default;
+
+  // Tells the host that a stored property changed.
+  [[nodiscard]] virtual Status PropertyChanged(std::string_view name) = 0;
+  // Raises one of the control's events to the host's handlers. The host may
+  // call back into the control from here.
+  [[nodiscard]] virtual Status RaiseEvent(ButtonEvent event) = 0;
+
+  // Ambient UserMode: true while the host application runs, false while it
+  // is being designed.
+  [[nodiscard]] virtual Result<bool> AmbientUserMode() = 0;
+  // The control object's own name; for this control its class name.
+  [[nodiscard]] virtual Result<std::string> Name() = 0;
+  // The control's own window (hWnd).
+  [[nodiscard]] virtual Result<WindowHandle> HWnd() = 0;
+  // The control's inner size in pixels.
+  [[nodiscard]] virtual Result<float> ScaleWidth() = 0;
+  [[nodiscard]] virtual Result<float> ScaleHeight() = 0;
+  // The container's background colour; the lookup may fail.
+  [[nodiscard]] virtual Result<Color> ParentBackColor() = 0;
+  [[nodiscard]] virtual Status SetMousePointer(std::int16_t pointer) = 0;
+
+  [[nodiscard]] virtual Result<bool> TimerEnabled() = 0;
+  [[nodiscard]] virtual Status SetTimerEnabled(bool enabled) = 0;
+
+  // System calls whose results the control does not check.
+  [[nodiscard]] virtual ScreenPoint GetCursorPos() = 0;
+  [[nodiscard]] virtual WindowHandle WindowFromPoint(ScreenPoint point) = 0;
+
+  // Translation of system colours (and any other non-plain colour).
+  [[nodiscard]] virtual const ColorTranslator& ColorTranslation() const = 0;
+
+  // Publishing: the mask picture is set first, then the picture. Pixels in
+  // the mask colour are transparent.
+  [[nodiscard]] virtual Status SetMaskPicture(const Image& image) = 0;
+  [[nodiscard]] virtual Status SetPicture(const Image& image) = 0;
+
+  // The platform's side of the drawing buffer: the font it prints with, and
+  // an optional probe that sees (and may refuse) every drawing operation.
+  [[nodiscard]] virtual std::shared_ptr<Font> BufferFont() = 0;
+  [[nodiscard]] virtual SurfaceProbe* BufferProbe() { return nullptr; }
+
+  // Called on every redraw request with the state asked for and the state
+  // handed to the renderer, also when the style paints nothing. For traces.
+  virtual void OnRefresh(eState /*asked*/, eState /*painted*/) {}
+};
+
+}  // namespace vitrel

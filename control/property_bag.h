@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/status.h"
+#include "render/picture.h"
+
+namespace vitrel {
+
+// A Boolean as it travels through a bag: 16 bits, true is -1.
+struct BagBool {
+  std::int16_t value = 0;
+  friend bool operator==(BagBool, BagBool) = default;
+};
+
+// A picture reference, or none.
+struct BagPicture {
+  PictureRef picture;
+  friend bool operator==(const BagPicture& a, const BagPicture& b) { return a.picture == b.picture; }
+};
+
+// The typed values a property bag holds.
+using PropertyValue = std::variant<std::string, BagPicture, std::int16_t, std::int32_t, BagBool>;
+
+// Whether two values are equal as stored values: numbers compare by value
+// whatever their width, and a Boolean counts as its number (-1 or 0).
+[[nodiscard]] bool SameValue(const PropertyValue& a, const PropertyValue& b);
+
+// Conversions a read needs. Each fails with a status that names the key.
+[[nodiscard]] Result<std::string> ToBagString(const PropertyValue& value, std::string_view key);
+[[nodiscard]] Result<std::int32_t> ToBagInt32(const PropertyValue& value, std::string_view key);
+[[nodiscard]] Result<std::int16_t> ToBagBool(const PropertyValue& value, std::string_view key);
+[[nodiscard]] Result<PictureRef> ToBagPicture(const PropertyValue& value, std::string_view key);
+
+// The store of named values that a host keeps with its documents.
+class PropertyBag {
+ public:
+  virtual ~PropertyBag() = default;
+  // The value stored under `key`, or `defaultValue` when the key is absent.
+  [[nodiscard]] virtual Result<PropertyValue> ReadProperty(std::string_view key, const PropertyValue& defaultValue) = 0;
+  // Stores `value`; a bag may leave out a value equal to `defaultValue`.
+  [[nodiscard]] virtual Status WriteProperty(std::string_view key, const PropertyValue& value,
+                                             const std::optional<PropertyValue>& defaultValue) = 0;
+};
+
+// A bag in memory, keyed by name. It leaves out
+// values equal to their default, as a host's bag may.
+class MemoryPropertyBag final : public PropertyBag {
+ public:
+  [[nodiscard]] Result<PropertyValue> ReadProperty(std::string_view key, const PropertyValue& defaultValue) override;
+  [[nodiscard]] Status WriteProperty(std::string_view key, const PropertyValue& value,
+                                     const std::optional<PropertyValue>& defaultValue) override;
+
+  // Direct access for hosts that fill or inspect a bag.
+  void Set(std::string key, PropertyValue value) { mValues[std::move(key)] = std::move(value); }
+  void Erase(std::string_view key);
+  [[nodiscard]] bool Contains(std::string_view key) const { return mValues.find(key) != mValues.end(); }
+  [[nodiscard]] const PropertyValue* Find(std::string_view key) const;
+  [[nodiscard]] const std::map<std::string, PropertyValue, std::less<>>& Values() const { return mValues; }
+
+ private:
+  std::map<std::string, PropertyValue, std::less<>> mValues;
+};
+
+}  // namespace vitrel

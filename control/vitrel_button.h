@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/enums.h"
+#include "base/status.h"
+#include "control/host.h"
+#include "control/property_bag.h"
+#include "interaction/handlers.h"
+#include "render/colour.h"
+#include "render/image.h"
+#include "render/picture.h"
+#include "render/surface.h"
+
+namespace vitrel {
+
+// A push button that paints itself completely: a rounded, shaded face in one
+// of four styles, an optional picture and a caption. It lives in a host
+// container (ControlHost), which delivers its notifications and shows the
+// frames it publishes; pixels in the mask colour are transparent.
+//
+// Every change of look goes through RefreshButton. Property setters return
+// the status of the redraw they cause; a failing platform call ends the
+// operation there, keeping what was done before it.
+class VitrelButton final : private interaction::Target {
+ public:
+  // Design-time settings of the class.
+  static constexpr std::string_view kClassName = "VitrelButton";
+  static constexpr Color kMaskColor = ::vitrel::kMaskColor;
+  static constexpr int kTimerInterval = 1;  // milliseconds
+  static constexpr bool kTimerEnabledAtCreation = true;
+  static constexpr int kDesignWidth = 195;   // pixels, a new instance's size
+  static constexpr int kDesignHeight = 119;
+
+  // Defaults of a new instance placed at design time, and of an empty bag.
+  static constexpr Color kDefaultColorButtonHover = Color(0xFFC090);
+  static constexpr Color kDefaultColorButtonUp = Color(0xE99950);
+  static constexpr Color kDefaultColorButtonDown = Color(0xE99950);
+  static constexpr Color kDefaultColorBright = Color(0xFFEDB0);
+
+  explicit VitrelButton(ControlHost& host);
+  VitrelButton(const VitrelButton&) = delete;
+  VitrelButton& operator=(const VitrelButton&) = delete;
+  ~VitrelButton() override = default;
+
+  // Properties.
+  [[nodiscard]] Bool16 DisplayHand() const { return mDisplayHand; }
+  Status SetDisplayHand(Bool16 value);
+  [[nodiscard]] Color ColorBright() const { return mColorBright; }
+  Status SetColorBright(Color value);
+  [[nodiscard]] Color ColorButtonDown() const { return mColorButtonDown; }
+  Status SetColorButtonDown(Color value);
+  [[nodiscard]] Color ColorButtonUp() const { return mColorButtonUp; }
+  Status SetColorButtonUp(Color value);
+  [[nodiscard]] Color ColorButtonHover() const { return mColorButtonHover; }
+  Status SetColorButtonHover(Color value);
+  [[nodiscard]] PictureRef Picture() const { return mPicture; }
+  Status SetPicture(PictureRef value);
+  [[nodiscard]] Bool16 Checked() const { return mChecked; }
+  Status SetChecked(Bool16 value);
+  [[nodiscard]] eStyle Style() const { return mStyle; }
+  Status SetStyle(eStyle value);
+  [[nodiscard]] eAlignment PictureAlignment() const { return mPictureAlignment; }
+  Status SetPictureAlignment(eAlignment value);
+  [[nodiscard]] std::string Caption() const { return mCaption; }
+  Status SetCaption(std::string value);
+
+  // Methods.
+
+  // Prints the caption and draws the picture over whatever the buffer holds,
+  // then publishes the buffer.
+  Status DrawIconWCaption();
+  // Mixes color1 towards color2 by percentage (0 ... 100); system colours
+  // are translated first. The result is a plain colour.
+  [[nodiscard]] std::int32_t BlendColors(std::int32_t Color1, std::int32_t Color2, std::int32_t Percentage) const;
+  // Splits a colour into its components; one that cannot be translated is
+  // black.
+  void GetRGB(std::int16_t& R, std::int16_t& G, std::int16_t& B, std::int32_t Color) const;
+
+  // The single redraw entry: draws `state` (eChecked while Checked is true)
+  // in the current style. A style outside 0 ... 3 draws nothing.
+  Status RefreshButton(eState state);
+  // Whether the window under the pointer is the control's own window.
+  [[nodiscard]] Result<bool> IsMouseOver();
+
+  // Notifications from the container.
+  Status UserControl_InitProperties();
+  Status UserControl_ReadProperties(PropertyBag& bag);
+  Status UserControl_WriteProperties(PropertyBag& bag);
+  Status UserControl_Show();
+  Status UserControl_Resize();
+  Status UserControl_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
+  Status UserControl_KeyUp(std::int16_t KeyCode, std::int16_t Shift);
+  Status UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  Status UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  Status UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  Status UserControl_DblClick();
+  Status UserControl_EnterFocus();
+  Status UserControl_ExitFocus();
+  Status Timer1_Timer();
+
+  // What a host needs to show the control.
+  [[nodiscard]] std::int16_t MousePointer() const { return mMousePointer; }
+  // The 32 x 32 hand shown while MousePointer is 99; transparent pixels are
+  // in the mask colour. Its active point is left to the host.
+  [[nodiscard]] static Image MouseIcon();
+
+  // Read-only views for hosts, tools and tests.
+  [[nodiscard]] const Surface& Buffer() const { return mPicture1; }
+  [[nodiscard]] bool HasFocus() const { return IsTrue(mHasFocus); }
+  [[nodiscard]] std::int32_t CornerRadius() const { return mCornerRadius; }
+
+ private:
+  // interaction::Target
+  Result<bool> UserMode() override { return mHost.AmbientUserMode(); }
+  Result<bool> TimerEnabled() override { return mHost.TimerEnabled(); }
+  Status SetTimerEnabled(bool enabled) override { return mHost.SetTimerEnabled(enabled); }
+  Result<bool> IsPointerOver() override { return IsMouseOver(); }
+  Status Redraw(eState state) override { return RefreshButton(state); }
+  Status Raise(ButtonEvent event) override { return mHost.RaiseEvent(event); }
+  bool FocusFlag() const override { return IsTrue(mHasFocus); }
+  void SetFocusFlag(bool hasFocus) override { mHasFocus = ToBool16(hasFocus); }
+  bool IsChecked() const override { return IsTrue(mChecked); }
+
+  Status SetColor(Color& field, Color value);
+  Status ClearBuffer();
+
+  ControlHost& mHost;
+  Surface mPicture1;  // the off-screen buffer
+  std::int16_t mMousePointer = 0;
+
+  eAlignment mPictureAlignment{};
+  eStyle mStyle{};
+  Bool16 mChecked = 0;
+  Bool16 mHasFocus = 0;
+  std::string mCaption;
+  PictureRef mPicture;
+  Color mColorButtonHover;
+  Color mColorButtonUp;
+  Color mColorButtonDown;
+  Color mColorBright;
+  Bool16 mDisplayHand = 0;
+  std::int32_t mCornerRadius = 0;
+};
+
+}  // namespace vitrel

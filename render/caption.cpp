@@ -1,0 +1,73 @@
+#include "render/caption.h"
+
+#include <cstdlib>
+
+#include "base/enums.h"
+#include "base/numeric.h"
+
+namespace vitrel {
+
+CaptionLayout LayoutCaption(const CaptionMetrics& m, std::int32_t alignment, std::int32_t cornerRadius) {
+  const std::int32_t inset = cornerRadius != 0 ? cornerRadius : 8;
+  CaptionLayout layout;
+  layout.captionX = std::abs(m.cw / 2 - m.textW / 2);
+  switch (static_cast<eAlignment>(alignment)) {
+    case eAlignment::PIC_TOP:
+      layout.captionY = std::abs(m.ch / 2 + m.picH / 2 - m.textH / 2);
+      layout.pictureX = (m.cw - m.picW) / 2;
+      layout.pictureY = (m.ch - (m.picH + m.textH)) / 2;
+      break;
+    case eAlignment::PIC_BOTTOM:
+      layout.captionY = std::abs(m.ch / 2 - (m.picH + m.textH) / 2);
+      layout.pictureX = (m.cw - m.picW) / 2;
+      layout.pictureY = (m.ch - (m.picH - m.textH)) / 2;
+      break;
+    case eAlignment::PIC_LEFT:
+      layout.captionY = std::abs(m.ch / 2 - m.textH / 2);
+      layout.pictureX = inset;
+      layout.pictureY = (m.ch - m.picH) / 2;
+      break;
+    case eAlignment::PIC_RIGHT:
+      layout.captionY = std::abs(m.ch / 2 - m.textH / 2);
+      layout.pictureX = m.cw - inset - m.picW;
+      layout.pictureY = (m.ch - m.picH) / 2;
+      break;
+    default:
+      return CaptionLayout{};
+  }
+  layout.drawn = true;
+  return layout;
+}
+
+Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const Picture* picture,
+                             std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch) {
+  CaptionMetrics metrics;
+  metrics.cw = cw;
+  metrics.ch = ch;
+  // picture size
+  if (picture != nullptr) {
+    metrics.picW = RoundToInt(HimetricToPixels(static_cast<float>(picture->Width())));
+    metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(picture->Height())));
+  }
+  // caption size
+  if (!caption.empty()) {
+    VITREL_TRY_ASSIGN(const float textW, surface.TextWidth(caption));
+    VITREL_TRY_ASSIGN(const float textH, surface.TextHeight(caption));
+    metrics.textW = RoundToInt(textW);
+    metrics.textH = RoundToInt(textH);
+  }
+  VITREL_TRY(surface.SetForeColor(Color()));  // always black
+
+  const CaptionLayout layout = LayoutCaption(metrics, alignment, cornerRadius);
+  if (!layout.drawn) return Status::Ok();
+  VITREL_TRY(surface.SetCurrentX(static_cast<float>(layout.captionX)));
+  VITREL_TRY(surface.SetCurrentY(static_cast<float>(layout.captionY)));
+  VITREL_TRY(surface.Print(caption));  // printed also when empty: it leaves no mark
+  if (picture == nullptr) return Status::Ok();
+  // The whole picture, upright: HIMETRIC's y axis points up, so the source
+  // starts at the top (Height) and runs down (-Height).
+  return surface.Render(*picture, layout.pictureX, layout.pictureY, metrics.picW, metrics.picH, 0, picture->Height(),
+                        picture->Width(), -picture->Height());
+}
+
+}  // namespace vitrel

@@ -1,0 +1,28 @@
+// The glassy style: a rounded face with a white highlight above, darker
+// shading along the sides and a gradient towards ColorBright below.
+
+#include "base/numeric.h"
+#include "render/face.h"
+#include "render/rounded_face.h"
+
+namespace vitrel {
+
+Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
+  const auto face = detail::PickRoundedFace(surface, view, state);
+  if (!face) return Status::Ok();  // a state without a look paints and publishes nothing
+  const auto [W, H, base] = *face;
+
+  const std::int32_t R = RoundToInt(Clamp(static_cast<float>(H / 2), 0.0f, static_cast<float>(W / 2)));
+  outcome.cornerRadius = R;
+  const ColorTranslator* translator = view.translator;
+  VITREL_TRY(detail::PaintRoundedFace(surface, view, W, H, base, R, [&](std::int32_t i, std::int32_t j, Color fc, bool inHighlight) {
+    // edge shading, from black towards the colour, outside the highlight
+    if (inHighlight || i >= R) return fc;
+    const std::int32_t percentage = (((j * 3) / 2 + i) * 50) / R;
+    return Color(static_cast<std::uint32_t>(BlendColors(translator, 0, static_cast<std::int32_t>(fc.Value()), percentage)));
+  }));
+  outcome.painted = true;
+  return Status::Ok();
+}
+
+}  // namespace vitrel

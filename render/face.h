@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/enums.h"
+#include "base/status.h"
+#include "render/colour.h"
+#include "render/picture.h"
+#include "render/surface.h"
+
+namespace vitrel {
+
+// What a renderer may read of the control: a snapshot of its fields and of
+// the few host values a face depends on. Renderers never reach the host.
+struct FaceView {
+  float scaleWidth = 0.0f;   // the control's inner size, in pixels
+  float scaleHeight = 0.0f;
+  std::string_view caption;
+  const Picture* picture = nullptr;
+  std::int32_t pictureAlignment = 0;
+  Color colorButtonHover;
+  Color colorButtonUp;
+  Color colorButtonDown;
+  Color colorBright;
+  std::int32_t cornerRadius = 0;
+  // The container's background colour, or nullopt when it cannot be read.
+  std::optional<Color> containerBackColor;
+  const ColorTranslator* translator = nullptr;
+};
+
+// What a paint leaves behind for the control.
+struct PaintOutcome {
+  // Whether the face was painted; the control then finishes the paint with
+  // the caption, the picture and publishing.
+  bool painted = false;
+  // The corner radius the rounded styles use; the caption layout reads it as
+  // the picture inset. Set as soon as it is known, so that it survives a
+  // failure later in the paint.
+  std::optional<std::int32_t> cornerRadius;
+};
+
+// One renderer per style. Each paints `state` into the surface and reports
+// in `outcome`; a failing surface operation ends the paint and is returned.
+Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
+Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
+Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
+Status DrawIceBlockButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
+
+}  // namespace vitrel

@@ -1,0 +1,72 @@
+#include "render/gradient.h"
+
+#include <cassert>
+
+#include "base/numeric.h"
+
+namespace vitrel {
+
+namespace {
+
+std::uint8_t GradientChannel(double t, double s, double e) {
+  const double v = (t * e + s) - (t * s);
+  return static_cast<std::uint8_t>(RoundToInt(v));
+}
+
+}  // namespace
+
+Color GradientColor(std::int32_t index, std::int32_t divisor, Color start, Color end) {
+  assert(divisor != 0);
+  const double t = static_cast<double>(index) / static_cast<double>(divisor);
+  return Color::FromRgb(GradientChannel(t, start.Red(), end.Red()), GradientChannel(t, start.Green(), end.Green()),
+                        GradientChannel(t, start.Blue(), end.Blue()));
+}
+
+Status FillBand(Surface& surface, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
+                std::int32_t startColumn, std::int32_t endColumn, std::int32_t divisor, Color start, Color end) {
+  for (std::int32_t i = first; i <= last; ++i) {
+    // Only a band of a single index can meet a zero divisor (the XP face of
+    // a control four pixels high), and a later band repaints that line.
+    if (divisor == 0) continue;
+    const auto row = static_cast<float>(i + rowOffset);
+    VITREL_TRY(surface.Line(static_cast<float>(startColumn), row, static_cast<float>(endColumn), row,
+                            GradientColor(i, divisor, start, end)));
+  }
+  return Status::Ok();
+}
+
+Status DrawOutline(Surface& surface, std::int32_t W, std::int32_t H, const OutlineColors& c, FirstDot first) {
+  const auto f = [](std::int32_t value) { return static_cast<float>(value); };
+  const auto line = [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
+    return surface.Line(f(x1), f(y1), f(x2), f(y2), color);
+  };
+  const auto pixel = [&](std::int32_t x, std::int32_t y, Color color) { return surface.PSet(f(x), f(y), color); };
+
+  // top-left corner and top edge
+  if (first == FirstDot::kLeftEdge) {
+    VITREL_TRY(pixel(0, 1, c.cornerDot));
+    VITREL_TRY(pixel(1, 0, c.cornerDot));
+  } else {
+    VITREL_TRY(pixel(1, 0, c.cornerDot));
+    VITREL_TRY(pixel(0, 1, c.cornerDot));
+  }
+  VITREL_TRY(line(0, 2, 2, 0, c.cornerDiagonal));
+  VITREL_TRY(line(2, 0, W - 2, 0, c.outline));
+  // top-right corner and right edge
+  VITREL_TRY(pixel(W - 1, 0, c.cornerDot));
+  VITREL_TRY(pixel(W, 1, c.cornerDot));
+  VITREL_TRY(line(W - 2, 0, W, 2, c.cornerDiagonal));
+  VITREL_TRY(line(W, 2, W, H - 2, c.outline));
+  // bottom-right corner and bottom edge
+  VITREL_TRY(pixel(W, H - 1, c.cornerDot));
+  VITREL_TRY(pixel(W - 1, H, c.cornerDot));
+  VITREL_TRY(line(W, H - 2, W - 2, H, c.cornerDiagonal));
+  VITREL_TRY(line(W - 2, H, 2, H, c.outline));
+  // bottom-left corner and left edge, which closes on the first diagonal
+  VITREL_TRY(pixel(1, H, c.cornerDot));
+  VITREL_TRY(pixel(0, H - 1, c.cornerDot));
+  VITREL_TRY(line(2, H, 0, H - 2, c.cornerDiagonal));
+  return line(0, H - 2, 0, 2, c.outline);
+}
+
+}  // namespace vitrel

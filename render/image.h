@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "render/colour.h"
+
+namespace vitrel {
+
+// A picture of plain colours, row by row from the top. Published frames and
+// the drawing buffer are both images; the mask colour marks transparency.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Color> pixels;
+
+  [[nodiscard]] bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  [[nodiscard]] Color At(int x, int y) const {
+    assert(Contains(x, y));
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+  friend bool operator==(const Image&, const Image&) = default;
+};
+
+}  // namespace vitrel

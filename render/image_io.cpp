@@ -1,0 +1,63 @@
+#include "render/image_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace vitrel {
+
+Status WritePng(const Image& image, const std::string& path, MaskOutput mask) {
+  if (image.width <= 0 || image.height <= 0) return InvalidArgument("an empty image cannot be written as PNG");
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const Color pixel = image.pixels[i];
+    rgba[i * 4] = pixel.Red();
+    rgba[i * 4 + 1] = pixel.Green();
+    rgba[i * 4 + 2] = pixel.Blue();
+    rgba[i * 4 + 3] = (mask == MaskOutput::kTransparent && pixel == kMaskColor) ? 0 : 255;
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+    std::string why = png.message;
+    png_image_free(&png);
+    std::remove(path.c_str());
+    return IoError("cannot write '" + path + "': " + why);
+  }
+  return Status::Ok();
+}
+
+Result<Image> ReadPng(const std::string& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    std::string why = png.message;
+    png_image_free(&png);
+    return IoError("cannot read '" + path + "': " + why);
+  }
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) == 0) {
+    std::string why = png.message;
+    png_image_free(&png);
+    return IoError("cannot read '" + path + "': " + why);
+  }
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = rgba[i * 4 + 3] == 0 ? kMaskColor : Color::FromRgb(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]);
+  }
+  png_image_free(&png);
+  return image;
+}
+
+}  // namespace vitrel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+#include "render/image.h"
+
+namespace vitrel {
+
+enum class MaskOutput : std::uint8_t {
+  kTransparent = 0,  // mask-coloured pixels are written fully transparent
+  kKeep = 1,         // written as they are, opaque
+};
+
+// Writes an 8-bit RGBA PNG. On failure no file is left at `path`.
+Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent);
+
+// Reads a PNG written by WritePng back into an image; fully transparent
+// pixels become the mask colour.
+[[nodiscard]] Result<Image> ReadPng(const std::string& path);
+
+}  // namespace vitrel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+
+namespace vitrel {
+
+enum class PictureFormat : std::uint8_t { kPng = 0, kJpeg = 1 };
+
+[[nodiscard]] std::string_view NameOf(PictureFormat format);
+
+// A decoded picture, as the control's Picture property holds it. It keeps
+// its encoded bytes so that a host can store exactly what it was given.
+// Sizes are reported in HIMETRIC (hundredths of a millimetre) at 96 dpi.
+class Picture {
+ public:
+  static constexpr int kMaxSide = 16384;
+
+  // Decodes PNG (alpha kept) or JPEG bytes. `name` is used in messages only.
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(std::span<const std::uint8_t> bytes,
+                                                                     std::string_view name);
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> LoadFile(const std::string& path);
+
+  [[nodiscard]] int PixelWidth() const { return mWidth; }
+  [[nodiscard]] int PixelHeight() const { return mHeight; }
+  [[nodiscard]] std::int32_t Width() const;   // HIMETRIC
+  [[nodiscard]] std::int32_t Height() const;  // HIMETRIC
+  [[nodiscard]] PictureFormat Format() const { return mFormat; }
+  [[nodiscard]] const std::vector<std::uint8_t>& Encoded() const { return mEncoded; }
+
+  // Straight (not premultiplied) RGBA, row by row from the top.
+  [[nodiscard]] const std::uint8_t* PixelAt(int x, int y) const {
+    return mRgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)) * 4;
+  }
+
+  Picture(int width, int height, PictureFormat format, std::vector<std::uint8_t> rgba,
+          std::vector<std::uint8_t> encoded);
+
+ private:
+  int mWidth;
+  int mHeight;
+  PictureFormat mFormat;
+  std::vector<std::uint8_t> mRgba;
+  std::vector<std::uint8_t> mEncoded;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+// The control's ScaleX/ScaleY from HIMETRIC to pixels, and back, at 96 dpi.
+[[nodiscard]] float HimetricToPixels(float himetric);
+[[nodiscard]] std::int32_t PixelsToHimetric(int pixels);
+
+// Reads a whole file; the message names the file on failure.
+[[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+
+}  // namespace vitrel

@@ -1,0 +1,272 @@
+#include "render/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "base/numeric.h"
+#include "render/utf8.h"
+
+namespace vitrel {
+
+namespace {
+
+// Drawing coordinates far outside any buffer are pulled in to this range so
+// that no loop runs for longer than the buffer could ever need.
+constexpr std::int32_t kCoordinateLimit = 1 << 22;
+
+int ToPixel(float value) { return std::clamp(RoundToInt(value), -kCoordinateLimit, kCoordinateLimit); }
+int Limit(std::int32_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+
+Color Mix(Color under, Color over, unsigned alpha) {
+  const auto channel = [&](unsigned a, unsigned b) {
+    return static_cast<std::uint8_t>((a * (255 - alpha) + b * alpha + 127) / 255);
+  };
+  return Color::FromRgb(channel(under.Red(), over.Red()), channel(under.Green(), over.Green()),
+                        channel(under.Blue(), over.Blue()));
+}
+
+Result<int> ToSide(float value, const char* what) {
+  if (std::isnan(value) || value < 0.0f) return InvalidArgument(std::string("buffer ") + what + " cannot be negative");
+  const std::int32_t side = RoundToInt(value);
+  if (side > Surface::kMaxSide) {
+    return InvalidArgument(std::string("buffer ") + what + " " + std::to_string(side) + " exceeds the limit of " +
+                           std::to_string(Surface::kMaxSide) + " pixels");
+  }
+  return static_cast<int>(side);
+}
+
+}  // namespace
+
+Status Surface::Resize(int width, int height) {
+  if (width == mImage.width && height == mImage.height) return Status::Ok();
+  Image resized;
+  try {
+    resized.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), mBackColor);
+  } catch (const std::bad_alloc&) {
+    return PlatformFailure("not enough memory for a buffer of " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels");
+  }
+  resized.width = width;
+  resized.height = height;
+  const int keepWidth = std::min(width, mImage.width);
+  const int keepHeight = std::min(height, mImage.height);
+  for (int y = 0; y < keepHeight; ++y) {
+    const auto* from = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
+    std::copy_n(from, keepWidth, resized.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+  }
+  mImage = std::move(resized);
+  return Status::Ok();
+}
+
+Status Surface::SetWidth(float width) {
+  VITREL_TRY(Check(SurfaceOp::kSetSize));
+  VITREL_TRY_ASSIGN(const int side, ToSide(width, "width"));
+  return Resize(side, mImage.height);
+}
+
+Status Surface::SetHeight(float height) {
+  VITREL_TRY(Check(SurfaceOp::kSetSize));
+  VITREL_TRY_ASSIGN(const int side, ToSide(height, "height"));
+  return Resize(mImage.width, side);
+}
+
+Status Surface::Clear() {
+  VITREL_TRY(Check(SurfaceOp::kClear));
+  VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, mBackColor));
+  std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
+  return Status::Ok();
+}
+
+Status Surface::SetBackColor(Color color) {
+  VITREL_TRY(Check(SurfaceOp::kSetBackColor));
+  VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  mBackColor = color;
+  std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
+  return Status::Ok();
+}
+
+void Surface::FillRect(int x1, int y1, int x2, int y2, Color plain) {
+  // Inclusive corners, already ordered; clip to the buffer.
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, mImage.width - 1);
+  y2 = std::min(y2, mImage.height - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; ++y) {
+    auto* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
+    std::fill(row + x1, row + x2 + 1, plain);
+  }
+}
+
+Status Surface::Line(float x1f, float y1f, float x2f, float y2f, Color color) {
+  VITREL_TRY(Check(SurfaceOp::kLine));
+  VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  const int x1 = ToPixel(x1f), y1 = ToPixel(y1f), x2 = ToPixel(x2f), y2 = ToPixel(y2f);
+  const int dx = x2 - x1, dy = y2 - y1;
+  // The end point is left out, so a line whose ends meet sets nothing.
+  if (dy == 0) {
+    if (dx > 0) FillRect(x1, y1, x2 - 1, y1, plain);
+    if (dx < 0) FillRect(x2 + 1, y1, x1, y1, plain);
+    return Status::Ok();
+  }
+  if (dx == 0) {
+    if (dy > 0) FillRect(x1, y1, x1, y2 - 1, plain);
+    if (dy < 0) FillRect(x1, y2 + 1, x1, y1, plain);
+    return Status::Ok();
+  }
+  // Bresenham from the first point, stopping one step short of the end.
+  const int stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  int x = x1, y = y1;
+  if (ax >= ay) {
+    int error = 2 * ay - ax;
+    for (int i = 0; i < ax; ++i) {
+      Put(x, y, plain);
+      if (error > 0) {
+        y += stepY;
+        error -= 2 * ax;
+      }
+      error += 2 * ay;
+      x += stepX;
+    }
+  } else {
+    int error = 2 * ax - ay;
+    for (int i = 0; i < ay; ++i) {
+      Put(x, y, plain);
+      if (error > 0) {
+        x += stepX;
+        error -= 2 * ay;
+      }
+      error += 2 * ax;
+      y += stepY;
+    }
+  }
+  return Status::Ok();
+}
+
+Status Surface::FilledBox(float x1f, float y1f, float x2f, float y2f, Color color) {
+  VITREL_TRY(Check(SurfaceOp::kFilledBox));
+  VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  const int x1 = ToPixel(x1f), y1 = ToPixel(y1f), x2 = ToPixel(x2f), y2 = ToPixel(y2f);
+  FillRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), plain);
+  return Status::Ok();
+}
+
+Status Surface::PSet(float x, float y, Color color) {
+  VITREL_TRY(Check(SurfaceOp::kPSet));
+  VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  Put(ToPixel(x), ToPixel(y), plain);
+  return Status::Ok();
+}
+
+Status Surface::SetPixelV(std::int32_t x, std::int32_t y, Color color) {
+  VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+  if (!color.IsPlain()) return InvalidArgument("SetPixelV takes a plain colour, not &H" + std::to_string(color.Value()));
+  Put(x, y, color);
+  return Status::Ok();
+}
+
+Status Surface::SetForeColor(Color color) {
+  VITREL_TRY(Check(SurfaceOp::kSetTextState));
+  mForeColor = color;
+  return Status::Ok();
+}
+
+Status Surface::SetCurrentX(float x) {
+  VITREL_TRY(Check(SurfaceOp::kSetTextState));
+  mCurrentX = x;
+  return Status::Ok();
+}
+
+Status Surface::SetCurrentY(float y) {
+  VITREL_TRY(Check(SurfaceOp::kSetTextState));
+  mCurrentY = y;
+  return Status::Ok();
+}
+
+Status Surface::Print(std::string_view utf8) {
+  VITREL_TRY(Check(SurfaceOp::kPrint));
+  if (utf8.empty()) return Status::Ok();
+  if (mFont == nullptr) return PlatformFailure("the buffer has no font to print with");
+  VITREL_TRY_ASSIGN(const Color fore, TranslateColor(mTranslator, mForeColor));
+  int top = ToPixel(mCurrentY);
+  const int left = ToPixel(mCurrentX);
+  ForEachLine(utf8, [&](std::string_view line) {
+    const int baseline = top + mFont->Ascender();
+    int pen = left;
+    for (std::size_t pos = 0; pos < line.size();) {
+      const Glyph& glyph = mFont->GlyphFor(DecodeUtf8(line, pos));
+      const int originX = pen + glyph.left, originY = baseline - glyph.top;
+      for (int row = 0; row < glyph.rows; ++row) {
+        const int y = originY + row;
+        if (y < 0 || y >= mImage.height) continue;
+        for (int column = 0; column < glyph.width; ++column) {
+          const int x = originX + column;
+          if (x < 0 || x >= mImage.width) continue;
+          const unsigned coverage = glyph.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width) +
+                                                   static_cast<std::size_t>(column)];
+          if (coverage == 0) continue;
+          Color& pixel = mImage.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width) +
+                                       static_cast<std::size_t>(x)];
+          pixel = coverage == 255 ? fore : Mix(pixel, fore, coverage);
+        }
+      }
+      pen += glyph.advance;
+    }
+    top += mFont->LineHeight();
+  });
+  return Status::Ok();
+}
+
+Result<float> Surface::TextWidth(std::string_view utf8) {
+  VITREL_TRY(Check(SurfaceOp::kTextExtent));
+  if (mFont == nullptr) return PlatformFailure("the buffer has no font to measure with");
+  return mFont->TextWidth(utf8);
+}
+
+Result<float> Surface::TextHeight(std::string_view utf8) {
+  VITREL_TRY(Check(SurfaceOp::kTextExtent));
+  if (mFont == nullptr) return PlatformFailure("the buffer has no font to measure with");
+  return mFont->TextHeight(utf8);
+}
+
+Status Surface::Render(const Picture& picture, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                       std::int32_t xSrc, std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc) {
+  VITREL_TRY(Check(SurfaceOp::kRender));
+  x = Limit(x), y = Limit(y), cx = Limit(cx), cy = Limit(cy);
+  if (cx <= 0 || cy <= 0 || cxSrc == 0 || cySrc == 0) return Status::Ok();
+  const double width = picture.Width(), height = picture.Height();
+  const int pixelWidth = picture.PixelWidth(), pixelHeight = picture.PixelHeight();
+  const int firstColumn = std::max(0, -x), lastColumn = std::min(cx, mImage.width - x);
+  const int firstRow = std::max(0, -y), lastRow = std::min(cy, mImage.height - y);
+  for (int row = firstRow; row < lastRow; ++row) {
+    // Sample the source at the centre of each destination pixel. HIMETRIC y
+    // grows upwards, so the picture's top row lies at y = Height.
+    const double sourceY = ySrc + (row + 0.5) * static_cast<double>(cySrc) / cy;
+    const int sy = static_cast<int>(std::floor((height - sourceY) * pixelHeight / height));
+    if (sy < 0 || sy >= pixelHeight) continue;
+    Color* target = mImage.pixels.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(mImage.width);
+    for (int column = firstColumn; column < lastColumn; ++column) {
+      const double sourceX = xSrc + (column + 0.5) * static_cast<double>(cxSrc) / cx;
+      const int sx = static_cast<int>(std::floor(sourceX * pixelWidth / width));
+      if (sx < 0 || sx >= pixelWidth) continue;
+      const std::uint8_t* rgba = picture.PixelAt(sx, sy);
+      const unsigned alpha = rgba[3];
+      if (alpha == 0) continue;
+      Color& pixel = target[x + column];
+      const Color source = Color::FromRgb(rgba[0], rgba[1], rgba[2]);
+      pixel = alpha == 255 ? source : Mix(pixel, source, alpha);
+    }
+  }
+  return Status::Ok();
+}
+
+Result<const Image*> Surface::GetImage() {
+  VITREL_TRY(Check(SurfaceOp::kImage));
+  return &mImage;
+}
+
+}  // namespace vitrel

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "base/status.h"
+#include "render/colour.h"
+#include "render/font.h"
+#include "render/image.h"
+#include "render/picture.h"
+
+namespace vitrel {
+
+// The operations of the drawing buffer, named for a probe that may refuse
+// them (hosts use this to report a failing platform call).
+enum class SurfaceOp : std::uint8_t {
+  kSetSize = 0,
+  kClear = 1,
+  kSetBackColor = 2,
+  kLine = 3,
+  kFilledBox = 4,
+  kPSet = 5,
+  kSetPixelV = 6,
+  kSetTextState = 7,  // ForeColor, CurrentX, CurrentY
+  kPrint = 8,
+  kTextExtent = 9,
+  kRender = 10,
+  kImage = 11,
+};
+
+class SurfaceProbe {
+ public:
+  virtual ~SurfaceProbe() = default;
+  // Called before every operation; a failure ends the operation unperformed.
+  [[nodiscard]] virtual Status Check(SurfaceOp op) = 0;
+};
+
+// The off-screen drawing buffer. It keeps what is drawn on it; every
+// operation overwrites the pixels under it (text is blended by its coverage)
+// and points outside the buffer are not drawn. Coordinates of the drawing
+// methods are single precision and taken to the nearest pixel, ties to even.
+class Surface {
+ public:
+  static constexpr int kMaxSide = 16384;
+
+  Surface() = default;
+  Surface(const ColorTranslator* translator, std::shared_ptr<Font> font)
+      : mTranslator(translator), mFont(std::move(font)) {}
+
+  void SetProbe(SurfaceProbe* probe) { mProbe = probe; }
+  void SetFont(std::shared_ptr<Font> font) { mFont = std::move(font); }
+  void SetTranslator(const ColorTranslator* translator) { mTranslator = translator; }
+
+  [[nodiscard]] int Width() const { return mImage.width; }
+  [[nodiscard]] int Height() const { return mImage.height; }
+  [[nodiscard]] float ScaleWidth() const { return static_cast<float>(mImage.width); }
+
+  // A new side keeps the pixels that still fit; new pixels get the
+  // background colour. Sides above kMaxSide or below 0 are refused.
+  Status SetWidth(float width);
+  Status SetHeight(float height);
+
+  // Every pixel takes the background colour.
+  Status Clear();
+  // Sets the background colour, which also resets every pixel to it.
+  Status SetBackColor(Color color);
+  [[nodiscard]] Color BackColor() const { return mBackColor; }
+
+  // A one-pixel line: the first point is set, the end point is not.
+  Status Line(float x1, float y1, float x2, float y2, Color color);
+  // Every pixel from column x1 to x2 and row y1 to y2, both corners included.
+  Status FilledBox(float x1, float y1, float x2, float y2, Color color);
+  Status PSet(float x, float y, Color color);
+  // One pixel in a plain colour; any other colour fails.
+  Status SetPixelV(std::int32_t x, std::int32_t y, Color color);
+
+  Status SetForeColor(Color color);
+  Status SetCurrentX(float x);
+  Status SetCurrentY(float y);
+  [[nodiscard]] float CurrentX() const { return mCurrentX; }
+  [[nodiscard]] float CurrentY() const { return mCurrentY; }
+  // Prints UTF-8 text with its top-left corner at (CurrentX, CurrentY).
+  Status Print(std::string_view utf8);
+  [[nodiscard]] Result<float> TextWidth(std::string_view utf8);
+  [[nodiscard]] Result<float> TextHeight(std::string_view utf8);
+
+  // Draws the picture's source rectangle (HIMETRIC, y axis pointing up) into
+  // the destination rectangle (pixels), scaled by nearest sampling and
+  // blended by the picture's alpha. Empty or mirrored rectangles draw nothing.
+  Status Render(const Picture& picture, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
+                std::int32_t xSrc, std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc);
+
+  // The current image, as the buffer would hand it out for publishing.
+  [[nodiscard]] Result<const Image*> GetImage();
+  // Direct read access for callers that only look (tests, tools).
+  [[nodiscard]] const Image& Pixels() const { return mImage; }
+
+ private:
+  Status Check(SurfaceOp op) { return mProbe == nullptr ? Status::Ok() : mProbe->Check(op); }
+  Status Resize(int width, int height);
+  void Put(int x, int y, Color plain) {
+    if (mImage.Contains(x, y)) {
+      mImage.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width) + static_cast<std::size_t>(x)] = plain;
+    }
+  }
+  void FillRect(int x1, int y1, int x2, int y2, Color plain);
+
+  const ColorTranslator* mTranslator = nullptr;
+  std::shared_ptr<Font> mFont;
+  SurfaceProbe* mProbe = nullptr;
+  Image mImage;
+  Color mBackColor = kMaskColor;
+  Color mForeColor;
+  float mCurrentX = 0.0f;
+  float mCurrentY = 0.0f;
+};
+
+}  // namespace vitrel

@@ -1,0 +1,80 @@
+// The default style: a light face, an inner glow for focus and hover, and a
+// dark outline with softened corners. Fixed colours only.
+
+#include "base/numeric.h"
+#include "render/face.h"
+#include "render/gradient.h"
+
+namespace vitrel {
+
+namespace {
+
+constexpr OutlineColors kOutline = {
+    Color::FromRgb(122, 149, 168),  // corner dot
+    Color::FromRgb(37, 87, 131),    // corner diagonal
+    Color::FromRgb(0, 60, 116),     // outline
+};
+
+struct Glow {
+  Color g1, g2, g3, g4;
+};
+constexpr Glow kFocusGlow = {Color::FromRgb(206, 231, 255), Color::FromRgb(188, 212, 246),
+                             Color::FromRgb(137, 173, 228), Color::FromRgb(105, 130, 238)};
+constexpr Glow kHoverGlow = {Color::FromRgb(255, 240, 202), Color::FromRgb(253, 216, 137),
+                             Color::FromRgb(248, 178, 48), Color::FromRgb(229, 151, 0)};
+
+Status DrawPlainFace(Surface& surface, std::int32_t W, std::int32_t H) {
+  // F1 starts at column 1; F2 repaints its rows H - 4 and H - 3.
+  VITREL_TRY(FillBand(surface, 0, H - 3, 0, 1, W, H - 3, Color::FromRgb(255, 255, 255), Color::FromRgb(236, 235, 230)));
+  return FillBand(surface, 0, 3, H - 4, 0, W, 3, Color::FromRgb(236, 235, 230), Color::FromRgb(214, 208, 197));
+}
+
+Status DrawPressedFace(Surface& surface, std::int32_t W, std::int32_t H) {
+  // P2's first row repaints P1's row 4 and P3's first row repaints P2's last;
+  // P3's fifth line paints row H.
+  VITREL_TRY(FillBand(surface, 0, 3, 1, 0, W, 3, Color::FromRgb(209, 204, 193), Color::FromRgb(229, 228, 221)));
+  VITREL_TRY(FillBand(surface, 4, H - 4, 0, 0, W, H - 6, Color::FromRgb(229, 228, 221), Color::FromRgb(226, 226, 218)));
+  return FillBand(surface, 0, 4, H - 4, 0, W, 3, Color::FromRgb(226, 226, 218), Color::FromRgb(242, 241, 238));
+}
+
+Status DrawGlow(Surface& surface, std::int32_t W, std::int32_t H, const Glow& glow) {
+  const auto f = [](std::int32_t value) { return static_cast<float>(value); };
+  // top rows
+  VITREL_TRY(surface.Line(0, 1, f(W), 1, glow.g1));
+  VITREL_TRY(surface.Line(0, 2, f(W), 2, glow.g2));
+  // side strips: the divisor is H, not the strips' length, so they never
+  // quite reach G2 or G3
+  for (std::int32_t i = 3; i <= H - 3; ++i) {
+    const Color g = GradientColor(i, H, glow.g2, glow.g3);
+    VITREL_TRY(surface.Line(0, f(i), 3, f(i), g));
+    VITREL_TRY(surface.Line(f(W - 2), f(i), f(W), f(i), g));
+  }
+  // bottom rows
+  VITREL_TRY(surface.Line(0, f(H - 2), f(W), f(H - 2), glow.g3));
+  return surface.Line(0, f(H - 1), f(W), f(H - 1), glow.g4);
+}
+
+}  // namespace
+
+Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
+  const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
+  const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
+  VITREL_TRY(surface.Clear());
+
+  // face
+  if (state == eState::ePressed) {
+    VITREL_TRY(DrawPressedFace(surface, W, H));
+  } else {
+    VITREL_TRY(DrawPlainFace(surface, W, H));
+  }
+  // inner glow
+  if (state == eState::eFocus) VITREL_TRY(DrawGlow(surface, W, H, kFocusGlow));
+  if (state == eState::eHover) VITREL_TRY(DrawGlow(surface, W, H, kHoverGlow));
+  // outline, over face and glow
+  VITREL_TRY(DrawOutline(surface, W, H, kOutline, FirstDot::kLeftEdge));
+
+  outcome.painted = true;
+  return Status::Ok();
+}
+
+}  // namespace vitrel
