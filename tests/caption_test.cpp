@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "render/caption.h"
+#include "tests/support.h"
+
+namespace vitrel {
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  CaptionMetrics metrics;
+  std::int32_t alignment;
+  std::int32_t cornerRadius;
+  CaptionLayout expected;
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LayoutCaptionTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutCaptionTest, PlacesCaptionAndPicture) {
+  const LayoutCase& c = GetParam();
+  const CaptionLayout layout = LayoutCaption(c.metrics, c.alignment, c.cornerRadius);
+  EXPECT_EQ(layout.drawn, c.expected.drawn);
+  EXPECT_EQ(layout.captionX, c.expected.captionX);
+  EXPECT_EQ(layout.captionY, c.expected.captionY);
+  if (c.expected.drawn) {
+    EXPECT_EQ(layout.pictureX, c.expected.pictureX);
+    EXPECT_EQ(layout.pictureY, c.expected.pictureY);
+  }
+}
+
+// A 100 x 40 control, a 32 x 32 picture and a 45 x 13 caption.
+constexpr CaptionMetrics kExample{100, 40, 45, 13, 32, 32};
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, LayoutCaptionTest,
+    ::testing::Values(
+        // (40 - 45) / 2 truncates to -2, not -3: the picture's top rows fall outside
+        LayoutCase{"Top", kExample, 0, 0, {true, 28, 30, 34, -2}},
+        LayoutCase{"Bottom", kExample, 1, 0, {true, 28, 2, 34, 10}},
+        LayoutCase{"Left", kExample, 2, 0, {true, 28, 14, 8, 4}},
+        LayoutCase{"Right", kExample, 3, 0, {true, 28, 14, 60, 4}},
+        LayoutCase{"LeftInsetByCornerRadius", kExample, 2, 15, {true, 28, 14, 15, 4}},
+        LayoutCase{"RightInsetByCornerRadius", kExample, 3, 15, {true, 28, 14, 53, 4}},
+        // 50 - 25, where (100 - 51) / 2 would give 24
+        LayoutCase{"HalvesTermByTerm", {100, 40, 51, 13, 0, 0}, 0, 0, {true, 25, 14, 50, 13}},
+        LayoutCase{"WideCaptionStaysInside", {60, 40, 100, 13, 0, 0}, 0, 0, {true, 20, 14, 30, 13}},
+        LayoutCase{"TallCaptionAbsoluteY", {60, 10, 20, 40, 0, 0}, 2, 0, {true, 20, 15, 8, 5}},
+        LayoutCase{"NoPictureCentresVertically", {100, 40, 45, 13, 0, 0}, 1, 0, {true, 28, 14, 50, 26}},
+        LayoutCase{"EmptyCaptionPlacesPictureAlone", {100, 40, 0, 0, 32, 32}, 0, 0, {true, 50, 36, 34, 4}},
+        LayoutCase{"AlignmentFourDrawsNothing", kExample, 4, 0, {false, 0, 0, 0, 0}},
+        LayoutCase{"NegativeAlignmentDrawsNothing", kExample, -1, 0, {false, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawCaptionTest, CaptionIsBlackAndPictureCoversIt) {
+  Surface surface(nullptr, test::SharedFont());
+  ASSERT_TRUE(surface.SetWidth(100).IsOk());
+  ASSERT_TRUE(surface.SetHeight(40).IsOk());
+  ASSERT_TRUE(surface.SetBackColor(test::Rgb(255, 255, 255)).IsOk());
+  auto picture = Picture::Decode(test::SolidPng(100, 40, 0, 200, 0), "green");
+  ASSERT_TRUE(picture.IsOk());
+  // left-aligned picture as wide as the control, inset 8: covers x >= 8
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", picture.Value().get(), 2, 0, 100, 40).IsOk());
+  const Image& image = surface.Pixels();
+  bool blackSeen = false;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const Color pixel = image.At(x, y);
+      if (x >= 8) {
+        EXPECT_EQ(pixel, test::Rgb(0, 200, 0)) << x << "," << y;
+      } else {
+        blackSeen |= pixel == Color();
+      }
+    }
+  }
+  EXPECT_FALSE(blackSeen);  // the caption starts right of x = 8 for this width
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", nullptr, 2, 0, 100, 40).IsOk());
+  for (int x = 8; x < 100 && !blackSeen; ++x) {
+    for (int y = 0; y < 40; ++y) blackSeen |= image.At(x, y) == Color();
+  }
+  EXPECT_TRUE(blackSeen);
+}
+
+}  // namespace
+}  // namespace vitrel

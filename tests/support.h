@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "render/colour.h"
+#include "render/font.h"
+#include "render/image.h"
+
+namespace vitrel::test {
+
+// The default font, loaded once for the whole test binary.
+std::shared_ptr<Font> SharedFont();
+
+// A headless host with the shared font and the given size.
+headless::HeadlessOptions Options(float width = 195, float height = 119);
+
+constexpr Color Rgb(int r, int g, int b) {
+  return Color::FromRgb(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+}
+
+// "(r, g, b)" for failure messages.
+std::string Describe(Color color);
+
+// A file in tests/data.
+std::string DataPath(const std::string& name);
+
+// A fresh, empty directory for one test's files.
+std::string TempDir();
+
+}  // namespace vitrel::test
+
+namespace vitrel {
+// Lets GoogleTest print colours readably.
+void PrintTo(Color color, std::ostream* os);
+}  // namespace vitrel
+
+namespace vitrel::test {
+
+// Encoded pictures made on the spot, so that tests carry no binary files.
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality = 95);
+// A picture of one straight RGBA colour.
+std::vector<std::uint8_t> SolidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                   std::uint8_t a = 255);
+// Writes bytes to a file.
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace vitrel::test

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/surface.h"
+#include "tests/support.h"
+
+namespace vitrel {
+namespace {
+
+using test::Rgb;
+
+constexpr Color kInk = Rgb(10, 20, 30);
+
+// Every pixel of a small buffer as a picture: '.' background, '#' ink.
+std::vector<std::string> Map(const Surface& surface) {
+  std::vector<std::string> rows;
+  const Image& image = surface.Pixels();
+  for (int y = 0; y < image.height; ++y) {
+    std::string row;
+    for (int x = 0; x < image.width; ++x) row += image.At(x, y) == kInk ? '#' : image.At(x, y) == kMaskColor ? '.' : '?';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class SurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface.SetTranslator(&table);
+    ASSERT_TRUE(surface.SetWidth(6).IsOk());
+    ASSERT_TRUE(surface.SetHeight(4).IsOk());
+  }
+  SystemColorTable table;
+  Surface surface;
+};
+
+TEST_F(SurfaceTest, LineLeavesOutItsEndPoint) {
+  ASSERT_TRUE(surface.Line(1, 0, 4, 0, kInk).IsOk());   // rightwards
+  ASSERT_TRUE(surface.Line(4, 1, 1, 1, kInk).IsOk());   // leftwards
+  ASSERT_TRUE(surface.Line(0, 0, 0, 3, kInk).IsOk());   // downwards
+  ASSERT_TRUE(surface.Line(2, 3, 5, 0, kInk).IsOk());   // 45 degrees up
+  EXPECT_EQ(Map(surface), (std::vector<std::string>{
+                              "####..",
+                              "#.###.",
+                              "#..#..",
+                              "..#...",
+                          }));
+}
+
+TEST_F(SurfaceTest, LineWithEqualEndsSetsNothing) {
+  ASSERT_TRUE(surface.Line(2, 2, 2, 2, kInk).IsOk());
+  EXPECT_EQ(Map(surface), (std::vector<std::string>(4, "......")));
+}
+
+TEST_F(SurfaceTest, FilledBoxIncludesBothCornersInAnyOrder) {
+  ASSERT_TRUE(surface.FilledBox(4, 2, 1, 1, kInk).IsOk());
+  EXPECT_EQ(Map(surface), (std::vector<std::string>{
+                              "......",
+                              ".####.",
+                              ".####.",
+                              "......",
+                          }));
+}
+
+TEST_F(SurfaceTest, DrawingOutsideIsClippedWithoutFailure) {
+  ASSERT_TRUE(surface.Line(-3, 1, 100, 1, kInk).IsOk());
+  ASSERT_TRUE(surface.Line(-10, -10, -2, -2, kInk).IsOk());
+  ASSERT_TRUE(surface.FilledBox(5, 3, 50, 50, kInk).IsOk());
+  ASSERT_TRUE(surface.PSet(-1, 0, kInk).IsOk());
+  ASSERT_TRUE(surface.SetPixelV(6, 0, kInk).IsOk());
+  ASSERT_TRUE(surface.Line(-1e30f, 2, 1e30f, 2, kInk).IsOk());
+  EXPECT_EQ(Map(surface), (std::vector<std::string>{
+                              "......",
+                              "######",
+                              "######",
+                              ".....#",
+                          }));
+}
+
+TEST_F(SurfaceTest, CoordinatesRoundToNearestEven) {
+  ASSERT_TRUE(surface.PSet(2.5f, 0.5f, kInk).IsOk());  // (2, 0)
+  ASSERT_TRUE(surface.PSet(3.5f, 1.5f, kInk).IsOk());  // (4, 2)
+  EXPECT_EQ(Map(surface)[0], "..#...");
+  EXPECT_EQ(Map(surface)[2], "....#.");
+}
+
+TEST_F(SurfaceTest, SystemColoursDrawAsTheirPlainColour) {
+  ASSERT_TRUE(surface.PSet(0, 0, Color::System(SystemColorTable::kButtonFace)).IsOk());
+  EXPECT_EQ(surface.Pixels().At(0, 0), Color::FromHex(0xD4D0C8));
+  EXPECT_FALSE(surface.PSet(0, 0, Color::System(200)).IsOk());
+  EXPECT_FALSE(surface.SetPixelV(1, 0, Color::System(SystemColorTable::kButtonFace)).IsOk());
+  EXPECT_EQ(surface.Pixels().At(1, 0), kMaskColor);
+}
+
+TEST_F(SurfaceTest, BackColorResetsEveryPixelAndClearRestoresIt) {
+  ASSERT_TRUE(surface.PSet(1, 1, kInk).IsOk());
+  ASSERT_TRUE(surface.SetBackColor(Rgb(9, 9, 9)).IsOk());
+  EXPECT_EQ(surface.Pixels().At(1, 1), Rgb(9, 9, 9));
+  ASSERT_TRUE(surface.PSet(1, 1, kInk).IsOk());
+  ASSERT_TRUE(surface.Clear().IsOk());
+  EXPECT_EQ(surface.Pixels().At(1, 1), Rgb(9, 9, 9));
+}
+
+TEST_F(SurfaceTest, ResizeKeepsWhatFitsAndFillsTheRest) {
+  ASSERT_TRUE(surface.PSet(1, 1, kInk).IsOk());
+  ASSERT_TRUE(surface.SetWidth(3).IsOk());
+  ASSERT_TRUE(surface.SetHeight(5).IsOk());
+  EXPECT_EQ(Map(surface), (std::vector<std::string>{"...", ".#.", "...", "...", "..."}));
+}
+
+TEST_F(SurfaceTest, RefusesSidesBeyondTheLimit) {
+  const Status status = surface.SetWidth(16385);
+  EXPECT_EQ(status.Code(), StatusCode::kInvalidArgument);
+  EXPECT_NE(status.Message().find("16384"), std::string::npos);
+  EXPECT_FALSE(surface.SetHeight(-1).IsOk());
+  EXPECT_EQ(surface.Width(), 6);
+  EXPECT_TRUE(surface.SetWidth(0).IsOk());
+  EXPECT_TRUE(surface.Line(0, 0, 5, 0, kInk).IsOk());
+}
+
+TEST(SurfaceTextTest, PrintsAtCurrentPositionWithinItsExtent) {
+  Surface surface(nullptr, test::SharedFont());
+  ASSERT_TRUE(surface.SetWidth(80).IsOk());
+  ASSERT_TRUE(surface.SetHeight(30).IsOk());
+  ASSERT_TRUE(surface.SetBackColor(Rgb(255, 255, 255)).IsOk());
+  auto width = surface.TextWidth("Hello");
+  auto height = surface.TextHeight("Hello");
+  ASSERT_TRUE(width.IsOk() && height.IsOk());
+  EXPECT_GT(width.Value(), 20);
+  EXPECT_EQ(height.Value(), static_cast<float>(test::SharedFont()->LineHeight()));
+  EXPECT_EQ(surface.TextHeight("a\nb").Value(), 2 * height.Value());
+
+  ASSERT_TRUE(surface.SetCurrentX(10).IsOk());
+  ASSERT_TRUE(surface.SetCurrentY(5).IsOk());
+  ASSERT_TRUE(surface.SetForeColor(Color()).IsOk());
+  ASSERT_TRUE(surface.Print("Hello").IsOk());
+  // ink only inside the text's box, and some of it fully black
+  int inked = 0, black = 0;
+  const Image& image = surface.Pixels();
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == Rgb(255, 255, 255)) continue;
+      ++inked;
+      black += image.At(x, y) == Color();
+      EXPECT_TRUE(x >= 10 && x < 10 + width.Value() + 1 && y >= 5 && y < 5 + height.Value()) << x << "," << y;
+    }
+  }
+  EXPECT_GT(inked, 20);
+  EXPECT_GT(black, 5);
+}
+
+TEST(SurfaceTextTest, InvalidUtf8PrintsReplacementCharacters) {
+  Surface surface(nullptr, test::SharedFont());
+  ASSERT_TRUE(surface.SetWidth(40).IsOk());
+  ASSERT_TRUE(surface.SetHeight(20).IsOk());
+  const std::string broken = "\xFF\xC3";
+  EXPECT_EQ(surface.TextWidth(broken).Value(), surface.TextWidth("\xEF\xBF\xBD\xEF\xBF\xBD").Value());
+  EXPECT_TRUE(surface.Print(broken).IsOk());
+}
+
+TEST(SurfaceTextTest, WithoutAFontMeasuringFails) {
+  Surface surface;
+  EXPECT_EQ(surface.TextWidth("x").GetStatus().Code(), StatusCode::kPlatformFailure);
+  EXPECT_TRUE(surface.Print("").IsOk());
+}
+
+}  // namespace
+}  // namespace vitrel
