@@ -15,6 +15,7 @@ struct Command {
 };
 
 Command AddRenderCommand(CLI::App& app);
+Command AddPlayCommand(CLI::App& app);
 
 // Prints one line "vitrel: MESSAGE" on stderr and returns the failure exit
 // status.

@@ -6,10 +6,11 @@
 #include "app/commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"vitrel: draw VitrelButton faces to PNG files without a screen."};
+  CLI::App app{"vitrel: draw and drive VitrelButton without a screen."};
   app.require_subcommand(1);
   const std::vector<vitrel::app::Command> commands = {
       vitrel::app::AddRenderCommand(app),
+      vitrel::app::AddPlayCommand(app),
   };
 
   try {

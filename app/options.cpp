@@ -77,14 +77,7 @@ Result<eStyle> ParseStyle(std::string_view text) {
 }
 
 Result<eState> ParseState(std::string_view text) {
-  const std::string lower = Lower(text);
-  const std::pair<const char*, eState> names[] = {
-      {"normal", eState::eNormal}, {"pressed", eState::ePressed}, {"focus", eState::eFocus},
-      {"hover", eState::eHover},   {"checked", eState::eChecked},
-  };
-  for (const auto& [name, state] : names) {
-    if (lower == name || lower == std::string("e") + name) return state;
-  }
+  if (const auto state = StateFromName(text)) return *state;
   return InvalidArgument("bad state '" + std::string(text) +
                          "': expected normal, pressed, focus, hover, checked, or eNormal ... eChecked");
 }

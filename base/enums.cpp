@@ -49,3 +49,24 @@ std::optional<std::string_view> NameOf(ButtonEvent event) {
 }
 
 }  // namespace vitrel
+
+#include <cctype>
+
+namespace vitrel {
+
+std::optional<eState> StateFromName(std::string_view name) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+  };
+  for (const eState state : {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked}) {
+    const std::string_view full = *NameOf(state);
+    if (same(name, full) || same(name, full.substr(1))) return state;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vitrel

@@ -64,3 +64,11 @@ enum class ButtonEvent : std::uint8_t {
 [[nodiscard]] std::optional<std::string_view> NameOf(ButtonEvent event);
 
 }  // namespace vitrel
+
+namespace vitrel {
+
+// A state by its published name ("eHover") or its short name ("hover"),
+// either case; nullopt for anything else.
+[[nodiscard]] std::optional<eState> StateFromName(std::string_view name);
+
+}  // namespace vitrel

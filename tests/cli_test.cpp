@@ -141,3 +141,115 @@ TEST(RenderCommandTest, HelpListsTheOptions) {
 
 }  // namespace
 }  // namespace vitrel
+
+namespace vitrel {
+namespace {
+
+std::string Script(const std::string& dir, const std::string& text) {
+  const std::string path = dir + "/session.play";
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(PlayCommandTest, ExampleScriptTrace) {
+  const ToolRun run = Vitrel({"play", std::string(VITREL_SOURCE_DIR) + "/examples/click.play"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "draw eNormal eNormal\n"   // resize
+            "draw eNormal eNormal\n"   // show
+            "draw eNormal eNormal\n"   // first tick, pointer away
+            "event MouseLeave\n"
+            "draw eHover eHover\n"
+            "event MouseEnter\n"
+            "draw ePressed ePressed\n"
+            "draw eHover eHover\n"
+            "event Click\n"
+            "draw eFocus eFocus\n"
+            "event MouseLeave\n");
+}
+
+TEST(PlayCommandTest, TraceShowsAskedAndPaintedStatesAndChanges) {
+  const std::string dir = test::TempDir();
+  const ToolRun run = Vitrel({"play", Script(dir, "tick\nset Checked true\npointer 5 5\nset Caption Two words\n"
+                                                  "set Style 9\nset Caption gone\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string tail = run.out.substr(run.out.find("event MouseLeave\n") + 17);
+  EXPECT_EQ(tail,
+            "changed Checked\n"
+            "draw eChecked eChecked\n"
+            "event MouseEnter\n"
+            "changed Caption\n"
+            "draw eNormal eChecked\n"
+            "changed Style\n"
+            "draw eNormal eChecked\n"   // written although style 9 paints nothing
+            "changed Caption\n"
+            "draw eNormal eChecked\n");
+}
+
+struct BadScript {
+  const char* name;
+  std::string text;
+  const char* mentions;
+  friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, StopsBeforeRunningAnything) {
+  const std::string dir = test::TempDir();
+  const ToolRun run = Vitrel({"play", Script(dir, GetParam().text)});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadScriptTest,
+    ::testing::Values(BadScript{"UnknownAction", "tick\n\n# fine\njump 3\n", ":4: expected an action"},
+                      BadScript{"PointerNeedsTwoIntegers", "pointer 3\n", ":1: expected pointer X Y"},
+                      BadScript{"BadButton", "press sideways\n", "press [left|right|middle]"},
+                      BadScript{"BadKeyCode", "key down enter\n", "key down CODE"},
+                      BadScript{"NegativeTicks", "tick -2\n", "not negative"},
+                      BadScript{"BadColour", "set ColorBright pink\n", "a colour"},
+                      BadScript{"UnknownProperty", "set Shape round\n", "a property"},
+                      BadScript{"MissingPicture", "set Picture /nonexistent/x.png\n", "/nonexistent/x.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayCommandTest, SaveAndLoadRoundTripThroughADocument) {
+  const std::string dir = test::TempDir();
+  const std::string doc = dir + "/form.json";
+  test::WriteFile(dir + "/p.png", test::SolidPng(4, 4, 9, 9, 9));
+  ToolRun run = Vitrel({"play", Script(dir, "set Caption Saved here\nset Style 3\nset DisplayHand true\n"
+                                            "set Picture " + dir + "/p.png\nsave " + doc + "\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = Slurp(doc);
+  EXPECT_NE(json.find("\"name\": \"VitrelButton\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"Caption\": \"Saved here\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"format\": \"png\""), std::string::npos) << json;
+
+  // load reads the properties only; the next redraw shows them
+  run = Vitrel({"play", Script(dir, "load " + doc + "\nsave " + dir + "/again.json\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Slurp(dir + "/again.json"), json);
+  run = Vitrel({"play", Script(dir, "load " + doc + " Nobody\n")});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("no button named Nobody"), std::string::npos) << run.err;
+}
+
+TEST(PlayCommandTest, FramesAreWrittenInOrder) {
+  const std::string dir = test::TempDir();
+  const ToolRun run = Vitrel({"play", Script(dir, "tick\npointer 9 9\n"), "--frames", dir + "/frames"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* name : {"frame-0001.png", "frame-0002.png", "frame-0003.png", "frame-0004.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir + "/frames/" + name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frames/frame-0005.png"));
+  auto hover = ReadPng(dir + "/frames/frame-0004.png");
+  auto normal = ReadPng(dir + "/frames/frame-0003.png");
+  ASSERT_TRUE(hover.IsOk() && normal.IsOk());
+  EXPECT_NE(hover.Value(), normal.Value());
+}
+
+}  // namespace
+}  // namespace vitrel

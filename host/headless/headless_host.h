@@ -115,6 +115,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
 
   void SetUserMode(bool userMode) { mOptions.userMode = userMode; }
   void SetParentBackColor(Color color, ParentColorMode mode = ParentColorMode::kValue);
+  [[nodiscard]] Color ParentColor() const { return mOptions.parentBackColor; }
   [[nodiscard]] SystemColorTable& SystemColors() { return mSystemColors; }
 
   // Faults: the given occurrence (1 = the next) of a service call or a

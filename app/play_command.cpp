@@ -1,0 +1,41 @@
+// vitrel play: a scripted session on the headless host.
+
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/play_script.h"
+#include "render/picture.h"
+
+namespace vitrel::app {
+
+Command AddPlayCommand(CLI::App& app) {
+  struct Arguments {
+    std::string script;
+    std::string frames;
+  };
+  auto args = std::make_shared<Arguments>();
+  CLI::App* play = app.add_subcommand(
+      "play", "Run a script of user actions on a button without a screen and print what it draws and raises.");
+  play->add_option("SCRIPT", args->script, "the script: one action a line (see README)")->required();
+  play->add_option("--frames", args->frames, "write every published frame to DIR/frame-NNNN.png");
+  play->footer(
+      "Actions: pointer X Y | press/release/doubleclick [left|right|middle] | key down/up CODE | focus in/out |\n"
+      "tick [N] | cover X Y W H | uncover | design on/off | resize W H | set NAME VALUE | save FILE | load FILE [NAME]\n"
+      "Trace: draw ASKED PAINTED | event NAME | changed NAME");
+
+  return {play, [args] {
+            auto bytes = ReadFileBytes(args->script);
+            if (!bytes.IsOk()) return Fail(bytes.GetStatus().Message());
+            const std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size());
+            auto actions = ParsePlayScript(text, args->script);
+            if (!actions.IsOk()) return Fail(actions.GetStatus().Message());
+            PlayOptions options;
+            options.framesDir = args->frames;
+            const Status status = RunPlayScript(actions.Value(), options, std::cout);
+            std::cout.flush();
+            if (!status.IsOk()) return Fail(args->script + ": " + status.Message());
+            return 0;
+          }};
+}
+
+}  // namespace vitrel::app

@@ -1,0 +1,321 @@
+#include "app/play_script.h"
+
+#include <charconv>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+#include "app/options.h"
+#include "control/vitrel_button.h"
+#include "document/form_document.h"
+#include "host/headless/headless_host.h"
+#include "render/image_io.h"
+
+namespace vitrel::app {
+
+namespace {
+
+using Kind = PlayAction::Kind;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+    if (pos > start) words.push_back(line.substr(start, pos - start));
+  }
+  return words;
+}
+
+std::optional<std::int32_t> Integer(std::string_view word) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int16_t> PointerButton(std::string_view word) {
+  if (word == "left") return headless::kLeftButton;
+  if (word == "right") return headless::kRightButton;
+  if (word == "middle") return headless::kMiddleButton;
+  return std::nullopt;
+}
+
+struct LineParser {
+  std::string_view source;
+  int number;
+  std::string_view line;
+  std::vector<std::string_view> words;
+
+  Status Expected(const std::string& what) const {
+    return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": expected " + what);
+  }
+
+  // Parses words[first ...] as `count` integers into the action.
+  Status Integers(PlayAction& action, std::size_t first, std::size_t count, const char* usage) const {
+    if (words.size() != first + count) return Expected(usage);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto value = Integer(words[first + i]);
+      if (!value) return Expected(usage);
+      action.numbers[i] = *value;
+    }
+    return Status::Ok();
+  }
+
+  Status ButtonArgument(PlayAction& action, const char* usage) const {
+    if (words.size() > 2) return Expected(usage);
+    if (words.size() == 2) {
+      const auto button = PointerButton(words[1]);
+      if (!button) return Expected(usage);
+      action.button = *button;
+    }
+    return Status::Ok();
+  }
+
+  // Everything after "set NAME ", spaces inside kept.
+  std::string_view RestAfter(std::string_view word) const {
+    const std::size_t at = static_cast<std::size_t>(word.data() + word.size() - line.data());
+    std::string_view rest = line.substr(at);
+    if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    return rest;
+  }
+
+  Status Set(PlayAction& action) const {
+    if (words.size() < 2) return Expected("set NAME VALUE");
+    action.property = std::string(words[1]);
+    const std::string_view value = RestAfter(words[1]);
+    action.text = std::string(value);
+    const std::string& name = action.property;
+    if (name == "Caption") return Status::Ok();
+    if (words.size() != 3) return Expected("one value after set " + name);
+    if (name == "Style" || name == "PictureAlignment") {
+      const auto integer = Integer(words[2]);
+      if (!integer) return Expected("an integer for " + name);
+      action.integer = *integer;
+      return Status::Ok();
+    }
+    if (name == "Checked" || name == "DisplayHand") {
+      auto parsed = ParseBool(words[2], name);
+      if (!parsed.IsOk()) return Expected("true, false or an integer for " + name);
+      action.boolean = parsed.Value();
+      return Status::Ok();
+    }
+    if (name == "ColorButtonUp" || name == "ColorButtonDown" || name == "ColorButtonHover" || name == "ColorBright") {
+      auto color = ParseColor(words[2]);
+      if (!color.IsOk()) return Expected("a colour (#RRGGBB or an integer) for " + name);
+      action.color = color.Value();
+      return Status::Ok();
+    }
+    if (name == "Picture") {
+      if (words[2] == "none") return Status::Ok();
+      auto picture = Picture::LoadFile(std::string(words[2]));
+      if (!picture.IsOk()) return Expected("a picture file or none: " + picture.GetStatus().Message());
+      action.picture = picture.Value();
+      return Status::Ok();
+    }
+    return Expected("a property: Caption, Style, PictureAlignment, Checked, DisplayHand, ColorButtonUp, "
+                    "ColorButtonDown, ColorButtonHover, ColorBright or Picture");
+  }
+
+  Result<PlayAction> Parse() const {
+    PlayAction action;
+    action.line = number;
+    const std::string_view verb = words[0];
+    const auto choose = [&](std::string_view first, std::string_view second, Kind a, Kind b,
+                            const char* usage) -> Status {
+      if (words.size() < 2 || (words[1] != first && words[1] != second)) return Expected(usage);
+      action.kind = words[1] == first ? a : b;
+      return Status::Ok();
+    };
+    if (verb == "pointer") {
+      action.kind = Kind::kPointer;
+      VITREL_TRY(Integers(action, 1, 2, "pointer X Y"));
+    } else if (verb == "press" || verb == "release" || verb == "doubleclick") {
+      action.kind = verb == "press" ? Kind::kPress : verb == "release" ? Kind::kRelease : Kind::kDoubleClick;
+      VITREL_TRY(ButtonArgument(action, (std::string(verb) + " [left|right|middle]").c_str()));
+    } else if (verb == "key") {
+      VITREL_TRY(choose("down", "up", Kind::kKeyDown, Kind::kKeyUp, "key down CODE or key up CODE"));
+      VITREL_TRY(Integers(action, 2, 1, "key down CODE or key up CODE, CODE a decimal key code"));
+      if (action.numbers[0] < -32768 || action.numbers[0] > 32767) return Expected("a key code from -32768 to 32767");
+    } else if (verb == "focus") {
+      VITREL_TRY(choose("in", "out", Kind::kFocusIn, Kind::kFocusOut, "focus in or focus out"));
+      if (words.size() != 2) return Expected("focus in or focus out");
+    } else if (verb == "tick") {
+      action.kind = Kind::kTick;
+      action.numbers[0] = 1;
+      if (words.size() > 1) VITREL_TRY(Integers(action, 1, 1, "tick [N]"));
+      if (action.numbers[0] < 0) return Expected("tick [N] with N not negative");
+    } else if (verb == "cover") {
+      action.kind = Kind::kCover;
+      VITREL_TRY(Integers(action, 1, 4, "cover X Y W H"));
+    } else if (verb == "uncover") {
+      action.kind = Kind::kUncover;
+      if (words.size() != 1) return Expected("uncover");
+    } else if (verb == "design") {
+      VITREL_TRY(choose("on", "off", Kind::kDesign, Kind::kDesign, "design on or design off"));
+      if (words.size() != 2) return Expected("design on or design off");
+      action.flag = words[1] == "on";
+    } else if (verb == "resize") {
+      action.kind = Kind::kResize;
+      VITREL_TRY(Integers(action, 1, 2, "resize W H"));
+      if (action.numbers[0] < 0 || action.numbers[1] < 0) return Expected("resize W H with sides not negative");
+    } else if (verb == "set") {
+      action.kind = Kind::kSet;
+      VITREL_TRY(Set(action));
+    } else if (verb == "save" || verb == "load") {
+      action.kind = verb == "save" ? Kind::kSave : Kind::kLoad;
+      const std::size_t most = verb == "save" ? 2 : 3;
+      if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
+      action.text = std::string(words[1]);
+      if (words.size() == 3) action.name = std::string(words[2]);
+    } else {
+      return Expected("an action: pointer, press, release, doubleclick, key, focus, tick, cover, uncover, design, "
+                      "resize, set, save or load");
+    }
+    return action;
+  }
+};
+
+void PrintTrace(const headless::HeadlessHost& host, std::size_t& printed, std::ostream& out) {
+  const auto& trace = host.Trace();
+  for (; printed < trace.size(); ++printed) {
+    const headless::TraceEntry& entry = trace[printed];
+    switch (entry.kind) {
+      case headless::TraceEntry::Kind::kDraw:
+        out << "draw " << NameOf(entry.asked).value_or("?") << " " << NameOf(entry.painted).value_or("?") << "\n";
+        break;
+      case headless::TraceEntry::Kind::kEvent:
+        out << "event " << NameOf(entry.event).value_or("?") << "\n";
+        break;
+      case headless::TraceEntry::Kind::kChanged:
+        out << "changed " << entry.property << "\n";
+        break;
+    }
+  }
+}
+
+Status SetProperty(VitrelButton& button, const PlayAction& action) {
+  const std::string& name = action.property;
+  if (name == "Caption") return button.SetCaption(action.text);
+  if (name == "Style") return button.SetStyle(static_cast<eStyle>(action.integer));
+  if (name == "PictureAlignment") return button.SetPictureAlignment(static_cast<eAlignment>(action.integer));
+  if (name == "Checked") return button.SetChecked(action.boolean);
+  if (name == "DisplayHand") return button.SetDisplayHand(action.boolean);
+  if (name == "ColorButtonUp") return button.SetColorButtonUp(action.color);
+  if (name == "ColorButtonDown") return button.SetColorButtonDown(action.color);
+  if (name == "ColorButtonHover") return button.SetColorButtonHover(action.color);
+  if (name == "ColorBright") return button.SetColorBright(action.color);
+  return button.SetPicture(action.picture);  // the parser admits nothing else
+}
+
+// The control on its parent window, as a form document.
+Status Save(headless::HeadlessHost& host, const std::string& path) {
+  FormButton entry;
+  entry.name = std::string(VitrelButton::kClassName);
+  const Image& visible = host.Button().Buffer().Pixels();
+  const ScreenPoint origin = host.ToScreen(0, 0);
+  entry.left = origin.x;
+  entry.top = origin.y;
+  entry.width = visible.width;
+  entry.height = visible.height;
+  VITREL_TRY(host.Button().UserControl_WriteProperties(entry.properties));
+  FormDocument form;
+  form.window.width = entry.width + 2 * origin.x;
+  form.window.height = entry.height + 2 * origin.y;
+  form.window.backColor = host.ParentColor();
+  form.buttons.push_back(std::move(entry));
+  return SaveForm(form, path);
+}
+
+Status Load(headless::HeadlessHost& host, const PlayAction& action) {
+  VITREL_TRY_ASSIGN(FormDocument form, LoadForm(action.text));
+  const FormButton* button = action.name.empty() ? (form.buttons.empty() ? nullptr : &form.buttons.front())
+                                                 : form.Find(action.name);
+  if (button == nullptr) {
+    return InvalidArgument(action.text + ": " +
+                           (action.name.empty() ? std::string("has no buttons") : "has no button named " + action.name));
+  }
+  MemoryPropertyBag bag = button->properties;
+  return host.Button().UserControl_ReadProperties(bag);
+}
+
+Status Run(headless::HeadlessHost& host, const PlayAction& action) {
+  const auto* n = action.numbers;
+  switch (action.kind) {
+    case Kind::kPointer: return host.MovePointer(n[0], n[1]);
+    case Kind::kPress: return host.Press(action.button);
+    case Kind::kRelease: return host.Release(action.button);
+    case Kind::kDoubleClick: return host.DoubleClick(action.button);
+    case Kind::kKeyDown: return host.KeyDown(static_cast<std::int16_t>(n[0]));
+    case Kind::kKeyUp: return host.KeyUp(static_cast<std::int16_t>(n[0]));
+    case Kind::kFocusIn: return host.FocusIn();
+    case Kind::kFocusOut: return host.FocusOut();
+    case Kind::kTick: return host.Tick(n[0]);
+    case Kind::kCover: host.Cover({n[0], n[1], n[2], n[3]}); return Status::Ok();
+    case Kind::kUncover: host.Uncover(); return Status::Ok();
+    case Kind::kDesign: host.SetUserMode(!action.flag); return Status::Ok();
+    case Kind::kResize: return host.Resize(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    case Kind::kSet: return SetProperty(host.Button(), action);
+    case Kind::kSave: return Save(host, action.text);
+    case Kind::kLoad: return Load(host, action);
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result<std::vector<PlayAction>> ParsePlayScript(std::string_view script, std::string_view source) {
+  std::vector<PlayAction> actions;
+  int number = 0;
+  std::size_t start = 0;
+  while (start <= script.size()) {
+    const std::size_t end = script.find('\n', start);
+    std::string_view line = script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    start = end == std::string_view::npos ? script.size() + 1 : end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineParser parser{source, number, line, Words(line)};
+    if (parser.words.empty() || parser.words[0].starts_with("#")) continue;
+    VITREL_TRY_ASSIGN(PlayAction action, parser.Parse());
+    actions.push_back(std::move(action));
+  }
+  return actions;
+}
+
+Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& options, std::ostream& out) {
+  VITREL_TRY_ASSIGN(std::shared_ptr<Font> font, Font::Load());
+  headless::HeadlessOptions hostOptions;
+  hostOptions.font = font;
+  headless::HeadlessHost host(hostOptions);
+
+  int frame = 0;
+  Status frameStatus;
+  if (!options.framesDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.framesDir, error);
+    if (error) return IoError("cannot create '" + options.framesDir + "': " + error.message());
+    host.SetFrameSink([&](const Image& image) {
+      if (!frameStatus.IsOk() || image.width == 0 || image.height == 0) return;
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%04d.png", ++frame);
+      frameStatus = WritePng(image, (std::filesystem::path(options.framesDir) / name).string());
+    });
+  }
+
+  std::size_t printed = 0;
+  MemoryPropertyBag empty;
+  const Status opened = host.Open(empty);
+  PrintTrace(host, printed, out);
+  VITREL_TRY(opened);
+  for (const PlayAction& action : actions) {
+    const Status status = Run(host, action);
+    PrintTrace(host, printed, out);
+    if (!status.IsOk()) return InvalidArgument("line " + std::to_string(action.line) + ": " + status.Message());
+    VITREL_TRY(frameStatus);
+  }
+  return frameStatus;
+}
+
+}  // namespace vitrel::app

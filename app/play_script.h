@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "render/colour.h"
+#include "render/picture.h"
+
+namespace vitrel::app {
+
+// One line of a play script, checked and ready to run.
+struct PlayAction {
+  enum class Kind : std::uint8_t {
+    kPointer, kPress, kRelease, kDoubleClick, kKeyDown, kKeyUp, kFocusIn, kFocusOut, kTick,
+    kCover, kUncover, kDesign, kResize, kSet, kSave, kLoad,
+  };
+  Kind kind;
+  int line = 0;
+  std::int32_t numbers[4] = {0, 0, 0, 0};  // coordinates, sizes, counts, key codes
+  std::int16_t button = 1;
+  bool flag = false;                       // design on
+  std::string property;                    // set
+  std::string text;                        // set: the value; save, load: the file
+  std::string name;                        // load: the button
+  Color color;                             // set: a colour property
+  std::int32_t integer = 0;                // set: Style, PictureAlignment
+  std::int16_t boolean = 0;                // set: Checked, DisplayHand
+  PictureRef picture;                      // set Picture FILE
+};
+
+// Reads a whole script. The first bad line fails the parse with its number
+// and what was expected; nothing runs before every line is known good.
+[[nodiscard]] Result<std::vector<PlayAction>> ParsePlayScript(std::string_view script, std::string_view source);
+
+struct PlayOptions {
+  std::string framesDir;  // empty: no frames written
+};
+
+// Runs the script on a new control of the design size on a running headless
+// host, writing the trace to `out`: "draw ASKED PAINTED", "event NAME" and
+// "changed NAME", one per line as they happen.
+Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& options, std::ostream& out);
+
+}  // namespace vitrel::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vitrel {
+
+// Standard base64 with padding, as documents carry pictures.
+[[nodiscard]] std::string EncodeBase64(std::span<const std::uint8_t> bytes);
+// Strict: only the standard alphabet, correct padding, no white space.
+// nullopt for anything else.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);
+
+}  // namespace vitrel
