@@ -16,6 +16,8 @@ struct Command {
 
 Command AddRenderCommand(CLI::App& app);
 Command AddPlayCommand(CLI::App& app);
+Command AddFormCommand(CLI::App& app);
+Command AddGalleryCommand(CLI::App& app);
 
 // Prints one line "vitrel: MESSAGE" on stderr and returns the failure exit
 // status.

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   const std::vector<vitrel::app::Command> commands = {
       vitrel::app::AddRenderCommand(app),
       vitrel::app::AddPlayCommand(app),
+      vitrel::app::AddFormCommand(app),
+      vitrel::app::AddGalleryCommand(app),
   };
 
   try {

@@ -13,13 +13,13 @@ PropertyValue ColorValue(Color color) { return static_cast<std::int32_t>(color.V
 
 }  // namespace
 
-Result<Image> RenderButton(const ButtonSpec& spec) {
+Result<std::optional<Image>> DrawButton(const ButtonSpec& spec) {
   std::shared_ptr<Font> font = spec.font;
   if (font == nullptr) {
     VITREL_TRY_ASSIGN(font, Font::Load());
   }
 
-  MemoryPropertyBag bag;
+  MemoryPropertyBag bag = spec.stored;
   if (spec.caption) bag.Set("Caption", *spec.caption);
   if (spec.picture) bag.Set("Picture", BagPicture{spec.picture});
   if (spec.alignment) bag.Set("PictureAlignment", static_cast<std::int32_t>(*spec.alignment));
@@ -45,16 +45,24 @@ Result<Image> RenderButton(const ButtonSpec& spec) {
   VITREL_TRY(host.Button().RefreshButton(spec.state));
 
   const Image& image = host.Visible();
-  if (host.FrameCount() == 0) {
-    return Status(StatusCode::kUnsupported, "nothing was published: style " +
-                                                std::to_string(static_cast<std::int32_t>(host.Button().Style())) +
-                                                " draws nothing");
+  if (host.FrameCount() == 0 || image.width == 0 || image.height == 0) return std::optional<Image>();
+  return std::optional<Image>(image);
+}
+
+Result<Image> RenderButton(const ButtonSpec& spec) {
+  VITREL_TRY_ASSIGN(std::optional<Image> image, DrawButton(spec));
+  if (image) return std::move(*image);
+  if (spec.size.width == 0 || spec.size.height == 0) {
+    return Status(StatusCode::kUnsupported, "nothing was published: the button is " + std::to_string(spec.size.width) +
+                                                "x" + std::to_string(spec.size.height) + " pixels");
   }
-  if (image.width == 0 || image.height == 0) {
-    return Status(StatusCode::kUnsupported, "nothing was published: the button is " + std::to_string(image.width) +
-                                                "x" + std::to_string(image.height) + " pixels");
+  std::int32_t style = 0;
+  if (spec.style) {
+    style = static_cast<std::int32_t>(*spec.style);
+  } else if (const PropertyValue* stored = spec.stored.Find("Style")) {
+    if (auto value = ToBagInt32(*stored, "Style"); value.IsOk()) style = value.Value();
   }
-  return image;
+  return Status(StatusCode::kUnsupported, "nothing was published: style " + std::to_string(style) + " draws nothing");
 }
 
 }  // namespace vitrel::app

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "base/enums.h"
 #include "base/status.h"
+#include "control/property_bag.h"
 #include "render/colour.h"
 #include "render/font.h"
 #include "render/image.h"
@@ -29,11 +30,18 @@ struct ButtonSpec {
   // be read.
   std::optional<Color> parentColor = Color::System(SystemColorTable::kButtonFace);
   std::shared_ptr<Font> font;  // loaded when null
+  // Stored properties to start from (a form document's entry); the fields
+  // above that are set override them.
+  MemoryPropertyBag stored;
 };
 
 // Sets the button up as a host opens a stored one (properties read from a
 // bag, then resized and shown), draws it in the asked state and returns the
 // published image. Fails when nothing was published.
 [[nodiscard]] Result<Image> RenderButton(const ButtonSpec& spec);
+
+// Like RenderButton, but a button that publishes nothing gives nullopt
+// rather than a failure; a form simply shows its window there.
+[[nodiscard]] Result<std::optional<Image>> DrawButton(const ButtonSpec& spec);
 
 }  // namespace vitrel::app

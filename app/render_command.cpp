@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/render_button.h"
+#include "document/form_document.h"
 #include "render/image_io.h"
 
 namespace vitrel::app {
@@ -12,18 +13,48 @@ namespace vitrel::app {
 namespace {
 
 struct RenderArguments {
-  std::string style, state = "normal", size = "195x119", align, picture, output;
+  std::string style, state = "normal", size = "195x119", align, picture, output, form, button;
+  // Options that override a form's values only when given.
+  CLI::Option* stateOption = nullptr;
+  CLI::Option* sizeOption = nullptr;
   std::optional<std::string> caption;
   std::string colorUp, colorDown, colorHover, colorBright, parentColor;
   bool checked = false;
   bool keepMask = false;
 };
 
+// A form document's entry as the starting point: its properties, size and
+// state, with the window as its container.
+Status ApplyForm(const RenderArguments& args, ButtonSpec& spec) {
+  VITREL_TRY_ASSIGN(const FormDocument form, LoadForm(args.form));
+  const FormButton* button = args.button.empty() ? (form.buttons.empty() ? nullptr : &form.buttons.front())
+                                                 : form.Find(args.button);
+  if (button == nullptr) {
+    return InvalidArgument(args.form + ": " + (args.button.empty() ? std::string("has no buttons")
+                                                                   : "has no button named '" + args.button + "'"));
+  }
+  spec.size = {button->width, button->height};
+  spec.state = button->state;
+  spec.parentColor = form.window.backColor;
+  spec.stored = button->properties;
+  return Status::Ok();
+}
+
 // Turns the options into a button; the first bad value ends it.
 Result<ButtonSpec> ToSpec(const RenderArguments& args) {
   ButtonSpec spec;
-  VITREL_TRY_ASSIGN(spec.size, ParseSize(args.size));
-  VITREL_TRY_ASSIGN(spec.state, ParseState(args.state));
+  if (!args.form.empty()) {
+    VITREL_TRY(ApplyForm(args, spec));
+  } else if (!args.button.empty()) {
+    return InvalidArgument("--button names a button of a form: give --form FILE too");
+  }
+  const bool fromForm = !args.form.empty();
+  if (!fromForm || args.sizeOption->count() > 0) {
+    VITREL_TRY_ASSIGN(spec.size, ParseSize(args.size));
+  }
+  if (!fromForm || args.stateOption->count() > 0) {
+    VITREL_TRY_ASSIGN(spec.state, ParseState(args.state));
+  }
   if (!args.style.empty()) {
     VITREL_TRY_ASSIGN(spec.style, ParseStyle(args.style));
   }
@@ -65,9 +96,11 @@ Command AddRenderCommand(CLI::App& app) {
   CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG file.");
   render->add_option("--style", args->style,
                      "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)");
-  render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
-      ->capture_default_str();
-  render->add_option("--size", args->size, "the control's inner size in pixels, WxH")->capture_default_str();
+  args->stateOption =
+      render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
+          ->capture_default_str();
+  args->sizeOption =
+      render->add_option("--size", args->size, "the control's inner size in pixels, WxH")->capture_default_str();
   render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")");
   render->add_option("--picture", args->picture, "a PNG or JPEG file");
   render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number");
@@ -80,6 +113,10 @@ Command AddRenderCommand(CLI::App& app) {
                      "(default: the system button face)");
   render->add_flag("--checked", args->checked, "the Checked property");
   render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
+  render->add_option("--form", args->form,
+                     "start from a button of this form document: its properties, size and state, with the "
+                     "window's BackColor as its container's; other options override them");
+  render->add_option("--button", args->button, "the button of --form to draw (default: the first)");
   render->add_option("-o,--output", args->output, "the PNG file to write")->required();
 
   return {render, [args] {

@@ -33,6 +33,32 @@ Status WritePng(const Image& image, const std::string& path, MaskOutput mask) {
   return Status::Ok();
 }
 
+Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return InvalidArgument("cannot encode " + std::to_string(width) + "x" + std::to_string(height) + " pixels as PNG");
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) {
+    std::string why = png.message;
+    png_image_free(&png);
+    return InvalidArgument("cannot encode PNG: " + why);
+  }
+  std::vector<std::uint8_t> bytes(size);
+  if (png_image_write_to_memory(&png, bytes.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
+    std::string why = png.message;
+    png_image_free(&png);
+    return InvalidArgument("cannot encode PNG: " + why);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 Result<Image> ReadPng(const std::string& path) {
   png_image png;
   std::memset(&png, 0, sizeof png);

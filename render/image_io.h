@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "render/image.h"
@@ -14,6 +16,10 @@ enum class MaskOutput : std::uint8_t {
 
 // Writes an 8-bit RGBA PNG. On failure no file is left at `path`.
 Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent);
+
+// Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
+                                                              const std::vector<std::uint8_t>& rgba);
 
 // Reads a PNG written by WritePng back into an image; fully transparent
 // pixels become the mask colour.

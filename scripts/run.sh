@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds the tool and draws every style in every state to
-# out/STYLE-STATE.png.
+# The main job: builds the tool and draws the gallery, every style in every
+# state with and without a picture, to out/gallery.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
 mkdir -p out
-for style in xp toolbar crystal iceblock; do
-  for state in normal pressed focus hover checked; do
-    build/app/vitrel render --style "$style" --state "$state" --caption "Vitrel" -o "out/$style-$state.png"
-  done
-done
-echo "wrote $(ls out/*.png | wc -l) images to out/"
+build/app/vitrel gallery -o out/gallery.png
+echo "wrote out/gallery.png"

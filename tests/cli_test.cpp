@@ -253,3 +253,95 @@ TEST(PlayCommandTest, FramesAreWrittenInOrder) {
 
 }  // namespace
 }  // namespace vitrel
+
+namespace vitrel {
+namespace {
+
+const std::string kExampleForm = std::string(VITREL_SOURCE_DIR) + "/examples/form.json";
+
+TEST(FormCommandTest, DrawsTheWindowWithEveryButton) {
+  const std::string out = test::TempDir() + "/form.png";
+  const ToolRun run = Vitrel({"form", kExampleForm, "-o", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto image = ReadPng(out);
+  ASSERT_TRUE(image.IsOk());
+  EXPECT_EQ(image.Value().width, 300);
+  EXPECT_EQ(image.Value().height, 120);
+  const Color window = Color::FromHex(0xC9D6E3);
+  EXPECT_EQ(image.Value().At(0, 0), window);
+  EXPECT_EQ(image.Value().At(12, 12), window);     // Ok's rounded corner shows the window
+  EXPECT_EQ(image.Value().At(158 + 3, 68 + 3), Color::FromRgb(255, 255, 255));  // Bold: checked toolbar face
+  EXPECT_EQ(image.Value().At(158, 68), window);    // its corner pixel: the window is its container
+}
+
+TEST(FormCommandTest, ButtonMatchesRenderOfTheSameEntry) {
+  const std::string dir = test::TempDir();
+  ASSERT_EQ(Vitrel({"form", kExampleForm, "-o", dir + "/form.png"}).exitCode, 0);
+  ASSERT_EQ(Vitrel({"render", "--form", kExampleForm, "--button", "Record", "-o", dir + "/record.png"}).exitCode, 0);
+  auto form = ReadPng(dir + "/form.png");
+  auto record = ReadPng(dir + "/record.png");
+  ASSERT_TRUE(form.IsOk() && record.IsOk());
+  ASSERT_EQ(record.Value().width, 130);
+  for (int y = 0; y < record.Value().height; ++y) {
+    for (int x = 0; x < record.Value().width; ++x) {
+      if (record.Value().At(x, y) == kMaskColor) continue;
+      ASSERT_EQ(form.Value().At(12 + x, 68 + y), record.Value().At(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST(FormCommandTest, RenderOptionsOverrideTheDocument) {
+  const std::string dir = test::TempDir();
+  ASSERT_EQ(Vitrel({"render", "--form", kExampleForm, "--button", "Bold", "--state", "normal", "--size", "50x20",
+                    "--caption", "", "-o", dir + "/bold.png"})
+                .exitCode,
+            0);
+  auto image = ReadPng(dir + "/bold.png");
+  ASSERT_TRUE(image.IsOk());
+  EXPECT_EQ(image.Value().width, 50);
+  EXPECT_EQ(image.Value().At(25, 10), Color::FromRgb(255, 255, 255));  // still checked, from the document
+  EXPECT_EQ(image.Value().At(0, 0), Color::FromHex(0xC9D6E3));         // container: the window
+  const ToolRun missing = Vitrel({"render", "--form", kExampleForm, "--button", "Nope", "-o", dir + "/x.png"});
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("no button named 'Nope'"), std::string::npos) << missing.err;
+}
+
+TEST(FormCommandTest, BadDocumentGivesOneLineAndNoFile) {
+  const std::string dir = test::TempDir();
+  std::ofstream(dir + "/bad.json") << R"({"vitrel": 1, "window": {"width": 10, "height": 10, "BackColor": 0},
+    "buttons": [{"name": "a", "left": 0, "top": 0, "width": 5, "height": "tall"}]})";
+  const ToolRun run = Vitrel({"form", dir + "/bad.json", "-o", dir + "/out.png"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("bad.json: buttons[0].height: expected an integer"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+
+  std::ofstream(dir + "/conv.json") << R"({"vitrel": 1, "window": {"width": 10, "height": 10, "BackColor": 0},
+    "buttons": [{"name": "a", "left": 0, "top": 0, "width": 5, "height": 5, "properties": {"Checked": "perhaps"}}]})";
+  const ToolRun conversion = Vitrel({"form", dir + "/conv.json", "-o", dir + "/out.png"});
+  EXPECT_NE(conversion.exitCode, 0);
+  EXPECT_NE(conversion.err.find("Checked"), std::string::npos) << conversion.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+}
+
+TEST(GalleryCommandTest, DrawsTheLabelledSheet) {
+  const std::string out = test::TempDir() + "/gallery.png";
+  const ToolRun run = Vitrel({"gallery", "-o", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto image = ReadPng(out);
+  ASSERT_TRUE(image.IsOk());
+  EXPECT_EQ(image.Value().width, 170 + 5 * 132 + 12);
+  EXPECT_EQ(image.Value().height, 28 + 8 * 52 + 12);
+  EXPECT_NE(Vitrel({"gallery"}).exitCode, 0);  // -o is required
+}
+
+TEST(CommandsTest, EverySubcommandHasHelp) {
+  for (const char* command : {"render", "play", "form", "gallery"}) {
+    const ToolRun run = Vitrel({command, "--help"});
+    EXPECT_EQ(run.exitCode, 0) << command;
+    EXPECT_NE(run.out.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace vitrel

@@ -1,0 +1,225 @@
+// Form documents: what a host stores of its buttons, and reads back.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "control/vitrel_button.h"
+#include "document/base64.h"
+#include "document/form_document.h"
+#include "tests/support.h"
+
+namespace vitrel {
+namespace {
+
+using headless::HeadlessHost;
+
+PictureRef MakePicture(bool jpeg) {
+  auto picture = jpeg ? Picture::Decode(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 90)), "jpeg")
+                      : Picture::Decode(test::SolidPng(5, 3, 200, 10, 10, 128), "png");
+  return picture.IsOk() ? picture.Value() : nullptr;
+}
+
+// Stores a control's properties in a document and reads them into a new one.
+std::unique_ptr<HeadlessHost> RoundTrip(VitrelButton& button) {
+  FormDocument form;
+  form.buttons.emplace_back();
+  form.buttons[0].name = "b";
+  EXPECT_TRUE(button.UserControl_WriteProperties(form.buttons[0].properties).IsOk());
+  auto parsed = ParseForm(SerializeForm(form), "round trip");
+  EXPECT_TRUE(parsed.IsOk()) << parsed.GetStatus().Message();
+  auto host = std::make_unique<HeadlessHost>(test::Options());
+  EXPECT_TRUE(host->Button().UserControl_ReadProperties(parsed.Value().buttons[0].properties).IsOk());
+  return host;
+}
+
+class DocumentRoundTripTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DocumentRoundTripTest, AllTenValuesSurvive) {
+  HeadlessHost host(test::Options());
+  MemoryPropertyBag empty;
+  ASSERT_TRUE(host.Open(empty).IsOk());
+  VitrelButton& a = host.Button();
+  const PictureRef picture = MakePicture(GetParam());
+  ASSERT_TRUE(a.SetCaption("Ünïcødé ✓ \"quoted\"\nnext").IsOk());
+  ASSERT_TRUE(a.SetPicture(picture).IsOk());
+  ASSERT_TRUE(a.SetPictureAlignment(static_cast<eAlignment>(77)).IsOk());
+  ASSERT_TRUE(a.SetStyle(static_cast<eStyle>(-2147483647 - 1)).IsOk());
+  ASSERT_TRUE(a.SetChecked(kTrue16).IsOk());
+  ASSERT_TRUE(a.SetColorButtonHover(Color(0x80000012)).IsOk());
+  ASSERT_TRUE(a.SetColorButtonUp(Color(0xFFFFFFFF)).IsOk());
+  ASSERT_TRUE(a.SetColorButtonDown(Color(0)).IsOk());
+  ASSERT_TRUE(a.SetColorBright(Color(0x123456)).IsOk());
+  ASSERT_TRUE(a.SetDisplayHand(kTrue16).IsOk());
+
+  const auto copy = RoundTrip(a);
+  const VitrelButton& b = copy->Button();
+  EXPECT_EQ(b.Caption(), a.Caption());
+  ASSERT_NE(b.Picture(), nullptr);
+  EXPECT_EQ(b.Picture()->Encoded(), picture->Encoded());
+  EXPECT_EQ(b.Picture()->Format(), picture->Format());
+  EXPECT_EQ(b.PictureAlignment(), a.PictureAlignment());
+  EXPECT_EQ(b.Style(), a.Style());
+  EXPECT_EQ(b.Checked(), kTrue16);
+  EXPECT_EQ(b.ColorButtonHover(), Color(0x80000012));
+  EXPECT_EQ(b.ColorButtonUp(), Color(0xFFFFFFFF));
+  EXPECT_EQ(b.ColorButtonDown(), Color(0));
+  EXPECT_EQ(b.ColorBright(), Color(0x123456));
+  EXPECT_EQ(b.DisplayHand(), kTrue16);
+  EXPECT_EQ(copy->MousePointer(), kPointerCustom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DocumentRoundTripTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Jpeg") : std::string("Png"); });
+
+TEST(DocumentTest, LeftOutKeysReadBackAsTheirDefaults) {
+  HeadlessHost host(test::Options());
+  MemoryPropertyBag empty;
+  ASSERT_TRUE(host.Open(empty).IsOk());
+  const auto copy = RoundTrip(host.Button());
+  EXPECT_EQ(copy->Button().Caption(), "VitrelButton");
+  EXPECT_EQ(copy->Button().Picture(), nullptr);
+  EXPECT_EQ(copy->Button().ColorButtonHover(), Color(0xFFC090));
+}
+
+constexpr const char* kMinimal = R"({"vitrel": 1, "window": {"width": 10, "height": 10, "BackColor": 0}, "buttons": [)";
+
+std::string WithButton(const std::string& properties, const std::string& extra = "") {
+  return std::string(kMinimal) + R"({"name": "a", "left": 0, "top": 0, "width": 5, "height": 5)" + extra +
+         R"(, "properties": )" + properties + "}]}";
+}
+
+TEST(DocumentTest, AcceptsHexColoursAndIntegerBooleans) {
+  auto form = ParseForm(WithButton(R"({"ColorBright": "#FF8000", "Checked": 2, "DisplayHand": 0, "Style": 2.5})"), "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  HeadlessHost host(test::Options());
+  ASSERT_TRUE(host.Button().UserControl_ReadProperties(form.Value().buttons[0].properties).IsOk());
+  EXPECT_EQ(host.Button().ColorBright(), Color::FromHex(0xFF8000));
+  EXPECT_EQ(host.Button().Checked(), kTrue16);
+  EXPECT_EQ(host.Button().DisplayHand(), kFalse16);
+  EXPECT_EQ(host.Button().Style(), eStyle::Crystal);  // 2.5 to the nearest even
+}
+
+TEST(DocumentTest, UnconvertibleValueEndsTheReadAtItsKey) {
+  auto form = ParseForm(WithButton(R"({"Caption": "kept", "Style": "Crystal", "ColorBright": 5})"), "t");
+  ASSERT_TRUE(form.IsOk());
+  HeadlessHost host(test::Options());
+  const Status status = host.Button().UserControl_ReadProperties(form.Value().buttons[0].properties);
+  ASSERT_FALSE(status.IsOk());
+  EXPECT_NE(status.Message().find("Style"), std::string::npos);
+  EXPECT_EQ(host.Button().Caption(), "kept");
+  EXPECT_EQ(host.Button().ColorBright(), Color());  // after the failing key: never read
+}
+
+TEST(DocumentTest, WindowAndButtonsAreRead) {
+  auto form = ParseForm(std::string(kMinimal) +
+                            R"({"name": "x", "left": -3, "top": 4, "width": 50, "height": 20, "state": "eHover"},
+                               {"name": "y", "left": 0, "top": 0, "width": 0, "height": 0}]})",
+                        "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  ASSERT_EQ(form.Value().buttons.size(), 2u);
+  EXPECT_EQ(form.Value().buttons[0].left, -3);
+  EXPECT_EQ(form.Value().buttons[0].state, eState::eHover);
+  EXPECT_EQ(form.Value().buttons[1].state, eState::eNormal);
+  EXPECT_EQ(form.Value().Find("y"), &form.Value().buttons[1]);
+  EXPECT_EQ(form.Value().Find("z"), nullptr);
+}
+
+struct BadDocument {
+  const char* name;
+  std::string text;
+  const char* mentions;
+  friend void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadDocumentTest : public ::testing::TestWithParam<BadDocument> {};
+
+TEST_P(BadDocumentTest, SaysWhereItWentWrong) {
+  auto form = ParseForm(GetParam().text, "doc.json");
+  ASSERT_FALSE(form.IsOk());
+  const std::string& message = form.GetStatus().Message();
+  EXPECT_TRUE(message.starts_with("doc.json: ")) << message;
+  EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
+  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+const std::string kPng = EncodeBase64(test::SolidPng(2, 2, 1, 2, 3));
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"NotJson", "{\"vitrel\": 1,\n  oops}", "line 2"},
+        BadDocument{"NotAnObject", "[1]", "expected a JSON object"},
+        BadDocument{"NoVersion", R"({"window": {}, "buttons": []})", "missing field \"vitrel\""},
+        BadDocument{"NewerVersion", R"({"vitrel": 2, "window": {}, "buttons": []})", "newer than this program reads"},
+        BadDocument{"WindowWithoutWidth", R"({"vitrel": 1, "window": {"height": 1, "BackColor": 0}, "buttons": []})",
+                    "window: missing field \"width\""},
+        BadDocument{"BadWindowColour",
+                    R"({"vitrel": 1, "window": {"width": 1, "height": 1, "BackColor": "red"}, "buttons": []})",
+                    "window.BackColor: expected a colour"},
+        BadDocument{"ButtonsNotArray", R"({"vitrel": 1, "window": {"width": 1, "height": 1, "BackColor": 0}, "buttons": {}})",
+                    "buttons: expected an array"},
+        BadDocument{"WrongTypedLeft", std::string(kMinimal) + R"({"name": "a", "left": "0", "top": 0, "width": 5, "height": 5}]})",
+                    "buttons[0].left: expected an integer"},
+        BadDocument{"NegativeWidth", std::string(kMinimal) + R"({"name": "a", "left": 0, "top": 0, "width": -5, "height": 5}]})",
+                    "buttons[0].width"},
+        BadDocument{"UnknownState", WithButton("{}", R"(, "state": "glowing")"), "buttons[0].state"},
+        BadDocument{"PictureNotAnImage", WithButton(R"({"Picture": {"format": "png", "data": "aGVsbG8="}})"),
+                    "buttons[0].properties.Picture.data"},
+        BadDocument{"PictureBadBase64", WithButton(R"({"Picture": {"format": "png", "data": "!!!!"}})"), "not valid base64"},
+        BadDocument{"PictureWrongFormat",
+                    WithButton(R"({"Picture": {"format": "jpeg", "data": ")" + kPng + R"("}})"), "says jpeg but the data is png"},
+        BadDocument{"PictureWithoutData", WithButton(R"({"Picture": {"format": "png"}})"), "missing field \"data\""},
+        BadDocument{"HugeNumber", WithButton(R"({"Style": 99999999999})"), "buttons[0].properties.Style: the number"},
+        BadDocument{"ArrayValue", WithButton(R"({"Caption": ["a"]})"), "buttons[0].properties.Caption: expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveFormTest, InterruptedSaveLeavesTheOldDocument) {
+  const std::string dir = test::TempDir();
+  const std::string path = dir + "/form.json";
+  FormDocument first;
+  first.window.width = 11;
+  ASSERT_TRUE(SaveForm(first, path).IsOk());
+  const std::string before = SerializeForm(first);
+  FormDocument second;
+  second.window.width = 22;
+  const Status stopped = SaveForm(second, path, [] { return IoError("power lost"); });
+  EXPECT_FALSE(stopped.IsOk());
+  auto reread = LoadForm(path);
+  ASSERT_TRUE(reread.IsOk());
+  EXPECT_EQ(reread.Value().window.width, 11);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
+TEST(SaveFormTest, ReplacesTheDocumentAndKeepsItsMode) {
+  const std::string dir = test::TempDir();
+  const std::string path = dir + "/form.json";
+  std::ofstream(path) << "old";
+  ::chmod(path.c_str(), 0640);
+  FormDocument form;
+  ASSERT_TRUE(SaveForm(form, path).IsOk());
+  EXPECT_TRUE(LoadForm(path).IsOk());
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_FALSE(SaveForm(form, dir + "/missing/form.json").IsOk());
+}
+
+TEST(Base64Test, RoundTripsAndRejectsAnythingElse) {
+  for (std::size_t length = 0; length < 8; ++length) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(251 * i + 7));
+    EXPECT_EQ(DecodeBase64(EncodeBase64(bytes)), bytes) << length;
+  }
+  EXPECT_EQ(EncodeBase64(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
+  for (const char* bad : {"TWE", "TW==x===", "TW=E", "T===", "TWF=", "TQ=A", "TW E", "TWE\n"}) {
+    EXPECT_FALSE(DecodeBase64(bad).has_value()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace vitrel
