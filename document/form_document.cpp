@@ -220,7 +220,8 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
   Json json;
   try {
     json = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
+    // A syntax error, or a number too large for any type (out_of_range):
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
     std::string what = error.what();
     if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
@@ -278,7 +279,9 @@ std::string SerializeForm(const FormDocument& form) {
                        {"properties", std::move(properties)}});
   }
   json["buttons"] = std::move(buttons);
-  return json.dump(2) + "\n";
+  // A caption set through the interface may hold bytes that are not UTF-8;
+  // they are stored as U+FFFD, which is how the caption shows them anyway.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Status SaveForm(const FormDocument& form, const std::string& path, const std::function<Status()>& beforeRename) {

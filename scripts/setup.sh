@@ -9,6 +9,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

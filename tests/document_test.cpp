@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDocument{"NotJson", "{\"vitrel\": 1,\n  oops}", "line 2"},
         BadDocument{"NotAnObject", "[1]", "expected a JSON object"},
+        // found by fuzzing: a number too large for any type threw past the parser
+        BadDocument{"NumberOverflow", R"({"vitrel": 388888888888e88888888888})", "number overflow"},
         BadDocument{"NoVersion", R"({"window": {}, "buttons": []})", "missing field \"vitrel\""},
         BadDocument{"NewerVersion", R"({"vitrel": 2, "window": {}, "buttons": []})", "newer than this program reads"},
         BadDocument{"WindowWithoutWidth", R"({"vitrel": 1, "window": {"height": 1, "BackColor": 0}, "buttons": []})",
@@ -175,6 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"HugeNumber", WithButton(R"({"Style": 99999999999})"), "buttons[0].properties.Style: the number"},
         BadDocument{"ArrayValue", WithButton(R"({"Caption": ["a"]})"), "buttons[0].properties.Caption: expected"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentTest, CaptionThatIsNotUtf8IsStoredWithReplacementCharacters) {
+  FormDocument form;
+  form.buttons.emplace_back();
+  form.buttons[0].properties.Set("Caption", std::string("a\xFF" "b"));
+  auto parsed = ParseForm(SerializeForm(form), "t");
+  ASSERT_TRUE(parsed.IsOk()) << parsed.GetStatus().Message();
+  EXPECT_EQ(std::get<std::string>(*parsed.Value().buttons[0].properties.Find("Caption")), "a\xEF\xBF\xBD" "b");
+}
 
 TEST(SaveFormTest, InterruptedSaveLeavesTheOldDocument) {
   const std::string dir = test::TempDir();
