@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,22 +18,35 @@ enum class StatusCode : std::uint8_t {
   kUnsupported = 5,      // an input the library does not handle
 };
 
-// The outcome of every operation that can fail. An ok status carries no
-// message, so passing one around never allocates.
+// The outcome of every operation that can fail. An ok status is a code and
+// a null pointer: making, passing and dropping one costs next to nothing,
+// which matters in loops that set one pixel per call.
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(StatusCode code, std::string message) : mCode(code), mMessage(std::move(message)) {}
+  Status(StatusCode code, std::string message)
+      : mCode(code), mMessage(std::make_unique<std::string>(std::move(message))) {}
+  Status(const Status& other)
+      : mCode(other.mCode), mMessage(other.mMessage ? std::make_unique<std::string>(*other.mMessage) : nullptr) {}
+  Status& operator=(const Status& other) {
+    if (this != &other) *this = Status(other);
+    return *this;
+  }
+  Status(Status&&) noexcept = default;
+  Status& operator=(Status&&) noexcept = default;
 
   static Status Ok() { return {}; }
 
   bool IsOk() const { return mCode == StatusCode::kOk; }
   StatusCode Code() const { return mCode; }
-  const std::string& Message() const { return mMessage; }
+  const std::string& Message() const {
+    static const std::string kNone;
+    return mMessage ? *mMessage : kNone;
+  }
 
  private:
   StatusCode mCode = StatusCode::kOk;
-  std::string mMessage;
+  std::unique_ptr<std::string> mMessage;
 };
 
 inline Status InvalidArgument(std::string message) {

@@ -14,13 +14,7 @@ Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, P
 
   const std::int32_t R = RoundToInt(Clamp(static_cast<float>(H / 2), 0.0f, static_cast<float>(W / 2)));
   outcome.cornerRadius = R;
-  const ColorTranslator* translator = view.translator;
-  VITREL_TRY(detail::PaintRoundedFace(surface, view, W, H, base, R, [&](std::int32_t i, std::int32_t j, Color fc, bool inHighlight) {
-    // edge shading, from black towards the colour, outside the highlight
-    if (inHighlight || i >= R) return fc;
-    const std::int32_t percentage = (((j * 3) / 2 + i) * 50) / R;
-    return Color(static_cast<std::uint32_t>(BlendColors(translator, 0, static_cast<std::int32_t>(fc.Value()), percentage)));
-  }));
+  VITREL_TRY(detail::PaintRoundedFace(surface, view, W, H, base, R, detail::RoundedLook::kCrystal));
   outcome.painted = true;
   return Status::Ok();
 }

@@ -162,11 +162,8 @@ Status Surface::PSet(float x, float y, Color color) {
   return Status::Ok();
 }
 
-Status Surface::SetPixelV(std::int32_t x, std::int32_t y, Color color) {
-  VITREL_TRY(Check(SurfaceOp::kSetPixelV));
-  if (!color.IsPlain()) return InvalidArgument("SetPixelV takes a plain colour, not &H" + std::to_string(color.Value()));
-  Put(x, y, color);
-  return Status::Ok();
+Status Surface::NotPlain(Color color) {
+  return InvalidArgument("SetPixelV takes a plain colour, not &H" + std::to_string(color.Value()));
 }
 
 Status Surface::SetForeColor(Color color) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -32,8 +33,18 @@ enum class SurfaceOp : std::uint8_t {
 class SurfaceProbe {
  public:
   virtual ~SurfaceProbe() = default;
-  // Called before every operation; a failure ends the operation unperformed.
+  // Called before every operation while the probe is armed; a failure ends
+  // the operation unperformed.
   [[nodiscard]] virtual Status Check(SurfaceOp op) = 0;
+  // An unarmed probe is not asked, so that a probe costs nothing on the
+  // paths that set one pixel per call until it has something to say.
+  [[nodiscard]] bool IsArmed() const { return mArmed; }
+
+ protected:
+  void SetArmed(bool armed) { mArmed = armed; }
+
+ private:
+  bool mArmed = false;
 };
 
 // The off-screen drawing buffer. It keeps what is drawn on it; every
@@ -72,8 +83,27 @@ class Surface {
   // Every pixel from column x1 to x2 and row y1 to y2, both corners included.
   Status FilledBox(float x1, float y1, float x2, float y2, Color color);
   Status PSet(float x, float y, Color color);
-  // One pixel in a plain colour; any other colour fails.
-  Status SetPixelV(std::int32_t x, std::int32_t y, Color color);
+  // One pixel in a plain colour; any other colour fails. Inline: the
+  // rounded styles set every pixel of their shape this way.
+  Status SetPixelV(std::int32_t x, std::int32_t y, Color color) {
+    VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+    if (!color.IsPlain()) return NotPlain(color);
+    Put(x, y, color);
+    return Status::Ok();
+  }
+  // SetPixelV for the pixels of row y from column x1 to x2 inclusive, as one
+  // operation.
+  Status SetPixelRunV(std::int32_t y, std::int32_t x1, std::int32_t x2, Color color) {
+    VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+    if (!color.IsPlain()) return NotPlain(color);
+    if (y < 0 || y >= mImage.height) return Status::Ok();
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, mImage.width - 1);
+    if (x1 > x2) return Status::Ok();
+    Color* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
+    std::fill(row + x1, row + x2 + 1, color);
+    return Status::Ok();
+  }
 
   Status SetForeColor(Color color);
   Status SetCurrentX(float x);
@@ -97,7 +127,10 @@ class Surface {
   [[nodiscard]] const Image& Pixels() const { return mImage; }
 
  private:
-  Status Check(SurfaceOp op) { return mProbe == nullptr ? Status::Ok() : mProbe->Check(op); }
+  Status Check(SurfaceOp op) {
+    return mProbe == nullptr || !mProbe->IsArmed() ? Status::Ok() : mProbe->Check(op);
+  }
+  static Status NotPlain(Color color);
   Status Resize(int width, int height);
   void Put(int x, int y, Color plain) {
     if (mImage.Contains(x, y)) {

@@ -187,15 +187,20 @@ void HeadlessHost::FailCall(HostCall call, int occurrence) {
 
 void HeadlessHost::FailSurfaceOp(SurfaceOp op, int occurrence) {
   mFaults.push_back({true, static_cast<std::uint8_t>(op), occurrence});
+  SetArmed(true);
 }
 
-void HeadlessHost::ClearFaults() { mFaults.clear(); }
+void HeadlessHost::ClearFaults() {
+  mFaults.clear();
+  SetArmed(false);
+}
 
 Status HeadlessHost::CheckFault(bool surface, std::uint8_t which, const char* what) {
   for (auto fault = mFaults.begin(); fault != mFaults.end(); ++fault) {
     if (fault->surface != surface || fault->which != which) continue;
     if (--fault->remaining > 0) continue;
     mFaults.erase(fault);
+    SetArmed(std::any_of(mFaults.begin(), mFaults.end(), [](const Fault& f) { return f.surface; }));
     return PlatformFailure(std::string(what) + " failed");
   }
   return Status::Ok();

@@ -1,0 +1,224 @@
+// The cost of a redraw against the least a redraw of that size could cost:
+// filling the buffer once with one colour, measured in the same run.
+//
+//   build/bench/vitrel_bench                       every case
+//   build/bench/vitrel_bench --benchmark_filter=Redraw/Crystal
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "bench/alloc_counter.h"
+#include "control/vitrel_button.h"
+#include "document/form_document.h"
+#include "host/headless/headless_host.h"
+#include "render/font.h"
+#include "render/image_io.h"
+
+namespace vitrel::bench {
+namespace {
+
+std::shared_ptr<Font> BenchFont() {
+  static const std::shared_ptr<Font> font = [] {
+    auto loaded = Font::Load();
+    if (!loaded.IsOk()) std::abort();
+    return std::move(loaded).TakeValue();
+  }();
+  return font;
+}
+
+// Seconds to fill a buffer of this size once: the best of several batches.
+double FloorSeconds(int width, int height) {
+  static std::map<std::pair<int, int>, double> floors;
+  const auto key = std::make_pair(width, height);
+  if (const auto found = floors.find(key); found != floors.end()) return found->second;
+  std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  double best = 1e9;
+  std::uint32_t value = 0;
+  for (int batch = 0; batch < 7; ++batch) {
+    const int rounds = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+      std::fill(pixels.begin(), pixels.end(), Color(++value & 0xFFFFFF));
+      benchmark::DoNotOptimize(pixels.data());
+      benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count() / rounds);
+  }
+  floors.emplace(key, best);
+  return best;
+}
+
+// Times the benchmark loop itself, so that the counters are plain numbers.
+class LoopClock {
+ public:
+  LoopClock() : mAllocations(AllocationCount()), mStart(std::chrono::steady_clock::now()) {}
+  [[nodiscard]] double Seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+  }
+  [[nodiscard]] std::uint64_t Allocations() const { return AllocationCount() - mAllocations; }
+
+ private:
+  std::uint64_t mAllocations;
+  std::chrono::steady_clock::time_point mStart;
+};
+
+// floor_ratio: the time of one iteration over the floor of its size;
+// ns_per_pixel; allocs: heap allocations per iteration.
+void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock) {
+  const double seconds = clock.Seconds(), iterations = static_cast<double>(state.iterations());
+  const double allocations = static_cast<double>(clock.Allocations());  // before the counters allocate
+  const double perIteration = seconds / iterations;
+  state.counters["floor_ratio"] = perIteration / FloorSeconds(width, height);
+  state.counters["ns_per_pixel"] = perIteration * 1e9 / (static_cast<double>(width) * height);
+  state.counters["allocs"] = allocations / iterations;
+}
+
+headless::HeadlessOptions QuietHost(int width, int height) {
+  headless::HeadlessOptions options;
+  options.width = static_cast<float>(width);
+  options.height = static_cast<float>(height);
+  options.font = BenchFont();
+  options.recordTrace = false;
+  return options;
+}
+
+// The whole redraw path: RefreshButton, the style's renderer, caption,
+// publishing on the headless host. Default caption, no picture.
+void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int height) {
+  headless::HeadlessHost host(QuietHost(width, height));
+  MemoryPropertyBag bag;
+  bag.Set("Style", static_cast<std::int32_t>(style));
+  if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
+  VitrelButton& button = host.Button();
+  (void)button.RefreshButton(drawn);  // settles glyph caches and frame storage
+  FloorSeconds(width, height);         // measured before the clock starts
+  const LoopClock clock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.RefreshButton(drawn));
+  }
+  ReportAgainstFloor(state, width, height, clock);
+}
+
+void Floor(benchmark::State& state, int width, int height) {
+  std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::uint32_t value = 0;
+  FloorSeconds(width, height);
+  const LoopClock clock;
+  for (auto _ : state) {
+    std::fill(pixels.begin(), pixels.end(), Color(++value & 0xFFFFFF));
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAgainstFloor(state, width, height, clock);
+}
+
+void DrawIconWCaption(benchmark::State& state, bool withPicture) {
+  headless::HeadlessHost host(QuietHost(195, 119));
+  MemoryPropertyBag bag;
+  if (withPicture) {
+    std::vector<std::uint8_t> rgba(32 * 32 * 4, 200);
+    auto bytes = EncodePngRgba(32, 32, rgba);
+    auto picture = Picture::Decode(bytes.Value(), "bench");
+    bag.Set("Picture", BagPicture{picture.Value()});
+  }
+  if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
+  FloorSeconds(195, 119);
+  const LoopClock clock;
+  for (auto _ : state) benchmark::DoNotOptimize(host.Button().DrawIconWCaption());
+  ReportAgainstFloor(state, 195, 119, clock);
+}
+
+void HoverPollTick(benchmark::State& state) {
+  headless::HeadlessHost host(QuietHost(195, 119));
+  MemoryPropertyBag bag;
+  if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
+  (void)host.MovePointer(50, 50);
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(host.Button().Timer1_Timer());
+  state.counters["allocs"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+
+void PropertyBagWriteRead(benchmark::State& state) {
+  headless::HeadlessHost host(QuietHost(195, 119));
+  MemoryPropertyBag empty;
+  if (!host.Open(empty).IsOk()) state.SkipWithError("the control did not open");
+  (void)host.Button().SetCaption("Stored caption");
+  const std::uint64_t before = AllocationCount();
+  for (auto _ : state) {
+    MemoryPropertyBag bag;
+    benchmark::DoNotOptimize(host.Button().UserControl_WriteProperties(bag));
+    benchmark::DoNotOptimize(host.Button().UserControl_ReadProperties(bag));
+  }
+  state.counters["allocs"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+
+// A form of 50 buttons, every style, parsed from its text and drawn.
+void FormOfFiftyButtons(benchmark::State& state) {
+  FormDocument form;
+  form.window.width = 10 * 130;
+  form.window.height = 5 * 50;
+  for (int i = 0; i < 50; ++i) {
+    FormButton button;
+    button.name = "b" + std::to_string(i);
+    button.left = (i % 10) * 130;
+    button.top = (i / 10) * 50;
+    button.width = 120;
+    button.height = 40;
+    button.state = static_cast<eState>(i % 5);
+    button.properties.Set("Style", std::int32_t{i % 4});
+    button.properties.Set("Caption", "Button " + std::to_string(i));
+    form.buttons.push_back(std::move(button));
+  }
+  const std::string text = SerializeForm(form);
+  for (auto _ : state) {
+    auto parsed = ParseForm(text, "bench");
+    if (!parsed.IsOk()) state.SkipWithError("the form did not parse");
+    for (const FormButton& button : parsed.Value().buttons) {
+      headless::HeadlessHost host(QuietHost(button.width, button.height));
+      MemoryPropertyBag bag = button.properties;
+      benchmark::DoNotOptimize(host.Open(bag));
+      benchmark::DoNotOptimize(host.Button().RefreshButton(button.state));
+    }
+  }
+  state.counters["buttons"] = 50;
+}
+
+void RegisterAll() {
+  constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
+  constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
+  constexpr std::pair<int, int> sizes[] = {{195, 119}, {40, 16}, {800, 240}};
+  for (const auto& [w, h] : sizes) {
+    benchmark::RegisterBenchmark(("Floor/" + std::to_string(w) + "x" + std::to_string(h)).c_str(), Floor, w, h);
+  }
+  for (const eStyle style : styles) {
+    for (const eState drawn : states) {
+      for (const auto& [w, h] : sizes) {
+        const std::string name = "Redraw/" + std::string(*NameOf(style)) + "/" + std::string(*NameOf(drawn)) + "/" +
+                                 std::to_string(w) + "x" + std::to_string(h);
+        benchmark::RegisterBenchmark(name.c_str(), Redraw, style, drawn, w, h);
+      }
+    }
+  }
+  benchmark::RegisterBenchmark("DrawIconWCaption/caption", DrawIconWCaption, false);
+  benchmark::RegisterBenchmark("DrawIconWCaption/picture", DrawIconWCaption, true);
+  benchmark::RegisterBenchmark("HoverPoll/tick_over", HoverPollTick);
+  benchmark::RegisterBenchmark("PropertyBag/write_read", PropertyBagWriteRead);
+  benchmark::RegisterBenchmark("Form/50_buttons_load_draw", FormOfFiftyButtons)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace vitrel::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  vitrel::bench::RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,64 @@
+// The rounded renderers against the straightforward painters, over a wide
+// sweep of sizes, colours and states: one checksum per style, and the first
+// differing case named.
+
+#include <gtest/gtest.h>
+
+#include "tests/reference_faces.h"
+#include "tests/render_support.h"
+
+namespace vitrel {
+namespace {
+
+struct Sweep {
+  const char* name;
+  test::Renderer renderer;
+  bool iceBlock;
+  friend void PrintTo(const Sweep& s, std::ostream* os) { *os << s.name; }
+};
+
+class RoundedSweepTest : public ::testing::TestWithParam<Sweep> {};
+
+TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
+  const SystemColorTable table;
+  const Color colours[] = {Color(0xE99950), Color(0xFFC090), Color(0), Color(0xFFFFFF), Color(0x123456),
+                           Color::System(SystemColorTable::kButtonFace), Color::System(500)};
+  const Color brights[] = {Color(0xFFEDB0), Color(0x000000), Color(0x80FF10), Color::System(13)};
+  int cases = 0;
+  for (int w = 0; w <= 90; w += (w < 24 ? 1 : 7)) {
+    for (int h = 0; h <= 70; h += (h < 20 ? 1 : 9)) {
+      for (std::size_t c = 0; c < std::size(colours); ++c) {
+        const Color bright = brights[(c + static_cast<std::size_t>(w + h)) % std::size(brights)];
+        FaceView view = test::DefaultView(w, h);
+        view.colorButtonUp = colours[c];
+        view.colorButtonDown = colours[(c + 1) % std::size(colours)];
+        view.colorButtonHover = colours[(c + 2) % std::size(colours)];
+        view.colorBright = bright;
+        for (const eState state : test::kAllStates) {
+          const auto painted = test::Paint(GetParam().renderer, view, state);
+          const Color base = state == eState::eHover                                       ? view.colorButtonHover
+                             : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
+                                                                                         : view.colorButtonUp;
+          Surface expected(&table, nullptr);
+          ASSERT_TRUE(expected.SetWidth(static_cast<float>(w)).IsOk());
+          ASSERT_TRUE(expected.SetHeight(static_cast<float>(h)).IsOk());
+          const std::int32_t R = reference::PaintFace(expected, &table, w, h, base, bright, GetParam().iceBlock);
+          ASSERT_EQ(painted->outcome.cornerRadius, R);
+          ASSERT_EQ(painted->image(), expected.Pixels())
+              << w << "x" << h << " " << *NameOf(state) << " base " << test::Describe(base) << " bright "
+              << test::Describe(bright);
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, RoundedSweepTest,
+                         ::testing::Values(Sweep{"Crystal", DrawCrystalButton, false},
+                                           Sweep{"IceBlock", DrawIceBlockButton, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vitrel
