@@ -51,29 +51,20 @@ namespace vitrel {
 void PrintTo(Color color, std::ostream* os) { *os << test::Describe(color); }
 }  // namespace vitrel
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include <jpeglib.h>
 
+#include "render/image_io.h"
+
 namespace vitrel::test {
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(width);
-  png.height = static_cast<png_uint_32>(height);
-  png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr);
-  std::vector<std::uint8_t> out(size);
-  EXPECT_NE(png_image_write_to_memory(&png, out.data(), &size, 0, rgba.data(), 0, nullptr), 0);
-  out.resize(size);
-  return out;
+  auto bytes = EncodePngRgba(width, height, rgba);
+  EXPECT_TRUE(bytes.IsOk()) << bytes.GetStatus().Message();
+  return bytes.IsOk() ? bytes.Value() : std::vector<std::uint8_t>();
 }
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
