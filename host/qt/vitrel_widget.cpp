@@ -1,0 +1,330 @@
+#include "host/qt/vitrel_widget.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QBuffer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "base/numeric.h"
+#include "render/image_io.h"
+
+namespace vitrel::qt {
+
+namespace {
+
+constexpr std::string_view kName = VitrelButton::kClassName;
+
+std::int16_t Buttons(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+std::int16_t Shift(Qt::KeyboardModifiers modifiers) {
+  return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+                                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace
+
+QColor ToQColor(Color color) { return QColor(color.Red(), color.Green(), color.Blue()); }
+
+Color FromQColor(const QColor& color) {
+  return Color::FromRgb(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+                        static_cast<std::uint8_t>(color.blue()));
+}
+
+QImage ToQImage(const Image& image) {
+  QImage out(image.width, image.height, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < image.width; ++x) {
+      const Color pixel = image.At(x, y);
+      line[x] = pixel == kMaskColor ? qRgba(0, 0, 0, 0) : qRgb(pixel.Red(), pixel.Green(), pixel.Blue());
+    }
+  }
+  return out;
+}
+
+std::int16_t KeyCode(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<std::int16_t>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::int16_t>(112 + (key - Qt::Key_F1));
+  return 0;
+}
+
+Result<Color> PaletteColors::TranslateSystemColor(Color color) const {
+  if (color.IsPlain()) return color;
+  static const SystemColorTable kClassic;
+  if (!color.IsSystem()) return kClassic.TranslateSystemColor(color);
+  const QPalette palette = QGuiApplication::palette();
+  const auto role = [&](QPalette::ColorRole r, QPalette::ColorGroup group = QPalette::Active) -> Result<Color> {
+    return FromQColor(palette.color(group, r));
+  };
+  switch (color.SystemIndex()) {
+    case 4: case 15: case 22: case 30: return role(QPalette::Button);
+    case 5: return role(QPalette::Base);
+    case 7: case 8: return role(QPalette::Text);
+    case 13: case 29: return role(QPalette::Highlight);
+    case 14: return role(QPalette::HighlightedText);
+    case 16: return role(QPalette::Dark);
+    case 17: return role(QPalette::Text, QPalette::Disabled);
+    case 18: return role(QPalette::ButtonText);
+    case 20: return role(QPalette::Light);
+    case 21: return role(QPalette::Shadow);
+    case 23: return role(QPalette::ToolTipText);
+    case 24: return role(QPalette::ToolTipBase);
+    case 26: return role(QPalette::Link);
+    default: return kClassic.TranslateSystemColor(color);
+  }
+}
+
+VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), mDesignMode(designMode) {
+  setMouseTracking(true);  // moves arrive without a button held
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_NoSystemBackground);
+  resize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight);
+  if (auto font = Font::Load(); font.IsOk()) mFont = std::move(font).TakeValue();
+
+  // The timer runs from creation, every millisecond, as the control's
+  // design-time settings say.
+  mTimer.setTimerType(Qt::PreciseTimer);
+  mTimer.setInterval(VitrelButton::kTimerInterval);
+  connect(&mTimer, &QTimer::timeout, this, [this] { Notify(mButton->Timer1_Timer()); });
+  mButton = std::make_unique<VitrelButton>(*this);
+  if (VitrelButton::kTimerEnabledAtCreation) mTimer.start();
+
+  // Exactly one of the two property notifications follows creation. Placed
+  // by a designer, the control takes its design-time defaults; made by a
+  // running program, it opens as a stored instance whose bag is empty, so
+  // that it starts with the same defaults a saved button reads back.
+  if (mDesignMode) {
+    Notify(mButton->UserControl_InitProperties());
+  } else {
+    MemoryPropertyBag empty;
+    Notify(mButton->UserControl_ReadProperties(empty));
+  }
+}
+
+VitrelWidget::~VitrelWidget() { mTimer.stop(); }
+
+void VitrelWidget::Keep(Status status) {
+  if (!status.IsOk()) mLastStatus = std::move(status);
+}
+
+Status VitrelWidget::readProperties(PropertyBag& bag) {
+  Status status = mButton->UserControl_ReadProperties(bag);
+  if (status.IsOk()) status = mButton->UserControl_Resize();
+  Keep(status);
+  return status;
+}
+
+Status VitrelWidget::writeProperties(PropertyBag& bag) { return mButton->UserControl_WriteProperties(bag); }
+
+// Properties.
+
+bool VitrelWidget::displayHand() const { return IsTrue(mButton->DisplayHand()); }
+void VitrelWidget::setDisplayHand(bool value) { Keep(mButton->SetDisplayHand(ToBool16(value))); }
+QColor VitrelWidget::colorBright() const { return ToQColor(PlainOf(mButton->ColorBright())); }
+void VitrelWidget::setColorBright(const QColor& value) { Keep(mButton->SetColorBright(FromQColor(value))); }
+QColor VitrelWidget::colorButtonDown() const { return ToQColor(PlainOf(mButton->ColorButtonDown())); }
+void VitrelWidget::setColorButtonDown(const QColor& value) { Keep(mButton->SetColorButtonDown(FromQColor(value))); }
+QColor VitrelWidget::colorButtonUp() const { return ToQColor(PlainOf(mButton->ColorButtonUp())); }
+void VitrelWidget::setColorButtonUp(const QColor& value) { Keep(mButton->SetColorButtonUp(FromQColor(value))); }
+QColor VitrelWidget::colorButtonHover() const { return ToQColor(PlainOf(mButton->ColorButtonHover())); }
+void VitrelWidget::setColorButtonHover(const QColor& value) { Keep(mButton->SetColorButtonHover(FromQColor(value))); }
+
+Color VitrelWidget::PlainOf(Color color) const {
+  auto plain = TranslateColor(&mColors, color);
+  return plain.IsOk() ? plain.Value() : Color();
+}
+
+QPixmap VitrelWidget::picture() const { return mPicture; }
+
+void VitrelWidget::setPicture(const QPixmap& value) {
+  mPicture = value;
+  if (value.isNull()) {
+    Keep(mButton->SetPicture(nullptr));
+    return;
+  }
+  // The control keeps a picture with its encoded bytes, as documents store it.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  value.save(&buffer, "PNG");
+  auto picture = Picture::Decode(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+      "Picture");
+  if (!picture.IsOk()) {
+    Keep(picture.GetStatus());
+    return;
+  }
+  Keep(mButton->SetPicture(picture.Value()));
+}
+
+bool VitrelWidget::checked() const { return IsTrue(mButton->Checked()); }
+void VitrelWidget::setChecked(bool value) { Keep(mButton->SetChecked(ToBool16(value))); }
+VitrelWidget::Style VitrelWidget::style() const { return static_cast<Style>(mButton->Style()); }
+void VitrelWidget::setStyle(Style value) { Keep(mButton->SetStyle(static_cast<eStyle>(value))); }
+VitrelWidget::Alignment VitrelWidget::pictureAlignment() const {
+  return static_cast<Alignment>(mButton->PictureAlignment());
+}
+void VitrelWidget::setPictureAlignment(Alignment value) {
+  Keep(mButton->SetPictureAlignment(static_cast<eAlignment>(value)));
+}
+QString VitrelWidget::caption() const { return QString::fromStdString(mButton->Caption()); }
+void VitrelWidget::setCaption(const QString& value) { Keep(mButton->SetCaption(value.toStdString())); }
+
+QSize VitrelWidget::sizeHint() const { return {VitrelButton::kDesignWidth, VitrelButton::kDesignHeight}; }
+
+// Qt's events, each to its notification.
+
+void VitrelWidget::paintEvent(QPaintEvent*) {
+  // Exactly the last published frame and nothing else.
+  QPainter painter(this);
+  painter.drawImage(0, 0, mFrame);
+}
+
+void VitrelWidget::resizeEvent(QResizeEvent*) { Notify(mButton->UserControl_Resize()); }
+void VitrelWidget::showEvent(QShowEvent*) { Notify(mButton->UserControl_Show()); }
+
+void VitrelWidget::mousePressEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  Notify(mButton->UserControl_MouseDown(Buttons(event->button()), Shift(event->modifiers()), static_cast<float>(at.x()),
+                                        static_cast<float>(at.y())));
+}
+
+void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  Notify(mButton->UserControl_MouseUp(Buttons(event->button()), Shift(event->modifiers()), static_cast<float>(at.x()),
+                                      static_cast<float>(at.y())));
+}
+
+void VitrelWidget::mouseDoubleClickEvent(QMouseEvent*) {
+  // Qt sends the second press of a double click as this event, in place of
+  // a press, as the control expects.
+  Notify(mButton->UserControl_DblClick());
+}
+
+void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  Notify(mButton->UserControl_MouseMove(static_cast<std::int16_t>(event->buttons().toInt() & 7),
+                                        Shift(event->modifiers()), static_cast<float>(at.x()),
+                                        static_cast<float>(at.y())));
+}
+
+void VitrelWidget::keyPressEvent(QKeyEvent* event) {
+  Notify(mButton->UserControl_KeyDown(KeyCode(event->key()), Shift(event->modifiers())));
+}
+
+void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
+  Notify(mButton->UserControl_KeyUp(KeyCode(event->key()), Shift(event->modifiers())));
+}
+
+void VitrelWidget::focusInEvent(QFocusEvent*) { Notify(mButton->UserControl_EnterFocus()); }
+void VitrelWidget::focusOutEvent(QFocusEvent*) { Notify(mButton->UserControl_ExitFocus()); }
+
+// Services.
+
+Status VitrelWidget::PropertyChanged(std::string_view name) {
+  if (name == "Picture") emit PictureChanged();
+  if (name == "Checked") emit CheckedChanged();
+  if (name == "Style") emit StyleChanged();
+  if (name == "PictureAlignment") emit PictureAlignmentChanged();
+  if (name == "Caption") emit CaptionChanged();
+  return Status::Ok();
+}
+
+Status VitrelWidget::RaiseEvent(ButtonEvent event) {
+  switch (event) {
+    case ButtonEvent::Click: emit clicked(); break;
+    case ButtonEvent::MouseEnter: emit mouseEntered(); break;
+    case ButtonEvent::MouseLeave: emit mouseLeft(); break;
+    case ButtonEvent::DblClick:
+    case ButtonEvent::MouseMove: break;
+  }
+  return Status::Ok();
+}
+
+Result<bool> VitrelWidget::AmbientUserMode() { return !mDesignMode; }
+Result<std::string> VitrelWidget::Name() { return std::string(kName); }
+Result<WindowHandle> VitrelWidget::HWnd() { return reinterpret_cast<WindowHandle>(static_cast<QWidget*>(this)); }
+Result<float> VitrelWidget::ScaleWidth() { return static_cast<float>(width()); }
+Result<float> VitrelWidget::ScaleHeight() { return static_cast<float>(height()); }
+
+Result<Color> VitrelWidget::ParentBackColor() {
+  const QWidget* parent = parentWidget();
+  if (parent == nullptr) return PlatformFailure("the widget has no parent to take a background colour from");
+  return FromQColor(parent->palette().color(parent->backgroundRole()));
+}
+
+Status VitrelWidget::SetMousePointer(std::int16_t pointer) {
+  if (pointer == kPointerCustom) {
+    const QImage hand = ToQImage(VitrelButton::MouseIcon());
+    setCursor(QCursor(QPixmap::fromImage(hand), 20, 9));  // the fingertip
+  } else {
+    setCursor(Qt::ArrowCursor);
+  }
+  return Status::Ok();
+}
+
+Result<bool> VitrelWidget::TimerEnabled() { return mTimer.isActive(); }
+
+Status VitrelWidget::SetTimerEnabled(bool enabled) {
+  if (enabled && !mTimer.isActive()) mTimer.start();
+  if (!enabled) mTimer.stop();
+  return Status::Ok();
+}
+
+ScreenPoint VitrelWidget::GetCursorPos() {
+  const QPoint at = QCursor::pos();
+  return {at.x(), at.y()};
+}
+
+WindowHandle VitrelWidget::WindowFromPoint(ScreenPoint point) {
+  // A child widget, or a window above, counts as another window.
+  return reinterpret_cast<WindowHandle>(QApplication::widgetAt(QPoint(point.x, point.y)));
+}
+
+Status VitrelWidget::SetMaskPicture(const Image& image) {
+  // The published mask is the widget's shape: clicks in the cut corners go
+  // to whatever lies beneath.
+  const QImage shape = ToQImage(image);
+  const QBitmap mask = QBitmap::fromImage(shape.createAlphaMask());
+  if (image.width > 0 && image.height > 0) setMask(mask);
+  return Status::Ok();
+}
+
+Status VitrelWidget::SetPicture(const Image& image) {
+  mFrame = ToQImage(image);
+  update();
+  return Status::Ok();
+}
+
+std::shared_ptr<Font> VitrelWidget::BufferFont() { return mFont; }
+
+}  // namespace vitrel::qt

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "control/host.h"
+#include "control/vitrel_button.h"
+
+namespace vitrel::qt {
+
+// System colours from the application's palette, so that the control
+// follows the desktop's theme.
+class PaletteColors final : public ColorTranslator {
+ public:
+  [[nodiscard]] Result<Color> TranslateSystemColor(Color color) const override;
+};
+
+// A VitrelButton in a Qt window. The widget is the control's container: it
+// turns Qt's events into the control's notifications, answers the control's
+// questions from Qt (the pointer, the widget under it, the parent's
+// palette), runs its timer, and shows exactly the last frame the control
+// published, with the mask colour transparent and the same mask as the
+// widget's shape, so a click in a cut corner reaches the widget beneath.
+class VitrelWidget : public QWidget, public ControlHost {
+  Q_OBJECT
+  Q_PROPERTY(bool DisplayHand READ displayHand WRITE setDisplayHand)
+  Q_PROPERTY(QColor ColorBright READ colorBright WRITE setColorBright)
+  Q_PROPERTY(QColor ColorButtonDown READ colorButtonDown WRITE setColorButtonDown)
+  Q_PROPERTY(QColor ColorButtonUp READ colorButtonUp WRITE setColorButtonUp)
+  Q_PROPERTY(QColor ColorButtonHover READ colorButtonHover WRITE setColorButtonHover)
+  Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture NOTIFY PictureChanged)
+  Q_PROPERTY(bool Checked READ checked WRITE setChecked NOTIFY CheckedChanged)
+  Q_PROPERTY(Style Style READ style WRITE setStyle NOTIFY StyleChanged)
+  Q_PROPERTY(Alignment PictureAlignment READ pictureAlignment WRITE setPictureAlignment NOTIFY PictureAlignmentChanged)
+  Q_PROPERTY(QString Caption READ caption WRITE setCaption NOTIFY CaptionChanged)
+
+ public:
+  enum class Style : int { XP_Button = 0, XP_ToolBarButton = 1, Crystal = 2, IceBlock = 3 };
+  Q_ENUM(Style)
+  enum class Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
+  Q_ENUM(Alignment)
+
+  // `designMode` is the ambient UserMode turned round: true while a designer
+  // places the widget, which then gets the design-time defaults and starts
+  // no hover on moves.
+  explicit VitrelWidget(QWidget* parent = nullptr, bool designMode = false);
+  ~VitrelWidget() override;
+
+  [[nodiscard]] VitrelButton& button() { return *mButton; }
+  // The status of the last notification or property change that failed, if
+  // any; Qt's event handlers have no way to return it.
+  [[nodiscard]] const Status& lastStatus() const { return mLastStatus; }
+
+  [[nodiscard]] bool displayHand() const;
+  void setDisplayHand(bool value);
+  [[nodiscard]] QColor colorBright() const;
+  void setColorBright(const QColor& value);
+  [[nodiscard]] QColor colorButtonDown() const;
+  void setColorButtonDown(const QColor& value);
+  [[nodiscard]] QColor colorButtonUp() const;
+  void setColorButtonUp(const QColor& value);
+  [[nodiscard]] QColor colorButtonHover() const;
+  void setColorButtonHover(const QColor& value);
+  [[nodiscard]] QPixmap picture() const;
+  void setPicture(const QPixmap& value);
+  [[nodiscard]] bool checked() const;
+  void setChecked(bool value);
+  [[nodiscard]] Style style() const;
+  void setStyle(Style value);
+  [[nodiscard]] Alignment pictureAlignment() const;
+  void setPictureAlignment(Alignment value);
+  [[nodiscard]] QString caption() const;
+  void setCaption(const QString& value);
+
+  [[nodiscard]] QSize sizeHint() const override;
+  // The last published frame, as painted.
+  [[nodiscard]] const QImage& frame() const { return mFrame; }
+
+  // The control's notifications for the container, public for hosts that
+  // store the widget's properties themselves.
+  Status readProperties(PropertyBag& bag);
+  Status writeProperties(PropertyBag& bag);
+
+ signals:
+  void clicked();
+  void mouseEntered();
+  void mouseLeft();
+  void PictureChanged();
+  void CheckedChanged();
+  void StyleChanged();
+  void PictureAlignmentChanged();
+  void CaptionChanged();
+  // Every redraw request: the state asked for and the state painted
+  // (eState values), also when the style paints nothing.
+  void redrawn(int asked, int painted);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ public:
+  // ControlHost
+  Status PropertyChanged(std::string_view name) override;
+  Status RaiseEvent(ButtonEvent event) override;
+  Result<bool> AmbientUserMode() override;
+  Result<std::string> Name() override;
+  Result<WindowHandle> HWnd() override;
+  Result<float> ScaleWidth() override;
+  Result<float> ScaleHeight() override;
+  Result<Color> ParentBackColor() override;
+  Status SetMousePointer(std::int16_t pointer) override;
+  Result<bool> TimerEnabled() override;
+  Status SetTimerEnabled(bool enabled) override;
+  ScreenPoint GetCursorPos() override;
+  WindowHandle WindowFromPoint(ScreenPoint point) override;
+  const ColorTranslator& ColorTranslation() const override { return mColors; }
+  Status SetMaskPicture(const Image& image) override;
+  Status SetPicture(const Image& image) override;
+  std::shared_ptr<Font> BufferFont() override;
+  void OnRefresh(eState asked, eState painted) override {
+    emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
+  }
+
+ private:
+  void Keep(Status status);
+  void Notify(Status status) { Keep(std::move(status)); }
+  [[nodiscard]] Color PlainOf(Color color) const;
+
+  PaletteColors mColors;
+  QTimer mTimer;
+  bool mDesignMode;
+  std::shared_ptr<Font> mFont;
+  std::unique_ptr<VitrelButton> mButton;
+  QImage mFrame;
+  QPixmap mPicture;
+  Status mLastStatus;
+};
+
+// Conversions between the control's colours and images and Qt's.
+[[nodiscard]] QColor ToQColor(Color color);
+[[nodiscard]] Color FromQColor(const QColor& color);
+// An image with mask-coloured pixels fully transparent.
+[[nodiscard]] QImage ToQImage(const Image& image);
+// Qt's key to the control's key code: Return and Enter are 13.
+[[nodiscard]] std::int16_t KeyCode(int qtKey);
+
+}  // namespace vitrel::qt

@@ -1,0 +1,192 @@
+// VitrelWidget in a Qt window: the same sequences as on the headless host
+// give the same drawn states and signals.
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/render_button.h"
+#include "host/qt/vitrel_widget.h"
+
+namespace vitrel::qt {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Records the widget's drawn states and signals as words, in order.
+class Recorder : public QObject {
+ public:
+  explicit Recorder(VitrelWidget& widget) {
+    connect(&widget, &VitrelWidget::redrawn, this,
+            [this](int, int painted) { words.emplace_back(*NameOf(static_cast<eState>(painted))); });
+    connect(&widget, &VitrelWidget::clicked, this, [this] { words.emplace_back("Click"); });
+    connect(&widget, &VitrelWidget::mouseEntered, this, [this] { words.emplace_back("MouseEnter"); });
+    connect(&widget, &VitrelWidget::mouseLeft, this, [this] { words.emplace_back("MouseLeave"); });
+  }
+  Words words;
+};
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(300, 200);
+    // Something else takes the focus when the window opens, so that each
+    // test decides when the button gets it.
+    other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(200, 150, 10, 10);
+    button = new VitrelWidget(&window);
+    button->setGeometry(40, 40, 120, 40);
+    QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));  // away from the button
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    // The timer runs from creation; its first tick with the pointer away
+    // raises MouseLeave. Start each test after it.
+    recorder = std::make_unique<Recorder>(*button);
+    QTest::qWait(20);
+    recorder->words.clear();
+  }
+
+  void MoveTo(QPoint local) {
+    QCursor::setPos(button->mapToGlobal(local));
+    QTest::mouseMove(button, local);
+  }
+  void Leave() {
+    QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));
+    QTest::mouseMove(&window, QPoint(280, 180));
+  }
+  // Waits for the poll to find the pointer elsewhere.
+  void WaitForLeave() {
+    for (int i = 0; i < 100 && std::find(recorder->words.begin(), recorder->words.end(), "MouseLeave") == recorder->words.end(); ++i) {
+      QTest::qWait(5);
+    }
+  }
+
+  QWidget window;
+  QWidget* other = nullptr;
+  VitrelWidget* button = nullptr;
+  std::unique_ptr<Recorder> recorder;
+};
+
+TEST_F(WidgetTest, HoverPressReleaseLeave) {
+  MoveTo({20, 20});
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 20));
+  Leave();
+  WaitForLeave();
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter", "ePressed", "eHover", "Click", "eFocus", "MouseLeave"}));
+}
+
+TEST_F(WidgetTest, ReleaseOutsideStillClicks) {
+  MoveTo({20, 20});
+  QTest::mousePress(button, Qt::RightButton, {}, QPoint(20, 20));
+  QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(200, 100));
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter", "ePressed", "eHover", "Click"}));
+}
+
+TEST_F(WidgetTest, DoubleClickClicksTwice) {
+  MoveTo({20, 20});
+  // Through the window, as a real double click arrives: Qt turns the second
+  // press into a double-click event.
+  QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(60, 60));
+  const auto clicks = std::count(recorder->words.begin(), recorder->words.end(), "Click");
+  EXPECT_EQ(clicks, 2) << ::testing::PrintToString(recorder->words);
+  EXPECT_EQ(std::count(recorder->words.begin(), recorder->words.end(), "ePressed"), 2);
+}
+
+TEST_F(WidgetTest, KeyboardFocusThenEnter) {
+  button->setFocus();
+  WaitForLeave();  // the next tick with the pointer away: eFocus
+  QTest::keyPress(button, Qt::Key_Return);
+  QTest::keyRelease(button, Qt::Key_Return);
+  QTest::keyClick(button, Qt::Key_Space);  // no other key presses the button
+  EXPECT_EQ(recorder->words, (Words{"eFocus", "MouseLeave", "ePressed", "eHover", "Click"}));
+}
+
+TEST_F(WidgetTest, CheckedDrawsOnlyChecked) {
+  QSignalSpy changed(button, &VitrelWidget::CheckedChanged);
+  button->setChecked(true);
+  MoveTo({20, 20});
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_TRUE(button->checked());
+  EXPECT_EQ(recorder->words, (Words{"eChecked", "MouseEnter", "eChecked", "eChecked", "Click"}));
+}
+
+TEST_F(WidgetTest, SiblingAboveCountsAsOutside) {
+  QWidget cover(&window);
+  cover.setGeometry(40, 40, 50, 40);  // the button's left part
+  cover.show();
+  cover.raise();
+  MoveTo({100, 20});
+  QCursor::setPos(button->mapToGlobal(QPoint(10, 20)));  // under the cover now
+  WaitForLeave();
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter", "eNormal", "MouseLeave"}));
+}
+
+TEST_F(WidgetTest, ClickInACutCornerReachesTheWidgetBeneath) {
+  button->setStyle(VitrelWidget::Style::Crystal);
+  int beneath = 0;
+  class Beneath : public QWidget {
+   public:
+    Beneath(QWidget* parent, int& presses) : QWidget(parent), mPresses(presses) {}
+    void mousePressEvent(QMouseEvent*) override { ++mPresses; }
+    int& mPresses;
+  };
+  Beneath under(&window, beneath);
+  under.setGeometry(button->geometry());
+  under.show();
+  under.stackUnder(button);
+  QSignalSpy clicked(button, &VitrelWidget::clicked);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(41, 41));  // the corner
+  EXPECT_EQ(beneath, 1);
+  EXPECT_EQ(clicked.count(), 0);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 60));  // the face
+  EXPECT_EQ(beneath, 1);
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(WidgetTest, PropertiesRoundTripThroughQtsPropertySystem) {
+  QSignalSpy caption(button, &VitrelWidget::CaptionChanged);
+  EXPECT_TRUE(button->setProperty("Caption", QString("Grüße")));
+  EXPECT_EQ(button->property("Caption").toString(), QString("Grüße"));
+  EXPECT_EQ(caption.count(), 1);
+  EXPECT_TRUE(button->setProperty("Style", "IceBlock"));
+  EXPECT_EQ(button->style(), VitrelWidget::Style::IceBlock);
+  EXPECT_TRUE(button->setProperty("PictureAlignment", QVariant::fromValue(VitrelWidget::Alignment::PIC_RIGHT)));
+  EXPECT_EQ(button->pictureAlignment(), VitrelWidget::Alignment::PIC_RIGHT);
+  EXPECT_TRUE(button->setProperty("ColorButtonUp", QColor(1, 2, 3)));
+  EXPECT_EQ(button->property("ColorButtonUp").value<QColor>(), QColor(1, 2, 3));
+  EXPECT_TRUE(button->setProperty("Checked", true));
+  EXPECT_TRUE(button->property("Checked").toBool());
+  EXPECT_TRUE(button->setProperty("DisplayHand", true));
+  EXPECT_TRUE(button->property("DisplayHand").toBool());
+  QPixmap red(8, 8);
+  red.fill(Qt::red);
+  EXPECT_TRUE(button->setProperty("Picture", red));
+  EXPECT_FALSE(button->property("Picture").value<QPixmap>().isNull());
+  EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
+}
+
+TEST_F(WidgetTest, FrameMatchesTheHeadlessRendering) {
+  button->setStyle(VitrelWidget::Style::XP_ToolBarButton);
+  MoveTo({20, 20});
+  app::ButtonSpec spec;
+  spec.size = {120, 40};
+  spec.style = eStyle::XP_ToolBarButton;
+  spec.state = eState::eHover;
+  spec.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
+  auto expected = app::RenderButton(spec);
+  ASSERT_TRUE(expected.IsOk()) << expected.GetStatus().Message();
+  EXPECT_EQ(button->frame(), ToQImage(expected.Value()));
+}
+
+}  // namespace
+}  // namespace vitrel::qt
