@@ -1,0 +1,85 @@
+// The Qt Designer plugin, loaded as Designer and QUiLoader load it.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPluginLoader>
+#include <QTest>
+#include <QUiLoader>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <memory>
+
+#include "host/qt/vitrel_widget.h"
+
+namespace vitrel::qt {
+namespace {
+
+QDesignerCustomWidgetInterface* LoadPlugin(QPluginLoader& loader) {
+  loader.setFileName(VITREL_DESIGNER_PLUGIN);
+  QObject* instance = loader.instance();
+  EXPECT_NE(instance, nullptr) << loader.errorString().toStdString();
+  return qobject_cast<QDesignerCustomWidgetInterface*>(instance);
+}
+
+TEST(DesignerPluginTest, DescribesTheWidget) {
+  QPluginLoader loader;
+  QDesignerCustomWidgetInterface* plugin = LoadPlugin(loader);
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->name(), "vitrel::qt::VitrelWidget");
+  EXPECT_EQ(plugin->group(), "Vitrel");
+  EXPECT_FALSE(plugin->toolTip().isEmpty());
+  EXPECT_FALSE(plugin->icon().isNull());
+  EXPECT_FALSE(plugin->isContainer());
+  EXPECT_TRUE(plugin->domXml().contains("vitrel::qt::VitrelWidget"));
+}
+
+// Before the test that initialises the plugin as Designer does: a process
+// holds one plugin instance.
+TEST(DesignerPluginTest, UiFileLoadsAtRunTime) {
+  QUiLoader uiLoader;
+  uiLoader.clearPluginPaths();
+  uiLoader.addPluginPath(QFileInfo(VITREL_DESIGNER_PLUGIN).absolutePath());
+  ASSERT_TRUE(uiLoader.availableWidgets().contains("vitrel::qt::VitrelWidget"))
+      << uiLoader.availableWidgets().join(",").toStdString();
+  QFile file(VITREL_TEST_UI);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::unique_ptr<QWidget> form(uiLoader.load(&file));
+  ASSERT_NE(form, nullptr) << uiLoader.errorString().toStdString();
+  auto* save = form->findChild<VitrelWidget*>("save");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->caption(), "Save");
+  EXPECT_EQ(save->style(), VitrelWidget::Style::Crystal);
+  EXPECT_TRUE(save->checked());
+  EXPECT_EQ(save->size(), QSize(120, 40));
+  // created at run time: a move starts a hover
+  int entered = 0;
+  QObject::connect(save, &VitrelWidget::mouseEntered, [&] { ++entered; });
+  (void)save->button().Timer1_Timer();
+  ASSERT_TRUE(save->button().UserControl_MouseMove(0, 0, 5, 5).IsOk());
+  EXPECT_EQ(entered, 1);
+}
+
+TEST(DesignerPluginTest, PlacedInDesignerItIsBeingDesigned) {
+  QPluginLoader loader;
+  QDesignerCustomWidgetInterface* plugin = LoadPlugin(loader);
+  ASSERT_NE(plugin, nullptr);
+  QDesignerFormEditorInterface core;
+  plugin->initialize(&core);
+  ASSERT_TRUE(plugin->isInitialized());
+  QWidget form;
+  std::unique_ptr<QWidget> created(plugin->createWidget(&form));
+  auto* widget = qobject_cast<VitrelWidget*>(created.get());
+  ASSERT_NE(widget, nullptr);
+  // The design-time defaults, and no hover on moves.
+  EXPECT_EQ(widget->caption(), "VitrelButton");
+  EXPECT_EQ(widget->colorButtonUp(), QColor(0x50, 0x99, 0xE9));
+  int entered = 0;
+  QObject::connect(widget, &VitrelWidget::mouseEntered, [&] { ++entered; });
+  (void)widget->button().Timer1_Timer();  // ends the poll that runs from creation
+  ASSERT_TRUE(widget->button().UserControl_MouseMove(0, 0, 5, 5).IsOk());
+  EXPECT_EQ(entered, 0);
+}
+
+}  // namespace
+}  // namespace vitrel::qt
