@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "bench/bench_support.h"
 #include "control/vitrel_button.h"
 #include "document/form_document.h"
 #include "host/headless/headless_host.h"
@@ -19,18 +20,15 @@
 #include "render/image_io.h"
 
 namespace vitrel::bench {
-namespace {
 
-std::shared_ptr<Font> BenchFont() {
-  static const std::shared_ptr<Font> font = [] {
-    auto loaded = Font::Load();
-    if (!loaded.IsOk()) std::abort();
-    return std::move(loaded).TakeValue();
-  }();
-  return font;
+// The floor's one fill, out of line so that the floor rows and the floor
+// that redraws are measured against run the very same code.
+[[gnu::noinline]] void FillOnce(std::vector<Color>& pixels, std::uint32_t value) {
+  std::fill(pixels.begin(), pixels.end(), Color(value & 0xFFFFFF));
+  benchmark::DoNotOptimize(pixels.data());
+  benchmark::ClobberMemory();
 }
 
-// Seconds to fill a buffer of this size once: the best of several batches.
 double FloorSeconds(int width, int height) {
   static std::map<std::pair<int, int>, double> floors;
   const auto key = std::make_pair(width, height);
@@ -41,31 +39,13 @@ double FloorSeconds(int width, int height) {
   for (int batch = 0; batch < 7; ++batch) {
     const int rounds = 2000;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-      std::fill(pixels.begin(), pixels.end(), Color(++value & 0xFFFFFF));
-      benchmark::DoNotOptimize(pixels.data());
-      benchmark::ClobberMemory();
-    }
+    for (int i = 0; i < rounds; ++i) FillOnce(pixels, ++value);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     best = std::min(best, elapsed.count() / rounds);
   }
   floors.emplace(key, best);
   return best;
 }
-
-// Times the benchmark loop itself, so that the counters are plain numbers.
-class LoopClock {
- public:
-  LoopClock() : mAllocations(AllocationCount()), mStart(std::chrono::steady_clock::now()) {}
-  [[nodiscard]] double Seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
-  }
-  [[nodiscard]] std::uint64_t Allocations() const { return AllocationCount() - mAllocations; }
-
- private:
-  std::uint64_t mAllocations;
-  std::chrono::steady_clock::time_point mStart;
-};
 
 // floor_ratio: the time of one iteration over the floor of its size;
 // ns_per_pixel; allocs: heap allocations per iteration.
@@ -76,6 +56,17 @@ void ReportAgainstFloor(benchmark::State& state, int width, int height, const Lo
   state.counters["floor_ratio"] = perIteration / FloorSeconds(width, height);
   state.counters["ns_per_pixel"] = perIteration * 1e9 / (static_cast<double>(width) * height);
   state.counters["allocs"] = allocations / iterations;
+}
+
+namespace {
+
+std::shared_ptr<Font> BenchFont() {
+  static const std::shared_ptr<Font> font = [] {
+    auto loaded = Font::Load();
+    if (!loaded.IsOk()) std::abort();
+    return std::move(loaded).TakeValue();
+  }();
+  return font;
 }
 
 headless::HeadlessOptions QuietHost(int width, int height) {
@@ -109,11 +100,7 @@ void Floor(benchmark::State& state, int width, int height) {
   std::uint32_t value = 0;
   FloorSeconds(width, height);
   const LoopClock clock;
-  for (auto _ : state) {
-    std::fill(pixels.begin(), pixels.end(), Color(++value & 0xFFFFFF));
-    benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) FillOnce(pixels, ++value);
   ReportAgainstFloor(state, width, height, clock);
 }
 
@@ -191,13 +178,12 @@ void FormOfFiftyButtons(benchmark::State& state) {
 void RegisterAll() {
   constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
-  constexpr std::pair<int, int> sizes[] = {{195, 119}, {40, 16}, {800, 240}};
-  for (const auto& [w, h] : sizes) {
+  for (const auto& [w, h] : kRedrawSizes) {
     benchmark::RegisterBenchmark(("Floor/" + std::to_string(w) + "x" + std::to_string(h)).c_str(), Floor, w, h);
   }
   for (const eStyle style : styles) {
     for (const eState drawn : states) {
-      for (const auto& [w, h] : sizes) {
+      for (const auto& [w, h] : kRedrawSizes) {
         const std::string name = "Redraw/" + std::string(*NameOf(style)) + "/" + std::string(*NameOf(drawn)) + "/" +
                                  std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(name.c_str(), Redraw, style, drawn, w, h);
@@ -209,6 +195,9 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("HoverPoll/tick_over", HoverPollTick);
   benchmark::RegisterBenchmark("PropertyBag/write_read", PropertyBagWriteRead);
   benchmark::RegisterBenchmark("Form/50_buttons_load_draw", FormOfFiftyButtons)->Unit(benchmark::kMillisecond);
+#ifdef VITREL_BENCH_QT
+  RegisterQtPeers();
+#endif
 }
 
 }  // namespace
