@@ -258,12 +258,20 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
           for (std::int32_t i = a; i < b;) {
             // The step of the next columns: their sums only shrink, so the
             // rounded root is walked down rather than taken again.
+            // Step d holds while the rounded sum stays above F = d * d - d,
+            // that is while the sum itself is above F + 1/2, or equal to it
+            // with F odd (a tie goes to the even neighbour).
+            const std::int32_t floorOfStep = d * d - d;
+            const double limit = floorOfStep + 0.5;
+            const bool tieRoundsDown = floorOfStep % 2 == 0;
             std::int32_t e = i + 1, next = d;
             for (; e < b; ++e) {
-              const std::int32_t sum = RoundToInt(A + ColumnTerm(e));
-              next = d;
-              while (next > 0 && sum <= next * next - next) --next;
-              if (next != d) break;
+              const double sum = A + ColumnTerm(e);
+              if (d == 0 || sum > limit || (sum == limit && !tieRoundsDown)) continue;
+              const std::int32_t rounded = RoundToInt(sum);
+              next = d - 1;
+              while (next > 0 && rounded <= next * next - next) --next;
+              break;
             }
             const Color fc = glowColor(d, inHighlight);
             VITREL_TRY(surface.SetPixelRunV(j, i, e - 1, fc));

@@ -1,0 +1,57 @@
+// Two overlapping top-level windows on a real X server (Xvfb, xcb): the
+// part of the button under the other window counts as outside.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+
+#include "host/qt/vitrel_widget.h"
+#include "tests/qt/xvfb.h"
+
+namespace vitrel::qt {
+namespace {
+
+TEST(TopLevelTest, AnotherWindowAboveCountsAsOutside) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  const test::Xvfb server;
+  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "toplevel_test";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+
+  QWidget window;
+  window.setGeometry(100, 100, 300, 200);
+  auto* button = new VitrelWidget(&window);
+  button->setGeometry(40, 40, 120, 40);
+  int entered = 0, left = 0;
+  QObject::connect(button, &VitrelWidget::mouseEntered, [&] { ++entered; });
+  QObject::connect(button, &VitrelWidget::mouseLeft, [&] { ++left; });
+  QCursor::setPos(10, 10);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTRY_COMPARE(left, 1);  // the poll that runs from creation
+
+  // A second top-level window over the button's left half.
+  QWidget above;
+  above.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  above.setGeometry(100 + 40, 100 + 40, 60, 40);
+  above.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
+  above.raise();
+
+  // Over the uncovered half: a hover starts.
+  QCursor::setPos(window.mapToGlobal(QPoint(140, 60)));
+  QTRY_COMPARE(entered, 1);
+  // Over the covered half: the next tick finds the other window.
+  QCursor::setPos(window.mapToGlobal(QPoint(60, 60)));
+  QTRY_COMPARE(left, 2);
+  EXPECT_EQ(QApplication::widgetAt(window.mapToGlobal(QPoint(60, 60))), &above);
+}
+
+}  // namespace
+}  // namespace vitrel::qt
