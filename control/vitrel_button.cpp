@@ -121,7 +121,6 @@ Status VitrelButton::RefreshButton(eState state) {
   view.colorButtonUp = mColorButtonUp;
   view.colorButtonDown = mColorButtonDown;
   view.colorBright = mColorBright;
-  view.cornerRadius = mCornerRadius;
   view.translator = &mHost.ColorTranslation();
   if (mStyle == eStyle::XP_ToolBarButton) {
     // The toolbar blends into its container; a container whose colour

@@ -24,7 +24,6 @@ struct FaceView {
   Color colorButtonUp;
   Color colorButtonDown;
   Color colorBright;
-  std::int32_t cornerRadius = 0;
   // The container's background colour, or nullopt when it cannot be read.
   std::optional<Color> containerBackColor;
   const ColorTranslator* translator = nullptr;

@@ -174,12 +174,11 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       axSquared[static_cast<std::size_t>(i)] = ax * ax;
     }
   }
-  const auto ColumnTerm = [&](std::int32_t i) {
+  const auto columnTerm = [&](std::int32_t i) {
     if (columnsTabled) return axSquared[static_cast<std::size_t>(i)];
     const double ax = (i - centreX) / unitX;
     return ax * ax;
   };
-
 
   const std::int32_t halfH = H / 2;
   const std::int32_t last = W / 2;
@@ -205,7 +204,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       return d >= 25 ? baseRow : gradient(glow[static_cast<std::size_t>(d)]);
     };
     // The glow's distance step of column i on this row.
-    const auto glowStep = [&](std::int32_t i) { return RoundedRoot(RoundToInt(A + ColumnTerm(i))); };
+    const auto glowStep = [&](std::int32_t i) { return RoundedRoot(RoundToInt(A + columnTerm(i))); };
 
     // The colour of an inner pixel that is not a plain run.
     const auto innerColor = [&](std::int32_t i, bool inHighlight) {
@@ -256,17 +255,16 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
           // glow's step changes at a few columns: one colour per step.
           std::int32_t d = glowStep(a);
           for (std::int32_t i = a; i < b;) {
-            // The step of the next columns: their sums only shrink, so the
-            // rounded root is walked down rather than taken again.
             // Step d holds while the rounded sum stays above F = d * d - d,
             // that is while the sum itself is above F + 1/2, or equal to it
-            // with F odd (a tie goes to the even neighbour).
+            // with F odd (a tie goes to the even neighbour). Where it ends,
+            // the root is walked down from d rather than taken again.
             const std::int32_t floorOfStep = d * d - d;
             const double limit = floorOfStep + 0.5;
             const bool tieRoundsDown = floorOfStep % 2 == 0;
             std::int32_t e = i + 1, next = d;
             for (; e < b; ++e) {
-              const double sum = A + ColumnTerm(e);
+              const double sum = A + columnTerm(e);
               if (d == 0 || sum > limit || (sum == limit && !tieRoundsDown)) continue;
               const std::int32_t rounded = RoundToInt(sum);
               next = d - 1;

@@ -190,6 +190,16 @@ TEST(InitPropertiesTest, AtDesignTimeSetsDefaultsAndClearsWithoutDrawing) {
   EXPECT_TRUE(host.Changes().empty());
 }
 
+TEST(InitPropertiesTest, NewInstanceOpensAndDrawsWithTheDefaults) {
+  auto options = test::Options(60, 24);
+  options.userMode = false;
+  HeadlessHost host(options);
+  ASSERT_TRUE(host.OpenNew().IsOk());  // InitProperties, then Resize and Show
+  EXPECT_EQ(host.FrameCount(), 2);
+  EXPECT_EQ(host.Button().Caption(), "VitrelButton");
+  EXPECT_EQ(host.MousePointer(), 0);  // only a read sets the pointer
+}
+
 TEST(PropertyBagTest, ConversionsFollowStoredTypes) {
   EXPECT_EQ(ToBagInt32(std::string("&HFFFFFFFF"), "k").Value(), -1);
   EXPECT_EQ(ToBagInt32(std::string("2.5"), "k").Value(), 2);   // nearest, ties to even
