@@ -24,13 +24,13 @@ Result<Image> RenderForm(const FormDocument& form, const std::shared_ptr<Font>& 
   window.height = form.window.height;
   window.pixels.assign(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), back.Value());
   for (const FormButton& button : form.buttons) {
-    ButtonSpec spec;
-    spec.size = {button.width, button.height};
-    spec.state = button.state;
-    spec.parentColor = form.window.backColor;
-    spec.font = font;
-    spec.stored = button.properties;
-    auto image = DrawButton(spec);
+    ButtonSetup setup;
+    setup.size = {button.width, button.height};
+    setup.state = button.state;
+    setup.parentColor = form.window.backColor;
+    setup.font = font;
+    setup.stored = button.properties;
+    auto image = DrawButton(setup);
     if (!image.IsOk()) return InvalidArgument("button '" + button.name + "': " + image.GetStatus().Message());
     if (image.Value()) Composite(window, *image.Value(), button.left, button.top);
   }

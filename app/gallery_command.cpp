@@ -69,18 +69,18 @@ Result<Image> RenderGallery() {
   Image image = sheet.Pixels();
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 5; ++column) {
-      ButtonSpec spec;
-      spec.size = {kButtonWidth, kButtonHeight};
-      spec.style = styles[row / 2];
-      spec.state = states[column];
-      spec.caption = "Vitrel";
-      spec.parentColor = kWindow;
-      spec.font = font;
+      ButtonSetup setup;
+      setup.size = {kButtonWidth, kButtonHeight};
+      setup.style = styles[row / 2];
+      setup.state = states[column];
+      setup.caption = "Vitrel";
+      setup.parentColor = kWindow;
+      setup.font = font;
       if (row % 2 == 1) {
-        spec.picture = icon;
-        spec.alignment = eAlignment::PIC_LEFT;
+        setup.picture = icon;
+        setup.alignment = eAlignment::PIC_LEFT;
       }
-      VITREL_TRY_ASSIGN(std::optional<Image> button, DrawButton(spec));
+      VITREL_TRY_ASSIGN(std::optional<Image> button, DrawButton(setup));
       if (button) Composite(image, *button, left(column), top(row));
     }
   }

@@ -17,7 +17,7 @@ namespace vitrel::app {
 
 // One button to draw, as the tool's options describe it. Unset properties
 // take what reading an empty property bag gives.
-struct ButtonSpec {
+struct ButtonSetup {
   Size size{195, 119};
   eState state = eState::eNormal;
   std::optional<eStyle> style;
@@ -38,10 +38,10 @@ struct ButtonSpec {
 // Sets the button up as a host opens a stored one (properties read from a
 // bag, then resized and shown), draws it in the asked state and returns the
 // published image. Fails when nothing was published.
-[[nodiscard]] Result<Image> RenderButton(const ButtonSpec& spec);
+[[nodiscard]] Result<Image> RenderButton(const ButtonSetup& setup);
 
 // Like RenderButton, but a button that publishes nothing gives nullopt
 // rather than a failure; a form simply shows its window there.
-[[nodiscard]] Result<std::optional<Image>> DrawButton(const ButtonSpec& spec);
+[[nodiscard]] Result<std::optional<Image>> DrawButton(const ButtonSetup& setup);
 
 }  // namespace vitrel::app

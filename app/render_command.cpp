@@ -25,7 +25,7 @@ struct RenderArguments {
 
 // A form document's entry as the starting point: its properties, size and
 // state, with the window as its container.
-Status ApplyForm(const RenderArguments& args, ButtonSpec& spec) {
+Status ApplyForm(const RenderArguments& args, ButtonSetup& setup) {
   VITREL_TRY_ASSIGN(const FormDocument form, LoadForm(args.form));
   const FormButton* button = args.button.empty() ? (form.buttons.empty() ? nullptr : &form.buttons.front())
                                                  : form.Find(args.button);
@@ -33,55 +33,55 @@ Status ApplyForm(const RenderArguments& args, ButtonSpec& spec) {
     return InvalidArgument(args.form + ": " + (args.button.empty() ? std::string("has no buttons")
                                                                    : "has no button named '" + args.button + "'"));
   }
-  spec.size = {button->width, button->height};
-  spec.state = button->state;
-  spec.parentColor = form.window.backColor;
-  spec.stored = button->properties;
+  setup.size = {button->width, button->height};
+  setup.state = button->state;
+  setup.parentColor = form.window.backColor;
+  setup.stored = button->properties;
   return Status::Ok();
 }
 
 // Turns the options into a button; the first bad value ends it.
-Result<ButtonSpec> ToSpec(const RenderArguments& args) {
-  ButtonSpec spec;
+Result<ButtonSetup> ToSetup(const RenderArguments& args) {
+  ButtonSetup setup;
   if (!args.form.empty()) {
-    VITREL_TRY(ApplyForm(args, spec));
+    VITREL_TRY(ApplyForm(args, setup));
   } else if (!args.button.empty()) {
     return InvalidArgument("--button names a button of a form: give --form FILE too");
   }
   const bool fromForm = !args.form.empty();
   if (!fromForm || args.sizeOption->count() > 0) {
-    VITREL_TRY_ASSIGN(spec.size, ParseSize(args.size));
+    VITREL_TRY_ASSIGN(setup.size, ParseSize(args.size));
   }
   if (!fromForm || args.stateOption->count() > 0) {
-    VITREL_TRY_ASSIGN(spec.state, ParseState(args.state));
+    VITREL_TRY_ASSIGN(setup.state, ParseState(args.state));
   }
   if (!args.style.empty()) {
-    VITREL_TRY_ASSIGN(spec.style, ParseStyle(args.style));
+    VITREL_TRY_ASSIGN(setup.style, ParseStyle(args.style));
   }
   if (!args.align.empty()) {
-    VITREL_TRY_ASSIGN(spec.alignment, ParseAlignment(args.align));
+    VITREL_TRY_ASSIGN(setup.alignment, ParseAlignment(args.align));
   }
-  spec.caption = args.caption;
+  setup.caption = args.caption;
   const std::pair<const std::string*, std::optional<Color>*> colors[] = {
-      {&args.colorUp, &spec.colorButtonUp},
-      {&args.colorDown, &spec.colorButtonDown},
-      {&args.colorHover, &spec.colorButtonHover},
-      {&args.colorBright, &spec.colorBright},
+      {&args.colorUp, &setup.colorButtonUp},
+      {&args.colorDown, &setup.colorButtonDown},
+      {&args.colorHover, &setup.colorButtonHover},
+      {&args.colorBright, &setup.colorBright},
   };
   for (const auto& [text, color] : colors) {
     if (text->empty()) continue;
     VITREL_TRY_ASSIGN(*color, ParseColor(*text));
   }
   if (args.parentColor == "none") {
-    spec.parentColor = std::nullopt;
+    setup.parentColor = std::nullopt;
   } else if (!args.parentColor.empty()) {
-    VITREL_TRY_ASSIGN(spec.parentColor, ParseColor(args.parentColor));
+    VITREL_TRY_ASSIGN(setup.parentColor, ParseColor(args.parentColor));
   }
-  spec.checked = args.checked;
+  setup.checked = args.checked;
   if (!args.picture.empty()) {
-    VITREL_TRY_ASSIGN(spec.picture, Picture::LoadFile(args.picture));
+    VITREL_TRY_ASSIGN(setup.picture, Picture::LoadFile(args.picture));
   }
-  return spec;
+  return setup;
 }
 
 }  // namespace
@@ -120,9 +120,9 @@ Command AddRenderCommand(CLI::App& app) {
   render->add_option("-o,--output", args->output, "the PNG file to write")->required();
 
   return {render, [args] {
-            auto spec = ToSpec(*args);
-            if (!spec.IsOk()) return Fail(spec.GetStatus().Message());
-            auto image = RenderButton(spec.Value());
+            auto setup = ToSetup(*args);
+            if (!setup.IsOk()) return Fail(setup.GetStatus().Message());
+            auto image = RenderButton(setup.Value());
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
             const Status written = WritePng(image.Value(), args->output,
                                             args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent);

@@ -13,7 +13,7 @@ namespace vitrel {
 
 // Which face the buffer prints with. The default is the desktop's sans-serif
 // face at 8 points on a 96 dpi screen.
-struct FontSpec {
+struct FontChoice {
   std::string family = "sans-serif";
   double pointSize = 8.0;
   int dpi = 96;
@@ -35,7 +35,7 @@ struct Glyph {
 class Font {
  public:
   // Finds the face through fontconfig.
-  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontSpec& spec = {});
+  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontChoice& setup = {});
   // Opens a font file directly.
   [[nodiscard]] static Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi);
 

@@ -34,12 +34,12 @@ TEST(DemoScreenshotTest, CornersShowTheWindowAndFacesMatchRender) {
   const Color window = Color::FromHex(0xC9D6E3);
   const eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   for (int i = 0; i < 4; ++i) {
-    app::ButtonSpec spec;
-    spec.size = {120, 40};
-    spec.style = styles[i];
-    spec.caption = std::string(*NameOf(styles[i]));
-    spec.parentColor = window;
-    auto face = app::RenderButton(spec);
+    app::ButtonSetup setup;
+    setup.size = {120, 40};
+    setup.style = styles[i];
+    setup.caption = std::string(*NameOf(styles[i]));
+    setup.parentColor = window;
+    auto face = app::RenderButton(setup);
     ASSERT_TRUE(face.IsOk()) << face.GetStatus().Message();
     const int left = 20 + i * 132, top = 20;
     for (int y = 0; y < 40; ++y) {

@@ -178,12 +178,12 @@ TEST_F(WidgetTest, PropertiesRoundTripThroughQtsPropertySystem) {
 TEST_F(WidgetTest, FrameMatchesTheHeadlessRendering) {
   button->setStyle(VitrelWidget::Style::XP_ToolBarButton);
   MoveTo({20, 20});
-  app::ButtonSpec spec;
-  spec.size = {120, 40};
-  spec.style = eStyle::XP_ToolBarButton;
-  spec.state = eState::eHover;
-  spec.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
-  auto expected = app::RenderButton(spec);
+  app::ButtonSetup setup;
+  setup.size = {120, 40};
+  setup.style = eStyle::XP_ToolBarButton;
+  setup.state = eState::eHover;
+  setup.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
+  auto expected = app::RenderButton(setup);
   ASSERT_TRUE(expected.IsOk()) << expected.GetStatus().Message();
   EXPECT_EQ(button->frame(), ToQImage(expected.Value()));
 }
