@@ -51,11 +51,11 @@ Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path, double poi
   return std::shared_ptr<Font>(new Font(std::move(library), path));
 }
 
-Result<std::shared_ptr<Font>> Font::Load(const FontChoice& setup) {
+Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (config == nullptr) return PlatformFailure("fontconfig could not load its configuration");
   std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(setup.family.c_str()));
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(choice.family.c_str()));
   if (pattern != nullptr) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -70,8 +70,8 @@ Result<std::shared_ptr<Font>> Font::Load(const FontChoice& setup) {
     FcPatternDestroy(pattern);
   }
   FcConfigDestroy(config);
-  if (path.empty()) return IoError("no font matches '" + setup.family + "'");
-  return LoadFile(path, setup.pointSize, setup.dpi);
+  if (path.empty()) return IoError("no font matches '" + choice.family + "'");
+  return LoadFile(path, choice.pointSize, choice.dpi);
 }
 
 const Glyph& Font::GlyphFor(char32_t codePoint) {

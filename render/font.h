@@ -35,7 +35,7 @@ struct Glyph {
 class Font {
  public:
   // Finds the face through fontconfig.
-  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontChoice& setup = {});
+  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontChoice& choice = {});
   // Opens a font file directly.
   [[nodiscard]] static Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi);
 
