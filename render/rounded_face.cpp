@@ -70,7 +70,11 @@ class RoundRect {
     [[nodiscard]] bool Empty() const { return first == end; }
     [[nodiscard]] bool Holds(std::int32_t i) const { return i >= first && i < end; }
   };
-  [[nodiscard]] Span InsideColumns(std::int32_t y, std::int32_t last) const {
+  // `hint` is where the run is expected to start (the previous row's start):
+  // since the run is one interval and ends at `end`, stepping from any
+  // column of [0, end] towards it finds its first column exactly, and
+  // neighbouring rows' runs start a column or two apart.
+  [[nodiscard]] Span InsideColumns(std::int32_t y, std::int32_t last, std::int32_t hint) const {
     assert(HasRuns());
     const std::int32_t dy = y - mTop;
     if (!(0 < dy && dy < mHeight)) return {};  // with HasRuns, no zone reaches beyond these rows
@@ -78,17 +82,13 @@ class RoundRect {
     std::int32_t end = last;
     while (end >= 0 && !Contains(end, y)) --end;
     if (end < 0) return {};
-    // Within [0, end] the shape is outside, then inside: search the turn.
-    std::int32_t low = 0, high = end;
-    while (low < high) {
-      const std::int32_t middle = low + (high - low) / 2;
-      if (Contains(middle, y)) {
-        high = middle;
-      } else {
-        low = middle + 1;
-      }
+    std::int32_t first = std::clamp(hint, 0, end);
+    if (Contains(first, y)) {
+      while (first > 0 && Contains(first - 1, y)) --first;
+    } else {
+      while (!Contains(first, y)) ++first;  // stops at end at the latest
     }
-    return {low, end + 1};
+    return {first, end + 1};
   }
 
   [[nodiscard]] bool Contains(std::int32_t x, std::int32_t y) const {
@@ -185,6 +185,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // Tiny faces have shapes too narrow for runs; they are tested point by
   // point, which costs nothing at their size.
   const bool runs = inner.HasRuns() && outer.HasRuns() && highlight.HasRuns();
+  std::int32_t innerHint = last, outerHint = last, highlightHint = last;
   for (std::int32_t j = 0; j <= H; ++j) {
     // Per row: the lower half's gradient, the highlight colour, and the
     // glow's vertical term. The inner shape has points only when R >= 1 and
@@ -218,6 +219,10 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       // radial glow: rounded three times, A, then the sum, then the root
       return glowColor(glowStep(i), inHighlight);
     };
+    // Columns from..to and their mirror.
+    const auto setRuns = [&](std::int32_t from, std::int32_t to, Color fc) {
+      return surface.SetPixelRunsV(j, from, to, W - to, W - from, fc);
+    };
     const auto setPair = [&](std::int32_t i, Color fc) {
       VITREL_TRY(surface.SetPixelV(i, j, fc));
       return surface.SetPixelV(W - i, j, fc);
@@ -238,10 +243,13 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     // shading, at column R): between two cuts every pixel is classified
     // alike, and a segment of one colour is written as two runs, the left
     // one and its mirror.
-    const RoundRect::Span innerRun = inner.InsideColumns(j, last);
-    const RoundRect::Span outerRun = outer.InsideColumns(j, last);
+    const RoundRect::Span innerRun = inner.InsideColumns(j, last, innerHint);
+    const RoundRect::Span outerRun = outer.InsideColumns(j, last, outerHint);
     if (innerRun.Empty() && outerRun.Empty()) continue;
-    const RoundRect::Span highlightRun = highlight.InsideColumns(j, last);
+    const RoundRect::Span highlightRun = highlight.InsideColumns(j, last, highlightHint);
+    if (!innerRun.Empty()) innerHint = innerRun.first;
+    if (!outerRun.Empty()) outerHint = outerRun.first;
+    if (!highlightRun.Empty()) highlightHint = highlightRun.first;
     std::array<std::int32_t, 9> cuts = {0,         last + 1,        innerRun.first, innerRun.end, outerRun.first,
                                         outerRun.end, highlightRun.first, highlightRun.end, std::clamp(R, 0, last + 1)};
     std::sort(cuts.begin(), cuts.end());
@@ -272,8 +280,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
               break;
             }
             const Color fc = glowColor(d, inHighlight);
-            VITREL_TRY(surface.SetPixelRunV(j, i, e - 1, fc));
-            VITREL_TRY(surface.SetPixelRunV(j, W - (e - 1), W - i, fc));
+            VITREL_TRY(setRuns(i, e - 1, fc));
             i = e;
             d = next;
           }
@@ -292,19 +299,14 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
               remainder += 50;
               while (remainder >= R) remainder -= R, ++percentage;
             }
-            const Color fc = gradient(shade[static_cast<std::size_t>(step)]);
-            VITREL_TRY(surface.SetPixelRunV(j, i, e - 1, fc));
-            VITREL_TRY(surface.SetPixelRunV(j, W - (e - 1), W - i, fc));
+            VITREL_TRY(setRuns(i, e - 1, gradient(shade[static_cast<std::size_t>(step)])));
             i = e;
           }
           continue;
         }
-        const Color fc = inHighlight ? highlightRow : baseRow;
-        VITREL_TRY(surface.SetPixelRunV(j, a, b - 1, fc));
-        VITREL_TRY(surface.SetPixelRunV(j, W - (b - 1), W - a, fc));
+        VITREL_TRY(setRuns(a, b - 1, inHighlight ? highlightRow : baseRow));
       } else if (outerRun.Holds(a)) {
-        VITREL_TRY(surface.SetPixelRunV(j, a, b - 1, dark));
-        VITREL_TRY(surface.SetPixelRunV(j, W - (b - 1), W - a, dark));
+        VITREL_TRY(setRuns(a, b - 1, dark));
       }
     }
   }

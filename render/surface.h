@@ -91,17 +91,21 @@ class Surface {
     Put(x, y, color);
     return Status::Ok();
   }
-  // SetPixelV for the pixels of row y from column x1 to x2 inclusive, as one
-  // operation.
-  Status SetPixelRunV(std::int32_t y, std::int32_t x1, std::int32_t x2, Color color) {
+  // SetPixelV for the pixels of row y from column x1 to x2 and from x3 to
+  // x4, both inclusive, as one operation (a run and its mirror).
+  Status SetPixelRunsV(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t x3, std::int32_t x4,
+                       Color color) {
     VITREL_TRY(Check(SurfaceOp::kSetPixelV));
     if (!color.IsPlain()) return NotPlain(color);
     if (y < 0 || y >= mImage.height) return Status::Ok();
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, mImage.width - 1);
-    if (x1 > x2) return Status::Ok();
     Color* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
-    std::fill(row + x1, row + x2 + 1, color);
+    const auto fill = [&](std::int32_t from, std::int32_t to) {
+      from = std::max(from, 0);
+      to = std::min(to, mImage.width - 1);
+      if (from <= to) std::fill(row + from, row + to + 1, color);
+    };
+    fill(x1, x2);
+    fill(x3, x4);
     return Status::Ok();
   }
 
