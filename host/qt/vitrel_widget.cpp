@@ -313,9 +313,13 @@ WindowHandle VitrelWidget::WindowFromPoint(ScreenPoint point) {
 Status VitrelWidget::SetMaskPicture(const Image& image) {
   // The published mask is the widget's shape: clicks in the cut corners go
   // to whatever lies beneath.
-  const QImage shape = ToQImage(image);
-  const QBitmap mask = QBitmap::fromImage(shape.createAlphaMask());
-  if (image.width > 0 && image.height > 0) setMask(mask);
+  // Most frames keep the shape of the one before; a new mask only follows
+  // a change of style or size.
+  if (image.width == 0 || image.height == 0) return Status::Ok();
+  QImage shape = ToQImage(image).createAlphaMask();
+  if (shape == mShape) return Status::Ok();
+  mShape = std::move(shape);
+  setMask(QBitmap::fromImage(mShape));
   return Status::Ok();
 }
 

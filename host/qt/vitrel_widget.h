@@ -145,6 +145,7 @@ class VitrelWidget : public QWidget, public ControlHost {
   std::shared_ptr<Font> mFont;
   std::unique_ptr<VitrelButton> mButton;
   QImage mFrame;
+  QImage mShape;  // the mask last applied
   QPixmap mPicture;
   Status mLastStatus;
 };
