@@ -3,15 +3,13 @@
 // An X server of the test's own, started on a free display and stopped when
 // the object goes.
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 extern char** environ;
 
@@ -19,26 +17,37 @@ namespace vitrel::test {
 
 class Xvfb {
  public:
+  // Xvfb chooses a free display itself and writes its number to a pipe
+  // (-displayfd), so tests running side by side never share a server.
   Xvfb() {
-    for (int display = 90 + getpid() % 100; display < 400 && mPid == 0; ++display) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
-      const std::string name = ":" + std::to_string(display);
-      char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>(name.c_str()), const_cast<char*>("-screen"),
-                      const_cast<char*>("0"), const_cast<char*>("800x600x24"), const_cast<char*>("-nolisten"),
-                      const_cast<char*>("tcp"), nullptr};
-      pid_t pid = 0;
-      if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, args, environ) != 0) return;
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
-          mPid = pid;
-          mDisplay = name;
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string writeEnd = std::to_string(fds[1]);
+    char* args[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(writeEnd.c_str()),
+                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("800x600x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      close(fds[0]);
+      return;
     }
+    mPid = pid;
+    // The number arrives once the server accepts connections.
+    pollfd ready{fds[0], POLLIN, 0};
+    std::string number;
+    while (poll(&ready, 1, 10000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) mDisplay = ":" + number;
   }
   ~Xvfb() {
     if (mPid != 0) {
@@ -46,6 +55,8 @@ class Xvfb {
       waitpid(mPid, nullptr, 0);
     }
   }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
   [[nodiscard]] const std::string& Display() const { return mDisplay; }
 
  private:
