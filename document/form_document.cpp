@@ -327,6 +327,12 @@ Status SaveForm(const FormDocument& form, const std::string& path, const std::fu
     ::unlink(temporary.c_str());
     return IoError("cannot save '" + path + "': " + why);
   }
+  // The rename lives in the folder: flush it too, so that after a crash the
+  // folder names either the old document or the new one.
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return Status::Ok();
 }
 
