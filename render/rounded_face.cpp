@@ -313,4 +313,17 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   return Status::Ok();
 }
 
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome,
+                         RoundedLook look) {
+  const auto face = PickRoundedFace(surface, view, state);
+  if (!face) return Status::Ok();
+  const auto [W, H, base] = *face;
+  const std::int32_t parts = look == RoundedLook::kCrystal ? 2 : 4;
+  const std::int32_t R = RoundToInt(Clamp(static_cast<float>(H / parts), 0.0f, static_cast<float>(W / parts)));
+  outcome.cornerRadius = R;  // kept even if the paint fails
+  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look));
+  outcome.painted = true;
+  return Status::Ok();
+}
+
 }  // namespace vitrel::detail

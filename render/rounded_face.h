@@ -43,4 +43,11 @@ enum class RoundedLook : std::uint8_t {
 Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
                         std::int32_t R, RoundedLook look);
 
+// A rounded style's whole paint: width, height and base for the state, the
+// corner radius (half the height for Crystal, a quarter for IceBlock, at
+// most as much of the width), then the face. A state without a look paints
+// and publishes nothing.
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome,
+                         RoundedLook look);
+
 }  // namespace vitrel::detail

@@ -66,12 +66,16 @@ HeadlessHost::~HeadlessHost() = default;
 
 Status HeadlessHost::OpenNew() {
   VITREL_TRY(mButton->UserControl_InitProperties());
-  VITREL_TRY(mButton->UserControl_Resize());
-  return mButton->UserControl_Show();
+  return ResizeAndShow();
 }
 
 Status HeadlessHost::Open(PropertyBag& bag) {
   VITREL_TRY(mButton->UserControl_ReadProperties(bag));
+  return ResizeAndShow();
+}
+
+Status HeadlessHost::ResizeAndShow() {
+  // The first image comes with these, as a container shows a new control.
   VITREL_TRY(mButton->UserControl_Resize());
   return mButton->UserControl_Show();
 }

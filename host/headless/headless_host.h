@@ -170,6 +170,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
     int remaining;
   };
 
+  Status ResizeAndShow();
   Status Check(HostCall call);
   Status Check(SurfaceOp op) override;
   Status CheckFault(bool surface, std::uint8_t which, const char* what);
