@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "app/form_render.h"
-#include "render/image_io.h"
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::app {
 

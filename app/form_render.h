@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "base/status.h"
-#include "document/form_document.h"
-#include "render/font.h"
-#include "render/image.h"
+#include <vitrel/base/status.h>
+#include <vitrel/document/form_document.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image.h>
 
 namespace vitrel::app {
 

@@ -6,8 +6,8 @@
 #include "app/commands.h"
 #include "app/form_render.h"
 #include "app/render_button.h"
-#include "render/image_io.h"
-#include "render/surface.h"
+#include <vitrel/render/image_io.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::app {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/enums.h"
-#include "base/status.h"
-#include "render/colour.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
 
 namespace vitrel::app {
 

@@ -4,7 +4,7 @@
 
 #include "app/commands.h"
 #include "app/play_script.h"
-#include "render/picture.h"
+#include <vitrel/render/picture.h>
 
 namespace vitrel::app {
 

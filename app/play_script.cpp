@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/options.h"
-#include "control/vitrel_button.h"
-#include "document/form_document.h"
-#include "host/headless/headless_host.h"
-#include "render/image_io.h"
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/document/form_document.h>
+#include <vitrel/host/headless/headless_host.h>
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::app {
 

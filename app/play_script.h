@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/status.h"
-#include "render/colour.h"
-#include "render/picture.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel::app {
 

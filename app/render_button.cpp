@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "control/property_bag.h"
-#include "host/headless/headless_host.h"
+#include <vitrel/control/property_bag.h>
+#include <vitrel/host/headless/headless_host.h>
 
 namespace vitrel::app {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/options.h"
-#include "base/enums.h"
-#include "base/status.h"
-#include "control/property_bag.h"
-#include "render/colour.h"
-#include "render/font.h"
-#include "render/image.h"
-#include "render/picture.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/control/property_bag.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel::app {
 

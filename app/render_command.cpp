@@ -5,8 +5,8 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/render_button.h"
-#include "document/form_document.h"
-#include "render/image_io.h"
+#include <vitrel/document/form_document.h>
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::app {
 

@@ -1,4 +1,4 @@
-#include "base/enums.h"
+#include <vitrel/base/enums.h>
 
 namespace vitrel {
 

@@ -13,11 +13,11 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
-#include "control/vitrel_button.h"
-#include "document/form_document.h"
-#include "host/headless/headless_host.h"
-#include "render/font.h"
-#include "render/image_io.h"
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/document/form_document.h>
+#include <vitrel/host/headless/headless_host.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::bench {
 

@@ -15,7 +15,7 @@ set_target_properties(vitrel_interaction PROPERTIES EXPORT_NAME interaction)
 set_target_properties(vitrel_document PROPERTIES EXPORT_NAME document)
 set_target_properties(vitrel_headless PROPERTIES EXPORT_NAME headless)
 foreach(target vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless)
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${VITREL_INCLUDE_DIR}>)
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 endforeach()
 
 install(TARGETS vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless
@@ -37,7 +37,7 @@ install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Too
 
 if(TARGET vitrel_qt)
   set_target_properties(vitrel_qt PROPERTIES EXPORT_NAME qt)
-  target_include_directories(vitrel_qt INTERFACE $<INSTALL_INTERFACE:${VITREL_INCLUDE_DIR}>)
+  target_include_directories(vitrel_qt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   install(TARGETS vitrel_qt EXPORT VitrelQtTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries)
   install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)

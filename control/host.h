@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "base/enums.h"
-#include "base/status.h"
-#include "render/colour.h"
-#include "render/font.h"
-#include "render/image.h"
-#include "render/surface.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "control/vitrel_button.h"
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel {
 

@@ -2,7 +2,7 @@
 // Keys are read and written in one fixed order; a key that fails ends the
 // notification there, keeping what the keys before it did.
 
-#include "control/vitrel_button.h"
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel {
 

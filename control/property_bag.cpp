@@ -1,4 +1,4 @@
-#include "control/property_bag.h"
+#include <vitrel/control/property_bag.h>
 
 #include <cctype>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "base/status.h"
-#include "render/picture.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel {
 

@@ -1,10 +1,10 @@
-#include "control/vitrel_button.h"
+#include <vitrel/control/vitrel_button.h>
 
 #include <utility>
 
-#include "base/numeric.h"
-#include "render/caption.h"
-#include "render/face.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/caption.h>
+#include <vitrel/render/face.h>
 
 namespace vitrel {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "base/enums.h"
-#include "base/status.h"
-#include "control/host.h"
-#include "control/property_bag.h"
-#include "interaction/handlers.h"
-#include "render/colour.h"
-#include "render/image.h"
-#include "render/picture.h"
-#include "render/surface.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/control/host.h>
+#include <vitrel/control/property_bag.h>
+#include <vitrel/interaction/handlers.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/image.h>
+#include <vitrel/render/picture.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel {
 

@@ -1,4 +1,4 @@
-#include "document/base64.h"
+#include <vitrel/document/base64.h>
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "document/form_document.h"
+#include <vitrel/document/form_document.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "document/base64.h"
-#include "render/picture.h"
+#include <vitrel/document/base64.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel {
 

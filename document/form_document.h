@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/enums.h"
-#include "base/status.h"
-#include "control/property_bag.h"
-#include "render/colour.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/control/property_bag.h>
+#include <vitrel/render/colour.h>
 
 namespace vitrel {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "render/picture.h"
-#include "render/surface.h"
+#include <vitrel/render/picture.h>
+#include <vitrel/render/surface.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto picture = vitrel::Picture::Decode(std::span(data, size), "fuzz");

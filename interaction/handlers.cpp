@@ -1,4 +1,4 @@
-#include "interaction/handlers.h"
+#include <vitrel/interaction/handlers.h>
 
 namespace vitrel::interaction {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "base/enums.h"
-#include "base/status.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
 
 namespace vitrel::interaction {
 

@@ -1,9 +1,9 @@
-#include "render/caption.h"
+#include <vitrel/render/caption.h>
 
 #include <cstdlib>
 
-#include "base/enums.h"
-#include "base/numeric.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/status.h"
-#include "render/picture.h"
-#include "render/surface.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/picture.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel {
 

@@ -1,8 +1,8 @@
-#include "render/colour.h"
+#include <vitrel/render/colour.h>
 
 #include <string>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "base/status.h"
+#include <vitrel/base/status.h>
 
 namespace vitrel {
 

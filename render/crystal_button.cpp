@@ -1,8 +1,8 @@
 // The glassy style: a rounded face with a white highlight above, darker
 // shading along the sides and a gradient towards ColorBright below.
 
-#include "render/face.h"
-#include "render/rounded_face.h"
+#include <vitrel/render/face.h>
+#include <vitrel/render/rounded_face.h>
 
 namespace vitrel {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "base/enums.h"
-#include "base/status.h"
-#include "render/colour.h"
-#include "render/picture.h"
-#include "render/surface.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/picture.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel {
 

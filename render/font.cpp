@@ -1,4 +1,4 @@
-#include "render/font.h"
+#include <vitrel/render/font.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/utf8.h"
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/status.h"
+#include <vitrel/base/status.h>
 
 namespace vitrel {
 

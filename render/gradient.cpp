@@ -1,8 +1,8 @@
-#include "render/gradient.h"
+#include <vitrel/render/gradient.h>
 
 #include <cassert>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "base/status.h"
-#include "render/colour.h"
-#include "render/surface.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel {
 

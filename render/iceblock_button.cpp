@@ -1,8 +1,8 @@
 // The flat rounded style: smaller corners than Crystal, no side shading, and
 // a radial glow in ColorBright that fades out towards the edges.
 
-#include "render/face.h"
-#include "render/rounded_face.h"
+#include <vitrel/render/face.h>
+#include <vitrel/render/rounded_face.h>
 
 namespace vitrel {
 

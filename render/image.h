@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/colour.h"
+#include <vitrel/render/colour.h>
 
 namespace vitrel {
 

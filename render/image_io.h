@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/status.h"
-#include "render/image.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/image.h>
 
 namespace vitrel {
 

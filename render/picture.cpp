@@ -1,4 +1,4 @@
-#include "render/picture.h"
+#include <vitrel/render/picture.h>
 
 #include <png.h>
 
@@ -11,7 +11,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

@@ -1,9 +1,9 @@
-#include "render/round_shape.h"
+#include <vitrel/render/round_shape.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel {
 

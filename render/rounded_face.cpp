@@ -1,4 +1,4 @@
-#include "render/rounded_face.h"
+#include <vitrel/render/rounded_face.h>
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel::detail {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/enums.h"
-#include "render/colour.h"
-#include "render/face.h"
+#include <vitrel/base/enums.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/face.h>
 
 namespace vitrel::detail {
 

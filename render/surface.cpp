@@ -1,4 +1,4 @@
-#include "render/surface.h"
+#include <vitrel/render/surface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
-#include "base/numeric.h"
-#include "render/utf8.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 

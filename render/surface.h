@@ -5,11 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "base/status.h"
-#include "render/colour.h"
-#include "render/font.h"
-#include "render/image.h"
-#include "render/picture.h"
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel {
 

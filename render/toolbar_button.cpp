@@ -1,9 +1,9 @@
 // The flat toolbar style: the container's own background, with a face and
 // an outline only while hovered, pressed or checked.
 
-#include "base/numeric.h"
-#include "render/face.h"
-#include "render/gradient.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/face.h>
+#include <vitrel/render/gradient.h>
 
 namespace vitrel {
 

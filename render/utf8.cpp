@@ -1,4 +1,4 @@
-#include "render/utf8.h"
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 

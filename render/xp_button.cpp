@@ -1,9 +1,9 @@
 // The default style: a light face, an inner glow for focus and hover, and a
 // dark outline with softened corners. Fixed colours only.
 
-#include "base/numeric.h"
-#include "render/face.h"
-#include "render/gradient.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/face.h>
+#include <vitrel/render/gradient.h>
 
 namespace vitrel {
 

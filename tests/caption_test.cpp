@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/caption.h"
+#include <vitrel/render/caption.h>
 #include "tests/support.h"
 
 namespace vitrel {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "render/image_io.h"
+#include <vitrel/render/image_io.h>
 #include "tests/support.h"
 
 namespace vitrel {

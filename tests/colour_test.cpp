@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/colour.h"
+#include <vitrel/render/colour.h>
 #include "tests/support.h"
 
 namespace vitrel {

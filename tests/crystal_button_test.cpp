@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/round_shape.h"
+#include <vitrel/render/round_shape.h>
 #include "tests/render_support.h"
 
 namespace vitrel {

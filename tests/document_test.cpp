@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "control/vitrel_button.h"
-#include "document/base64.h"
-#include "document/form_document.h"
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/document/base64.h>
+#include <vitrel/document/form_document.h>
 #include "tests/support.h"
 
 namespace vitrel {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "render/image_io.h"
+#include <vitrel/render/image_io.h>
 #include "tests/support.h"
 
 namespace vitrel {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "control/vitrel_button.h"
+#include <vitrel/control/vitrel_button.h>
 #include "tests/support.h"
 
 namespace vitrel {

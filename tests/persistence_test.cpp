@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/vitrel_button.h"
+#include <vitrel/control/vitrel_button.h>
 #include "tests/support.h"
 
 namespace vitrel {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "render/picture.h"
-#include "render/surface.h"
+#include <vitrel/render/picture.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

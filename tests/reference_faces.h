@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "base/numeric.h"
-#include "render/colour.h"
-#include "render/round_shape.h"
-#include "render/surface.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/round_shape.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::reference {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "render/face.h"
-#include "render/surface.h"
+#include <vitrel/render/face.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel::test {

@@ -57,7 +57,7 @@ void PrintTo(Color color, std::ostream* os) { *os << test::Describe(color); }
 
 #include <jpeglib.h>
 
-#include "render/image_io.h"
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "render/colour.h"
-#include "render/font.h"
-#include "render/image.h"
+#include <vitrel/host/headless/headless_host.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
+#include <vitrel/render/image.h>
 
 namespace vitrel::test {
 

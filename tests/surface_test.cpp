@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/surface.h"
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

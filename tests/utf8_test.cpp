@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/utf8.h"
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 namespace {

@@ -17,7 +17,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "host/headless/headless_host.h"
+#include <vitrel/host/headless/headless_host.h>
 
 #include <algorithm>
 #include <string>
 
-#include "base/numeric.h"
+#include <vitrel/base/numeric.h>
 
 namespace vitrel::headless {
 

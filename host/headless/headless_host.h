@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "control/host.h"
-#include "control/vitrel_button.h"
-#include "render/colour.h"
-#include "render/surface.h"
+#include <vitrel/control/host.h>
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::headless {
 

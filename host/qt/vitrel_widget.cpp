@@ -1,4 +1,4 @@
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 
 #include <QApplication>
 #include <QBitmap>
@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "base/numeric.h"
-#include "render/image_io.h"
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/image_io.h>
 
 namespace vitrel::qt {
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "control/host.h"
-#include "control/vitrel_button.h"
+#include <vitrel/control/host.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 

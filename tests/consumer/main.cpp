@@ -1,8 +1,8 @@
 // Draws a Crystal button with the installed library and checks one pixel.
 #include <cstdio>
 
-#include "control/vitrel_button.h"
-#include "host/headless/headless_host.h"
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/host/headless/headless_host.h>
 
 int main() {
   vitrel::headless::HeadlessOptions options;

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -10,7 +10,7 @@
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
 
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 
 namespace vitrel::qt {
 namespace {

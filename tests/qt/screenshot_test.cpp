@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/render_button.h"
-#include "render/image_io.h"
+#include <vitrel/render/image_io.h>
 #include "tests/qt/xvfb.h"
 
 namespace vitrel {

@@ -7,7 +7,7 @@
 #include <QCursor>
 #include <QTest>
 
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 #include "tests/qt/xvfb.h"
 
 namespace vitrel::qt {

@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "app/render_button.h"
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/qt/vitrel_widget.h>
 
 namespace vitrel::qt {
 namespace {

@@ -1,10 +1,10 @@
-#include "host/qt/designer/vitrel_designer_plugin.h"
+#include <vitrel/host/qt/designer/vitrel_designer_plugin.h>
 
 #include <QIcon>
 #include <QPixmap>
 
-#include "host/headless/headless_host.h"
-#include "host/qt/vitrel_widget.h"
+#include <vitrel/host/headless/headless_host.h>
+#include <vitrel/host/qt/vitrel_widget.h>
 
 namespace vitrel::qt {
 
@@ -43,7 +43,7 @@ QString VitrelDesignerPlugin::whatsThis() const {
   return "A push button with a rounded, shaded face in one of four styles, an optional picture and a caption. "
          "It raises clicked, mouseEntered and mouseLeft.";
 }
-QString VitrelDesignerPlugin::includeFile() const { return "host/qt/vitrel_widget.h"; }
+QString VitrelDesignerPlugin::includeFile() const { return "vitrel/host/qt/vitrel_widget.h"; }
 QIcon VitrelDesignerPlugin::icon() const { return DrawIcon(); }
 bool VitrelDesignerPlugin::isContainer() const { return false; }
 
