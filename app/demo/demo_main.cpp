@@ -55,7 +55,7 @@ class DemoWindow : public QWidget {
     for (int i = 0; i < 4; ++i) {
       auto* button = new VitrelWidget(this);
       button->setGeometry(kLeft + i * (kWidth + kGap), kTop, kWidth, kHeight);
-      button->setStyle(styles[i]);
+      button->setButtonStyle(styles[i]);
       button->setCaption(names[i]);
       Watch(button, names[i]);
       mButtons.push_back(button);
@@ -79,7 +79,7 @@ class DemoWindow : public QWidget {
     style->addItems({"XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock"});
     style->move(kLeft + 2 * (kWidth + kGap), kTop + kHeight + 2 * kGap + 26);
     connect(style, &QComboBox::currentIndexChanged, this,
-            [this](int index) { mPlayground->setStyle(static_cast<VitrelWidget::Style>(index)); });
+            [this](int index) { mPlayground->setButtonStyle(static_cast<VitrelWidget::Style>(index)); });
 
     auto* alignment = new QComboBox(this);
     alignment->addItems({"PIC_TOP", "PIC_BOTTOM", "PIC_LEFT", "PIC_RIGHT"});

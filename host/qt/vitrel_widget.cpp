@@ -115,7 +115,7 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
   mTimer.setTimerType(Qt::PreciseTimer);
   mTimer.setInterval(VitrelButton::kTimerInterval);
   connect(&mTimer, &QTimer::timeout, this, [this] { Notify(mButton->Timer1_Timer()); });
-  mButton = std::make_unique<VitrelButton>(*this);
+  mButton = std::make_unique<VitrelButton>(static_cast<ControlHost&>(*this));
   if (VitrelButton::kTimerEnabledAtCreation) mTimer.start();
 
   // Exactly one of the two property notifications follows creation. Placed
@@ -137,9 +137,11 @@ void VitrelWidget::Keep(Status status) {
 }
 
 Status VitrelWidget::readProperties(PropertyBag& bag) {
+  const bool before = checked();
   Status status = mButton->UserControl_ReadProperties(bag);
   if (status.IsOk()) status = mButton->UserControl_Resize();
   Keep(status);
+  if (checked() != before) emit toggled(checked());
   return status;
 }
 
@@ -187,9 +189,15 @@ void VitrelWidget::setPicture(const QPixmap& value) {
 }
 
 bool VitrelWidget::checked() const { return IsTrue(mButton->Checked()); }
-void VitrelWidget::setChecked(bool value) { Keep(mButton->SetChecked(ToBool16(value))); }
-VitrelWidget::Style VitrelWidget::style() const { return static_cast<Style>(mButton->Style()); }
-void VitrelWidget::setStyle(Style value) { Keep(mButton->SetStyle(static_cast<eStyle>(value))); }
+void VitrelWidget::setChecked(bool value) {
+  // The control announces Checked before storing it, on every write;
+  // toggled follows a change of the stored value, as Qt's buttons do.
+  const bool before = checked();
+  Keep(mButton->SetChecked(ToBool16(value)));
+  if (checked() != before) emit toggled(checked());
+}
+VitrelWidget::Style VitrelWidget::buttonStyle() const { return static_cast<Style>(mButton->Style()); }
+void VitrelWidget::setButtonStyle(Style value) { Keep(mButton->SetStyle(static_cast<eStyle>(value))); }
 VitrelWidget::Alignment VitrelWidget::pictureAlignment() const {
   return static_cast<Alignment>(mButton->PictureAlignment());
 }

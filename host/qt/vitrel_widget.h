@@ -25,7 +25,7 @@ class PaletteColors final : public ColorTranslator {
 // palette), runs its timer, and shows exactly the last frame the control
 // published, with the mask colour transparent and the same mask as the
 // widget's shape, so a click in a cut corner reaches the widget beneath.
-class VitrelWidget : public QWidget, public ControlHost {
+class VitrelWidget : public QWidget, private ControlHost {
   Q_OBJECT
   Q_PROPERTY(bool DisplayHand READ displayHand WRITE setDisplayHand)
   Q_PROPERTY(QColor ColorBright READ colorBright WRITE setColorBright)
@@ -34,14 +34,18 @@ class VitrelWidget : public QWidget, public ControlHost {
   Q_PROPERTY(QColor ColorButtonHover READ colorButtonHover WRITE setColorButtonHover)
   Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture NOTIFY PictureChanged)
   Q_PROPERTY(bool Checked READ checked WRITE setChecked NOTIFY CheckedChanged)
-  Q_PROPERTY(Style Style READ style WRITE setStyle NOTIFY StyleChanged)
+  Q_PROPERTY(Style Style READ buttonStyle WRITE setButtonStyle NOTIFY StyleChanged)
   Q_PROPERTY(Alignment PictureAlignment READ pictureAlignment WRITE setPictureAlignment NOTIFY PictureAlignmentChanged)
   Q_PROPERTY(QString Caption READ caption WRITE setCaption NOTIFY CaptionChanged)
+  // Qt's name for a button's caption; Designer shows and stores Caption only.
+  Q_PROPERTY(QString text READ caption WRITE setCaption NOTIFY CaptionChanged DESIGNABLE false STORED false)
 
  public:
-  enum class Style : int { XP_Button = 0, XP_ToolBarButton = 1, Crystal = 2, IceBlock = 3 };
+  // Unscoped, so that the values read as Designer writes them in forms
+  // (vitrel::qt::VitrelWidget::Crystal); Style::Crystal names them too.
+  enum Style : int { XP_Button = 0, XP_ToolBarButton = 1, Crystal = 2, IceBlock = 3 };
   Q_ENUM(Style)
-  enum class Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
+  enum Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
   Q_ENUM(Alignment)
 
   // `designMode` is the ambient UserMode turned round: true while a designer
@@ -69,8 +73,13 @@ class VitrelWidget : public QWidget, public ControlHost {
   void setPicture(const QPixmap& value);
   [[nodiscard]] bool checked() const;
   void setChecked(bool value);
-  [[nodiscard]] Style style() const;
-  void setStyle(Style value);
+  // The button's style; style() and setStyle(QStyle*) stay QWidget's.
+  [[nodiscard]] Style buttonStyle() const;
+  void setButtonStyle(Style value);
+  using QWidget::setStyle;
+  // What code generated from a form calls for the Style property: the
+  // same as setButtonStyle.
+  void setStyle(Style value) { setButtonStyle(value); }
   [[nodiscard]] Alignment pictureAlignment() const;
   void setPictureAlignment(Alignment value);
   [[nodiscard]] QString caption() const;
@@ -91,6 +100,8 @@ class VitrelWidget : public QWidget, public ControlHost {
   void mouseLeft();
   void PictureChanged();
   void CheckedChanged();
+  // Qt's signal for a checkable button, beside CheckedChanged.
+  void toggled(bool checked);
   void StyleChanged();
   void PictureAlignmentChanged();
   void CaptionChanged();
@@ -111,8 +122,8 @@ class VitrelWidget : public QWidget, public ControlHost {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
- public:
-  // ControlHost
+ private:
+  // ControlHost: the control's questions and notifications, answered from Qt.
   Status PropertyChanged(std::string_view name) override;
   Status RaiseEvent(ButtonEvent event) override;
   Result<bool> AmbientUserMode() override;
@@ -134,7 +145,6 @@ class VitrelWidget : public QWidget, public ControlHost {
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
   }
 
- private:
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
   [[nodiscard]] Color PlainOf(Color color) const;

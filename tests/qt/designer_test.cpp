@@ -49,7 +49,7 @@ TEST(DesignerPluginTest, UiFileLoadsAtRunTime) {
   auto* save = form->findChild<VitrelWidget*>("save");
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->caption(), "Save");
-  EXPECT_EQ(save->style(), VitrelWidget::Style::Crystal);
+  EXPECT_EQ(save->buttonStyle(), VitrelWidget::Style::Crystal);
   EXPECT_TRUE(save->checked());
   EXPECT_EQ(save->size(), QSize(120, 40));
   // created at run time: a move starts a hover

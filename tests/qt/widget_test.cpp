@@ -132,7 +132,7 @@ TEST_F(WidgetTest, SiblingAboveCountsAsOutside) {
 }
 
 TEST_F(WidgetTest, ClickInACutCornerReachesTheWidgetBeneath) {
-  button->setStyle(VitrelWidget::Style::Crystal);
+  button->setButtonStyle(VitrelWidget::Style::Crystal);
   int beneath = 0;
   class Beneath : public QWidget {
    public:
@@ -159,7 +159,7 @@ TEST_F(WidgetTest, PropertiesRoundTripThroughQtsPropertySystem) {
   EXPECT_EQ(button->property("Caption").toString(), QString("Grüße"));
   EXPECT_EQ(caption.count(), 1);
   EXPECT_TRUE(button->setProperty("Style", "IceBlock"));
-  EXPECT_EQ(button->style(), VitrelWidget::Style::IceBlock);
+  EXPECT_EQ(button->buttonStyle(), VitrelWidget::Style::IceBlock);
   EXPECT_TRUE(button->setProperty("PictureAlignment", QVariant::fromValue(VitrelWidget::Alignment::PIC_RIGHT)));
   EXPECT_EQ(button->pictureAlignment(), VitrelWidget::Alignment::PIC_RIGHT);
   EXPECT_TRUE(button->setProperty("ColorButtonUp", QColor(1, 2, 3)));
@@ -176,7 +176,7 @@ TEST_F(WidgetTest, PropertiesRoundTripThroughQtsPropertySystem) {
 }
 
 TEST_F(WidgetTest, FrameMatchesTheHeadlessRendering) {
-  button->setStyle(VitrelWidget::Style::XP_ToolBarButton);
+  button->setButtonStyle(VitrelWidget::Style::XP_ToolBarButton);
   MoveTo({20, 20});
   app::ButtonSetup setup;
   setup.size = {120, 40};
