@@ -48,8 +48,26 @@ if(TARGET vitrel_qt)
 endif()
 
 if(TARGET vitrel_designer)
-  set(VITREL_DESIGNER_PLUGIN_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/designer"
-      CACHE PATH "Where cmake --install puts the Qt Designer plugin (default: Qt's own plugin folder)")
-  set_target_properties(vitrel_designer PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+  # Inside the prefix, so that an install writes nowhere else: Qt's own
+  # plugin folder when the prefix is Qt's, <libdir>/qt6/plugins/designer
+  # otherwise (QT_PLUGIN_PATH=<prefix>/<libdir>/qt6/plugins finds it there).
+  if(CMAKE_INSTALL_PREFIX STREQUAL QT6_INSTALL_PREFIX)
+    set(vitrel_default_plugin_dir "${QT6_INSTALL_PLUGINS}/designer")
+  else()
+    set(vitrel_default_plugin_dir "${CMAKE_INSTALL_LIBDIR}/qt6/plugins/designer")
+  endif()
+  set(VITREL_DESIGNER_PLUGIN_DIR "${vitrel_default_plugin_dir}"
+      CACHE STRING "Where cmake --install puts the Qt Designer plugin, relative to the prefix")
+  if(VITREL_DESIGNER_PLUGIN_DIR STREQUAL "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/designer")
+    # the absolute folder older build trees cached
+    set_property(CACHE VITREL_DESIGNER_PLUGIN_DIR PROPERTY VALUE "${vitrel_default_plugin_dir}")
+  endif()
+  if(IS_ABSOLUTE "${VITREL_DESIGNER_PLUGIN_DIR}")
+    message(FATAL_ERROR "VITREL_DESIGNER_PLUGIN_DIR must be relative to the install prefix: ${VITREL_DESIGNER_PLUGIN_DIR}")
+  endif()
+  # The plugin finds libvitrel-qt relative to itself, wherever the prefix
+  # is moved to.
+  file(RELATIVE_PATH vitrel_plugin_to_lib "/prefix/${VITREL_DESIGNER_PLUGIN_DIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(vitrel_designer PROPERTIES INSTALL_RPATH "$ORIGIN/${vitrel_plugin_to_lib}")
   install(TARGETS vitrel_designer LIBRARY DESTINATION ${VITREL_DESIGNER_PLUGIN_DIR} COMPONENT Designer)
 endif()
