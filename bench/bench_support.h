@@ -13,8 +13,9 @@ namespace vitrel::bench {
 // The sizes every redraw case runs at: the design size, a small and a wide one.
 inline constexpr std::pair<int, int> kRedrawSizes[] = {{195, 119}, {40, 16}, {800, 240}};
 
-// Seconds to fill a buffer of this size once with one colour: the best of
-// several batches, measured once per size and run.
+// The true floor: seconds to write a buffer of this size once, by memset or
+// a vectorised 32-bit fill, whichever is faster; the best of several
+// batches, measured once per size and run.
 double FloorSeconds(int width, int height);
 
 // Times the benchmark loop itself, so that the counters are plain numbers.

@@ -1,5 +1,5 @@
 // The cost of a redraw against the least a redraw of that size could cost:
-// filling the buffer once with one colour, measured in the same run.
+// writing the buffer's bytes once, measured in the same run.
 //
 //   build/bench/vitrel_bench                       every case
 //   build/bench/vitrel_bench --benchmark_filter=Redraw/Crystal
@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
@@ -21,31 +25,56 @@
 
 namespace vitrel::bench {
 
-// The floor's one fill, out of line so that the floor rows and the floor
-// that redraws are measured against run the very same code.
-[[gnu::noinline]] void FillOnce(std::vector<Color>& pixels, std::uint32_t value) {
-  std::fill(pixels.begin(), pixels.end(), Color(value & 0xFFFFFF));
-  benchmark::DoNotOptimize(pixels.data());
+// The floor: the least time in which W x H x 4 bytes can be written once.
+// Two ways are timed, memset and a vectorised 32-bit fill (the C library's
+// wmemset; a plain loop is not vectorised at the default build type);
+// the faster in this run is the floor. Both are out of line so that the
+// floor rows and the floor that redraws are measured against run the very
+// same code.
+using FloorFill = void (*)(std::uint32_t* pixels, std::size_t count, std::uint32_t value);
+
+[[gnu::noinline]] void FillBytes(std::uint32_t* pixels, std::size_t count, std::uint32_t value) {
+  std::memset(pixels, static_cast<int>(value & 0xFF), count * sizeof(std::uint32_t));
+  benchmark::DoNotOptimize(pixels);
   benchmark::ClobberMemory();
 }
 
-double FloorSeconds(int width, int height) {
-  static std::map<std::pair<int, int>, double> floors;
+static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset fills 32-bit units here");
+
+[[gnu::noinline]] void FillWords(std::uint32_t* pixels, std::size_t count, std::uint32_t value) {
+  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value & 0xFFFFFF), count);
+  benchmark::DoNotOptimize(pixels);
+  benchmark::ClobberMemory();
+}
+
+struct FloorMeasure {
+  double seconds = 1e9;
+  FloorFill fill = FillWords;
+};
+
+const FloorMeasure& MeasureFloor(int width, int height) {
+  static std::map<std::pair<int, int>, FloorMeasure> floors;
   const auto key = std::make_pair(width, height);
   if (const auto found = floors.find(key); found != floors.end()) return found->second;
-  std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  double best = 1e9;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> pixels(count);
+  FloorMeasure best;
   std::uint32_t value = 0;
-  for (int batch = 0; batch < 7; ++batch) {
-    const int rounds = 2000;
+  // Rounds enough for a few milliseconds per batch whatever the size; the
+  // two fills alternate batches so that neither gets the warmer machine,
+  // and the first pair only warms up.
+  const int rounds = static_cast<int>(std::clamp<std::size_t>(200'000'000 / (count + 1000), 20, 50000));
+  for (int batch = 0; batch < 24; ++batch) {
+    const FloorFill fill = batch % 2 == 0 ? FillWords : FillBytes;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) FillOnce(pixels, ++value);
+    for (int i = 0; i < rounds; ++i) fill(pixels.data(), count, ++value);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count() / rounds);
+    if (batch >= 2 && elapsed.count() / rounds < best.seconds) best = {elapsed.count() / rounds, fill};
   }
-  floors.emplace(key, best);
-  return best;
+  return floors.emplace(key, best).first->second;
 }
+
+double FloorSeconds(int width, int height) { return MeasureFloor(width, height).seconds; }
 
 // floor_ratio: the time of one iteration over the floor of its size;
 // ns_per_pixel; allocs: heap allocations per iteration.
@@ -95,12 +124,15 @@ void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int 
   ReportAgainstFloor(state, width, height, clock);
 }
 
+// The floor itself, by whichever fill was faster when it was measured.
 void Floor(benchmark::State& state, int width, int height) {
-  std::vector<Color> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> pixels(count);
   std::uint32_t value = 0;
-  FloorSeconds(width, height);
+  const FloorFill fill = MeasureFloor(width, height).fill;
+  state.SetLabel(fill == FillBytes ? "memset" : "32-bit fill");
   const LoopClock clock;
-  for (auto _ : state) FillOnce(pixels, ++value);
+  for (auto _ : state) fill(pixels.data(), count, ++value);
   ReportAgainstFloor(state, width, height, clock);
 }
 
