@@ -66,10 +66,11 @@ class ControlHost {
   // Translation of system colours (and any other non-plain colour).
   [[nodiscard]] virtual const ColorTranslator& ColorTranslation() const = 0;
 
-  // Publishing: the mask picture is set first, then the picture. Pixels in
-  // the mask colour are transparent.
-  [[nodiscard]] virtual Status SetMaskPicture(const Image& image) = 0;
-  [[nodiscard]] virtual Status SetPicture(const Image& image) = 0;
+  // Publishing: the mask picture is set first, then the picture, both the
+  // same frame, never null. Pixels in the mask colour are transparent. The
+  // frame never changes, so a host may keep it instead of a copy.
+  [[nodiscard]] virtual Status SetMaskPicture(const Frame& frame) = 0;
+  [[nodiscard]] virtual Status SetPicture(const Frame& frame) = 0;
 
   // The platform's side of the drawing buffer: the font it prints with, and
   // an optional probe that sees (and may refuse) every drawing operation.

@@ -88,9 +88,9 @@ Status VitrelButton::DrawIconWCaption() {
   VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, mPicture.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
-  VITREL_TRY_ASSIGN(const Image* image, mPicture1.GetImage());
-  VITREL_TRY(mHost.SetMaskPicture(*image));
-  return mHost.SetPicture(*image);
+  VITREL_TRY_ASSIGN(const Frame frame, mPicture1.GetFrame());
+  VITREL_TRY(mHost.SetMaskPicture(frame));
+  return mHost.SetPicture(frame);
 }
 
 // Redraw.

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <vitrel/render/colour.h>
@@ -22,5 +23,9 @@ struct Image {
   }
   friend bool operator==(const Image&, const Image&) = default;
 };
+
+// A published frame: an image nobody changes any more, shared by the control
+// that drew it and the host that shows it.
+using Frame = std::shared_ptr<const Image>;
 
 }  // namespace vitrel

@@ -1,6 +1,7 @@
 #include <vitrel/render/surface.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -40,8 +41,76 @@ Result<int> ToSide(float value, const char* what) {
 
 }  // namespace
 
+Status Surface::TakeBackPixels(bool repaintsAll) {
+  try {
+    if (repaintsAll) {
+      mImage.pixels.resize(mShown->pixels.size());
+    } else {
+      mImage.pixels.assign(mShown->pixels.begin(), mShown->pixels.end());
+    }
+  } catch (const std::bad_alloc&) {
+    return PlatformFailure("not enough memory for a buffer of " + std::to_string(mImage.width) + "x" +
+                           std::to_string(mImage.height) + " pixels");
+  }
+  Retire(std::move(mShown));
+  mShown = nullptr;
+  return Status::Ok();
+}
+
+void Surface::Retire(std::shared_ptr<const Image> frame) {
+  // An empty slot, else one whose frame is still held elsewhere, else the
+  // older one.
+  auto slot = std::find(mRetired.begin(), mRetired.end(), nullptr);
+  if (slot == mRetired.end()) {
+    slot = std::find_if(mRetired.begin(), mRetired.end(), [](const auto& retired) { return retired.use_count() > 1; });
+  }
+  if (slot == mRetired.end()) slot = mRetired.end() - 1;
+  *slot = std::move(frame);
+  std::rotate(mRetired.begin(), slot, slot + 1);  // newest first
+}
+
+Result<Frame> Surface::GetFrame() {
+  VITREL_TRY(Check(SurfaceOp::kImage));
+  if (mShown != nullptr) return Frame(mShown);
+  std::shared_ptr<Image> frame;
+  for (auto& retired : mRetired) {
+    // Nobody else holds it: its storage is free to take. Every retired frame
+    // was made here as a changeable image.
+    if (retired != nullptr && retired.use_count() == 1) {
+      frame = std::const_pointer_cast<Image>(std::move(retired));
+      retired = nullptr;
+      break;
+    }
+  }
+  if (frame == nullptr) {
+    try {
+      frame = std::make_shared<Image>();
+    } catch (const std::bad_alloc&) {
+      return PlatformFailure("not enough memory to publish a frame");
+    }
+  }
+  frame->width = mImage.width;
+  frame->height = mImage.height;
+  frame->pixels.swap(mImage.pixels);
+  mShown = frame;
+  return Frame(std::move(frame));
+}
+
+Result<const Image*> Surface::GetImage() {
+  VITREL_TRY(Check(SurfaceOp::kImage));
+  return &Pixels();
+}
+
+void Surface::Show(Frame frame) {
+  assert(frame != nullptr && frame->width == mImage.width && frame->height == mImage.height);
+  if (frame == mShown) return;
+  if (mShown != nullptr) Retire(std::move(mShown));
+  mShown = std::move(frame);
+}
+
 Status Surface::Resize(int width, int height) {
   if (width == mImage.width && height == mImage.height) return Status::Ok();
+  const Image& current = Pixels();
   Image resized;
   try {
     resized.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), mBackColor);
@@ -51,13 +120,15 @@ Status Surface::Resize(int width, int height) {
   }
   resized.width = width;
   resized.height = height;
-  const int keepWidth = std::min(width, mImage.width);
-  const int keepHeight = std::min(height, mImage.height);
+  const int keepWidth = std::min(width, current.width);
+  const int keepHeight = std::min(height, current.height);
   for (int y = 0; y < keepHeight; ++y) {
-    const auto* from = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
+    const auto* from = current.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(current.width);
     std::copy_n(from, keepWidth, resized.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
   }
   mImage = std::move(resized);
+  if (mShown != nullptr) Retire(std::move(mShown));
+  mShown = nullptr;
   return Status::Ok();
 }
 
@@ -76,6 +147,7 @@ Status Surface::SetHeight(float height) {
 Status Surface::Clear() {
   VITREL_TRY(Check(SurfaceOp::kClear));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, mBackColor));
+  VITREL_TRY(Own(true));
   std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
   return Status::Ok();
 }
@@ -84,6 +156,7 @@ Status Surface::SetBackColor(Color color) {
   VITREL_TRY(Check(SurfaceOp::kSetBackColor));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
   mBackColor = color;
+  VITREL_TRY(Own(true));
   std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
   return Status::Ok();
 }
@@ -104,6 +177,7 @@ void Surface::FillRect(int x1, int y1, int x2, int y2, Color plain) {
 Status Surface::Line(float x1f, float y1f, float x2f, float y2f, Color color) {
   VITREL_TRY(Check(SurfaceOp::kLine));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  VITREL_TRY(Own());
   const int x1 = ToPixel(x1f), y1 = ToPixel(y1f), x2 = ToPixel(x2f), y2 = ToPixel(y2f);
   const int dx = x2 - x1, dy = y2 - y1;
   // The end point is left out, so a line whose ends meet sets nothing.
@@ -151,6 +225,9 @@ Status Surface::FilledBox(float x1f, float y1f, float x2f, float y2f, Color colo
   VITREL_TRY(Check(SurfaceOp::kFilledBox));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
   const int x1 = ToPixel(x1f), y1 = ToPixel(y1f), x2 = ToPixel(x2f), y2 = ToPixel(y2f);
+  // A box over the whole buffer leaves nothing of what was there.
+  VITREL_TRY(Own(std::min(x1, x2) <= 0 && std::min(y1, y2) <= 0 && std::max(x1, x2) >= mImage.width - 1 &&
+                 std::max(y1, y2) >= mImage.height - 1));
   FillRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), plain);
   return Status::Ok();
 }
@@ -158,6 +235,7 @@ Status Surface::FilledBox(float x1f, float y1f, float x2f, float y2f, Color colo
 Status Surface::PSet(float x, float y, Color color) {
   VITREL_TRY(Check(SurfaceOp::kPSet));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
+  VITREL_TRY(Own());
   Put(ToPixel(x), ToPixel(y), plain);
   return Status::Ok();
 }
@@ -189,6 +267,7 @@ Status Surface::Print(std::string_view utf8) {
   if (utf8.empty()) return Status::Ok();
   if (mFont == nullptr) return PlatformFailure("the buffer has no font to print with");
   VITREL_TRY_ASSIGN(const Color fore, TranslateColor(mTranslator, mForeColor));
+  VITREL_TRY(Own());
   int top = ToPixel(mCurrentY);
   const int left = ToPixel(mCurrentX);
   ForEachLine(utf8, [&](std::string_view line) {
@@ -235,6 +314,7 @@ Status Surface::Render(const Picture& picture, std::int32_t x, std::int32_t y, s
   VITREL_TRY(Check(SurfaceOp::kRender));
   x = Limit(x), y = Limit(y), cx = Limit(cx), cy = Limit(cy);
   if (cx <= 0 || cy <= 0 || cxSrc == 0 || cySrc == 0) return Status::Ok();
+  VITREL_TRY(Own());
   const double width = picture.Width(), height = picture.Height();
   const int pixelWidth = picture.PixelWidth(), pixelHeight = picture.PixelHeight();
   const int firstColumn = std::max(0, -x), lastColumn = std::min(cx, mImage.width - x);
@@ -261,9 +341,5 @@ Status Surface::Render(const Picture& picture, std::int32_t x, std::int32_t y, s
   return Status::Ok();
 }
 
-Result<const Image*> Surface::GetImage() {
-  VITREL_TRY(Check(SurfaceOp::kImage));
-  return &mImage;
-}
 
 }  // namespace vitrel

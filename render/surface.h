@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -88,6 +89,7 @@ class Surface {
   Status SetPixelV(std::int32_t x, std::int32_t y, Color color) {
     VITREL_TRY(Check(SurfaceOp::kSetPixelV));
     if (!color.IsPlain()) return NotPlain(color);
+    VITREL_TRY(Own());
     Put(x, y, color);
     return Status::Ok();
   }
@@ -97,6 +99,7 @@ class Surface {
                        Color color) {
     VITREL_TRY(Check(SurfaceOp::kSetPixelV));
     if (!color.IsPlain()) return NotPlain(color);
+    VITREL_TRY(Own());
     if (y < 0 || y >= mImage.height) return Status::Ok();
     Color* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
     const auto fill = [&](std::int32_t from, std::int32_t to) {
@@ -125,16 +128,29 @@ class Surface {
   Status Render(const Picture& picture, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,
                 std::int32_t xSrc, std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc);
 
-  // The current image, as the buffer would hand it out for publishing.
+  // The current image, handed out for publishing. The frame never changes:
+  // drawing on the buffer afterwards works on pixels of the buffer's own.
+  // Handing out the same pixels again returns the same frame.
+  [[nodiscard]] Result<Frame> GetFrame();
+  // The current image, to read it in place; valid until the next change.
   [[nodiscard]] Result<const Image*> GetImage();
+  // Makes `frame`, one this buffer handed out and of the buffer's size, the
+  // buffer's current image without copying it.
+  void Show(Frame frame);
   // Direct read access for callers that only look (tests, tools).
-  [[nodiscard]] const Image& Pixels() const { return mImage; }
+  [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
 
  private:
   Status Check(SurfaceOp op) {
     return mProbe == nullptr || !mProbe->IsArmed() ? Status::Ok() : mProbe->Check(op);
   }
   static Status NotPlain(Color color);
+  // Before a change of pixels: while a handed-out frame holds the current
+  // image, copies it into the buffer's own storage (or only sizes that
+  // storage when the change repaints every pixel).
+  Status Own(bool repaintsAll = false) { return mShown == nullptr ? Status::Ok() : TakeBackPixels(repaintsAll); }
+  Status TakeBackPixels(bool repaintsAll);
+  void Retire(std::shared_ptr<const Image> frame);
   Status Resize(int width, int height);
   void Put(int x, int y, Color plain) {
     if (mImage.Contains(x, y)) {
@@ -146,7 +162,15 @@ class Surface {
   const ColorTranslator* mTranslator = nullptr;
   std::shared_ptr<Font> mFont;
   SurfaceProbe* mProbe = nullptr;
+  // The buffer's own pixels. While mShown is set the current image is that
+  // frame's, and mImage.pixels is only storage kept for the next change;
+  // mImage's width and height are the buffer's size either way.
   Image mImage;
+  std::shared_ptr<const Image> mShown;
+  // Frames handed out before, whose storage is taken again for a new frame
+  // once nobody else holds them; so a host that keeps one frame at a time
+  // costs no allocation per frame.
+  std::array<std::shared_ptr<const Image>, 2> mRetired;
   Color mBackColor = kMaskColor;
   Color mForeColor;
   float mCurrentX = 0.0f;

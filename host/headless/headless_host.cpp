@@ -290,18 +290,18 @@ Status HeadlessHost::SetTimerEnabled(bool enabled) {
   return Status::Ok();
 }
 
-Status HeadlessHost::SetMaskPicture(const Image&) {
+Status HeadlessHost::SetMaskPicture(const Frame&) {
   // The mask is the picture's own mask colour; only the picture is kept.
   VITREL_TRY(Check(HostCall::kSetMaskPicture));
   ++mMasks;
   return Status::Ok();
 }
 
-Status HeadlessHost::SetPicture(const Image& image) {
+Status HeadlessHost::SetPicture(const Frame& frame) {
   VITREL_TRY(Check(HostCall::kSetPicture));
-  mVisible = image;  // reuses the storage once the size is settled
+  mVisible = frame;
   ++mFrames;
-  if (mFrameSink) mFrameSink(mVisible);
+  if (mFrameSink) mFrameSink(*mVisible);
   return Status::Ok();
 }
 

@@ -125,7 +125,9 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   void ClearFaults();
 
   // What the control showed and did.
-  [[nodiscard]] const Image& Visible() const { return mVisible; }
+  [[nodiscard]] const Image& Visible() const { return mVisible != nullptr ? *mVisible : mNothing; }
+  // The last published frame itself, null before the first.
+  [[nodiscard]] const Frame& VisibleFrame() const { return mVisible; }
   [[nodiscard]] int FrameCount() const { return mFrames; }
   [[nodiscard]] int MaskCount() const { return mMasks; }
   [[nodiscard]] std::int16_t MousePointer() const { return mMousePointer; }
@@ -153,8 +155,8 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   ScreenPoint GetCursorPos() override { return mPointer; }
   WindowHandle WindowFromPoint(ScreenPoint point) override { return HitTest(point); }
   const ColorTranslator& ColorTranslation() const override { return mSystemColors; }
-  Status SetMaskPicture(const Image& image) override;
-  Status SetPicture(const Image& image) override;
+  Status SetMaskPicture(const Frame& frame) override;
+  Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override { return mOptions.font; }
   SurfaceProbe* BufferProbe() override { return this; }
   void OnRefresh(eState asked, eState painted) override;
@@ -188,7 +190,8 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   std::vector<Window> mChildren;
   WindowHandle mNextHandle = 100;
   std::vector<Fault> mFaults;
-  Image mVisible;
+  Frame mVisible;  // kept as published, never copied
+  Image mNothing;   // what shows before the first frame
   int mFrames = 0;
   int mMasks = 0;
   std::vector<TraceEntry> mTrace;

@@ -318,7 +318,8 @@ WindowHandle VitrelWidget::WindowFromPoint(ScreenPoint point) {
   return reinterpret_cast<WindowHandle>(QApplication::widgetAt(QPoint(point.x, point.y)));
 }
 
-Status VitrelWidget::SetMaskPicture(const Image& image) {
+Status VitrelWidget::SetMaskPicture(const Frame& frame) {
+  const Image& image = *frame;
   // The published mask is the widget's shape: clicks in the cut corners go
   // to whatever lies beneath.
   // Most frames keep the shape of the one before; a new mask only follows
@@ -331,8 +332,8 @@ Status VitrelWidget::SetMaskPicture(const Image& image) {
   return Status::Ok();
 }
 
-Status VitrelWidget::SetPicture(const Image& image) {
-  mFrame = ToQImage(image);
+Status VitrelWidget::SetPicture(const Frame& frame) {
+  mFrame = ToQImage(*frame);
   update();
   return Status::Ok();
 }

@@ -138,8 +138,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   ScreenPoint GetCursorPos() override;
   WindowHandle WindowFromPoint(ScreenPoint point) override;
   const ColorTranslator& ColorTranslation() const override { return mColors; }
-  Status SetMaskPicture(const Image& image) override;
-  Status SetPicture(const Image& image) override;
+  Status SetMaskPicture(const Frame& frame) override;
+  Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override;
   void OnRefresh(eState asked, eState painted) override {
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
