@@ -147,6 +147,9 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   const Color bright = PlainColor(view.translator, view.colorBright);
   const Color dark = BlendPlain(Color(), plainBase, 50);
   const Color white(0xFFFFFF);
+  // What the painter does not set is the background again: a frame depends
+  // only on what is painted now, never on what an earlier frame left there.
+  const Color cleared = surface.ClearedColor();
 
   std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
   const RoundRect inner(1, 1, W - 2, H - 2, R, rootsR);
@@ -234,6 +237,8 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
           VITREL_TRY(setPair(i, innerColor(i, highlight.Contains(i, j))));
         } else if (outer.Contains(i, j)) {
           VITREL_TRY(setPair(i, dark));
+        } else {
+          VITREL_TRY(setPair(i, cleared));
         }
       }
       continue;
@@ -245,7 +250,10 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     // one and its mirror.
     const RoundRect::Span innerRun = inner.InsideColumns(j, last, innerHint);
     const RoundRect::Span outerRun = outer.InsideColumns(j, last, outerHint);
-    if (innerRun.Empty() && outerRun.Empty()) continue;
+    if (innerRun.Empty() && outerRun.Empty()) {
+      VITREL_TRY(setRuns(0, last, cleared));
+      continue;
+    }
     const RoundRect::Span highlightRun = highlight.InsideColumns(j, last, highlightHint);
     if (!innerRun.Empty()) innerHint = innerRun.first;
     if (!outerRun.Empty()) outerHint = outerRun.first;
@@ -307,6 +315,8 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
         VITREL_TRY(setRuns(a, b - 1, inHighlight ? highlightRow : baseRow));
       } else if (outerRun.Holds(a)) {
         VITREL_TRY(setRuns(a, b - 1, dark));
+      } else {
+        VITREL_TRY(setRuns(a, b - 1, cleared));
       }
     }
   }

@@ -161,6 +161,11 @@ Status Surface::SetBackColor(Color color) {
   return Status::Ok();
 }
 
+Color Surface::ClearedColor() const {
+  const auto plain = TranslateColor(mTranslator, mBackColor);
+  return plain.IsOk() ? plain.Value() : kMaskColor;
+}
+
 void Surface::FillRect(int x1, int y1, int x2, int y2, Color plain) {
   // Inclusive corners, already ordered; clip to the buffer.
   x1 = std::max(x1, 0);

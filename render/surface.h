@@ -78,6 +78,9 @@ class Surface {
   // Sets the background colour, which also resets every pixel to it.
   Status SetBackColor(Color color);
   [[nodiscard]] Color BackColor() const { return mBackColor; }
+  // The plain colour a clear gives every pixel. A back colour that could
+  // not be translated is never stored, so this is always known.
+  [[nodiscard]] Color ClearedColor() const;
 
   // A one-pixel line: the first point is set, the end point is not.
   Status Line(float x1, float y1, float x2, float y2, Color color);
