@@ -101,6 +101,10 @@ class VitrelButton final : private interaction::Target {
   Status UserControl_ExitFocus();
   Status Timer1_Timer();
 
+  // Takes the host's BufferFont again, for a host whose font changed; the
+  // next redraw prints the caption with it.
+  void ReloadBufferFont() { mPicture1.SetFont(mHost.BufferFont()); }
+
   // What a host needs to show the control.
   [[nodiscard]] std::int16_t MousePointer() const { return mMousePointer; }
   // The 32 x 32 hand shown while MousePointer is 99; transparent pixels are

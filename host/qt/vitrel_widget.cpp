@@ -4,6 +4,8 @@
 #include <QBitmap>
 #include <QBuffer>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,8 +109,11 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
   setMouseTracking(true);  // moves arrive without a button held
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_NoSystemBackground);
+  // In a layout it takes the width its caption needs and the height of one
+  // line, as Qt's push buttons do.
+  setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::PushButton));
   resize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight);
-  if (auto font = Font::Load(); font.IsOk()) mFont = std::move(font).TakeValue();
+  mFont = MakeBufferFont();
 
   // The timer runs from creation, every millisecond, as the control's
   // design-time settings say.
@@ -142,6 +147,7 @@ Status VitrelWidget::readProperties(PropertyBag& bag) {
   if (status.IsOk()) status = mButton->UserControl_Resize();
   Keep(status);
   if (checked() != before) emit toggled(checked());
+  updateGeometry();
   return status;
 }
 
@@ -207,7 +213,53 @@ void VitrelWidget::setPictureAlignment(Alignment value) {
 QString VitrelWidget::caption() const { return QString::fromStdString(mButton->Caption()); }
 void VitrelWidget::setCaption(const QString& value) { Keep(mButton->SetCaption(value.toStdString())); }
 
-QSize VitrelWidget::sizeHint() const { return {VitrelButton::kDesignWidth, VitrelButton::kDesignHeight}; }
+QSize VitrelWidget::sizeHint() const { return HintFor(false); }
+QSize VitrelWidget::minimumSizeHint() const { return HintFor(true); }
+
+QSize VitrelWidget::HintFor(bool minimum) const {
+  // The caption, measured as the control prints it; an empty one still
+  // takes a line, so that buttons in a row share a height.
+  int textW = 0, textH = 0;
+  const std::string caption = mButton->Caption();
+  if (mFont != nullptr) {
+    if (!caption.empty()) {
+      textW = RoundToInt(mFont->TextWidth(caption));
+      textH = RoundToInt(mFont->TextHeight(caption));
+    } else {
+      textH = mFont->LineHeight();
+    }
+  } else {
+    const QSize text = fontMetrics().size(0, QString::fromStdString(caption));
+    textW = text.width();
+    textH = std::max(text.height(), fontMetrics().height());
+  }
+  int picW = 0, picH = 0;
+  if (const auto& picture = mButton->Picture(); picture != nullptr) {
+    picW = RoundToInt(HimetricToPixels(static_cast<float>(picture->Width())));
+    picH = RoundToInt(HimetricToPixels(static_cast<float>(picture->Height())));
+  }
+  const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
+                      mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
+
+  const int pad = minimum ? 3 : 6;  // above and below: the frame and some air
+  const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
+  // The rounded styles take their corner radius from the height; the
+  // picture beside the caption is inset by it (by 8 while it is 0).
+  int radius = 0;
+  switch (mButton->Style()) {
+    case eStyle::Crystal: radius = height / 2; break;
+    case eStyle::IceBlock: radius = height / 4; break;
+    default: radius = mButton->CornerRadius(); break;
+  }
+  const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
+  int width = std::max(textW, picW) + 2 * side;
+  if (beside && picW > 0) {
+    // The caption stays centred: room for the picture on both sides.
+    const int inset = radius != 0 ? radius : 8;
+    width = std::max(width, textW + 2 * (inset + picW + (minimum ? 2 : 4)));
+  }
+  return {width, height};
+}
 
 // Qt's events, each to its notification.
 
@@ -256,9 +308,56 @@ void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
 void VitrelWidget::focusInEvent(QFocusEvent*) { Notify(mButton->UserControl_EnterFocus()); }
 void VitrelWidget::focusOutEvent(QFocusEvent*) { Notify(mButton->UserControl_ExitFocus()); }
 
+void VitrelWidget::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+      mFont = MakeBufferFont();
+      mButton->ReloadBufferFont();
+      updateGeometry();
+      Redraw();
+      break;
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+      // The container's colour and the system colours come from palettes.
+      Redraw();
+      break;
+    default: break;
+  }
+  QWidget::changeEvent(event);
+}
+
+void VitrelWidget::Redraw() { Notify(mButton->RefreshButton(mLastAsked)); }
+
+std::shared_ptr<Font> VitrelWidget::MakeBufferFont() const {
+  // Until a font is chosen for the widget, a parent or the application, the
+  // caption keeps the control's own font, whatever the platform's default.
+  FontChoice choice;
+  if (font() == QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
+    if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
+    return nullptr;
+  }
+  const QFontInfo info(font());
+  // fontconfig's pattern syntax: a family name escapes its separators.
+  std::string pattern;
+  for (const QChar c : info.family()) {
+    if (c == ':' || c == '-' || c == ',' || c == '\\') pattern += '\\';
+    pattern += QString(c).toStdString();
+  }
+  if (info.bold()) pattern += ":bold";
+  if (info.italic()) pattern += ":italic";
+  choice.family = pattern;
+  // Points at the widget's logical resolution, the size Qt's own text has.
+  choice.pointSize = info.pointSizeF() > 0 ? info.pointSizeF() : info.pixelSize() * 72.0 / std::max(1, logicalDpiY());
+  choice.dpi = std::max(1, logicalDpiY());
+  if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
+  if (auto fallback = Font::Load(); fallback.IsOk()) return std::move(fallback).TakeValue();
+  return nullptr;
+}
+
 // Services.
 
 Status VitrelWidget::PropertyChanged(std::string_view name) {
+  if (name == "Caption" || name == "Picture" || name == "PictureAlignment" || name == "Style") updateGeometry();
   if (name == "Picture") emit PictureChanged();
   if (name == "Checked") emit CheckedChanged();
   if (name == "Style") emit StyleChanged();

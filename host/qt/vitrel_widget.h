@@ -85,7 +85,11 @@ class VitrelWidget : public QWidget, private ControlHost {
   [[nodiscard]] QString caption() const;
   void setCaption(const QString& value);
 
+  // From the caption's extent in the widget's font, the picture and the
+  // style's insets; the widget's size on creation stays the control's design
+  // size.
   [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
   // The last published frame, as painted.
   [[nodiscard]] const QImage& frame() const { return mFrame; }
 
@@ -121,6 +125,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // ControlHost: the control's questions and notifications, answered from Qt.
@@ -142,12 +147,19 @@ class VitrelWidget : public QWidget, private ControlHost {
   Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override;
   void OnRefresh(eState asked, eState painted) override {
+    mLastAsked = asked;
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
   }
 
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
   [[nodiscard]] Color PlainOf(Color color) const;
+  // The font the control prints its caption with: the widget's font.
+  [[nodiscard]] std::shared_ptr<Font> MakeBufferFont() const;
+  // Draws the state last asked for again, after a change the control does
+  // not hear of (palette, font).
+  void Redraw();
+  [[nodiscard]] QSize HintFor(bool minimum) const;
 
   PaletteColors mColors;
   QTimer mTimer;
@@ -158,6 +170,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   QImage mShape;  // the mask last applied
   QPixmap mPicture;
   Status mLastStatus;
+  eState mLastAsked = eState::eNormal;
 };
 
 // Conversions between the control's colours and images and Qt's.

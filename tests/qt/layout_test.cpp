@@ -1,0 +1,183 @@
+// VitrelWidget among Qt's widgets: size hints for layouts, and the
+// application's palette and font followed as they change.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QTest>
+
+#include "app/render_button.h"
+#include <vitrel/host/qt/vitrel_widget.h>
+
+namespace vitrel::qt {
+namespace {
+
+QPixmap Square(int side) {
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::darkGreen);
+  return pixmap;
+}
+
+TEST(WidgetLayoutTest, GridGivesEachButtonWhatItsCaptionNeeds) {
+  QWidget window;
+  auto* grid = new QGridLayout(&window);
+  const QString captions[] = {"OK", "A much longer caption", ""};
+  VitrelWidget* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = new VitrelWidget;
+    buttons[i]->setCaption(captions[i]);
+    grid->addWidget(buttons[i], 0, i);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_NE(buttons[0]->sizeHint(), QSize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight));
+  EXPECT_LT(buttons[0]->sizeHint().width(), buttons[1]->sizeHint().width());
+  EXPECT_GT(buttons[1]->sizeHint().width(), buttons[1]->fontMetrics().horizontalAdvance(captions[1]) / 2);
+  // one line of text: every button the same height, empty caption or not
+  EXPECT_EQ(buttons[0]->sizeHint().height(), buttons[2]->sizeHint().height());
+  for (VitrelWidget* button : buttons) {
+    EXPECT_GT(button->minimumSizeHint().width(), 0);
+    EXPECT_LE(button->minimumSizeHint().width(), button->sizeHint().width());
+    EXPECT_LE(button->minimumSizeHint().height(), button->sizeHint().height());
+    EXPECT_EQ(button->height(), button->sizeHint().height());
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
+
+  // At the window's smallest, no button goes below its minimum.
+  window.resize(1, 1);
+  QApplication::processEvents();
+  for (VitrelWidget* button : buttons) {
+    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->caption().toStdString();
+  }
+
+  // A longer caption asks the layout again.
+  const int before = buttons[0]->width();
+  buttons[0]->setCaption("OK, and then some more words");
+  QApplication::processEvents();
+  EXPECT_GT(buttons[0]->width(), before);
+}
+
+struct PictureCase {
+  const char* name;
+  VitrelWidget::Alignment alignment;
+  bool wider, taller;
+};
+
+class WidgetPictureHintTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(WidgetPictureHintTest, PictureMakesRoomWhereItGoes) {
+  VitrelWidget button;
+  button.setCaption("Save all the files");
+  button.setPictureAlignment(GetParam().alignment);
+  const QSize without = button.sizeHint();
+  button.setPicture(Square(32));
+  const QSize with = button.sizeHint();
+  EXPECT_EQ(with.width() > without.width(), GetParam().wider);
+  EXPECT_EQ(with.height() > without.height(), GetParam().taller);
+  EXPECT_GE(with.height(), 32);
+  EXPECT_GE(with.width(), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, WidgetPictureHintTest,
+                         ::testing::Values(PictureCase{"Top", VitrelWidget::PIC_TOP, false, true},
+                                           PictureCase{"Bottom", VitrelWidget::PIC_BOTTOM, false, true},
+                                           PictureCase{"Left", VitrelWidget::PIC_LEFT, true, true},
+                                           PictureCase{"Right", VitrelWidget::PIC_RIGHT, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WidgetLayoutTest, RoundedStylesLeaveRoomForTheirEnds) {
+  VitrelWidget button;
+  button.setCaption("Crystal");
+  const int flat = button.sizeHint().width();
+  button.setButtonStyle(VitrelWidget::Crystal);
+  EXPECT_GT(button.sizeHint().width(), flat);
+}
+
+TEST(WidgetLayoutTest, DesignSizeStaysOnCreation) {
+  VitrelWidget button;
+  EXPECT_EQ(button.size(), QSize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight));
+}
+
+class WidgetFollowsTheApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    palette = QApplication::palette();
+    font = QApplication::font();
+    window.resize(300, 200);
+    button = new VitrelWidget(&window);
+    button->setGeometry(40, 40, 120, 40);
+    button->setFocusPolicy(Qt::NoFocus);  // drawn in its normal state throughout
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  void TearDown() override {
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+  }
+  [[nodiscard]] QImage Expected(app::ButtonSetup setup) const {
+    setup.size = {120, 40};
+    auto expected = app::RenderButton(setup);
+    EXPECT_TRUE(expected.IsOk()) << expected.GetStatus().Message();
+    return expected.IsOk() ? ToQImage(expected.Value()) : QImage();
+  }
+
+  QPalette palette;
+  QFont font;
+  QWidget window;
+  VitrelWidget* button = nullptr;
+};
+
+TEST_F(WidgetFollowsTheApplicationTest, ContainerColourRedrawsAtOnce) {
+  button->setButtonStyle(VitrelWidget::XP_ToolBarButton);
+  QPalette dark = window.palette();
+  dark.setColor(QPalette::Window, QColor(0x30, 0x34, 0x3A));
+  window.setPalette(dark);
+  QApplication::processEvents();
+  app::ButtonSetup setup;
+  setup.style = eStyle::XP_ToolBarButton;
+  setup.parentColor = Color::FromRgb(0x30, 0x34, 0x3A);
+  EXPECT_EQ(button->frame(), Expected(setup));
+}
+
+TEST_F(WidgetFollowsTheApplicationTest, SystemColoursRedrawAtOnce) {
+  button->setButtonStyle(VitrelWidget::Crystal);
+  EXPECT_TRUE(button->setProperty("ColorButtonUp", QColor(1, 2, 3)));
+  ASSERT_TRUE(button->button().SetColorButtonUp(Color::System(SystemColorTable::kButtonFace)).IsOk());
+  QPalette changed = QApplication::palette();
+  changed.setColor(QPalette::Button, QColor(0xA0, 0x40, 0x20));
+  QApplication::setPalette(changed);
+  QApplication::processEvents();  // Qt posts the change to each widget
+  app::ButtonSetup setup;
+  setup.style = eStyle::Crystal;
+  setup.colorButtonUp = Color::FromRgb(0xA0, 0x40, 0x20);
+  setup.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
+  EXPECT_EQ(button->frame(), Expected(setup));
+}
+
+TEST_F(WidgetFollowsTheApplicationTest, CaptionPrintsInTheWidgetsFont) {
+  button->setCaption("Font");
+  const QSize small = button->sizeHint();
+  QFont serif("DejaVu Serif");
+  serif.setPointSizeF(14);
+  QApplication::setFont(serif);
+  QApplication::processEvents();
+  EXPECT_GT(button->sizeHint().width(), small.width());
+  EXPECT_GT(button->sizeHint().height(), small.height());
+  app::ButtonSetup setup;
+  setup.caption = "Font";
+  setup.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
+  auto loaded = Font::Load({"DejaVu Serif", 14.0, button->logicalDpiY()});
+  ASSERT_TRUE(loaded.IsOk()) << loaded.GetStatus().Message();
+  setup.font = loaded.Value();
+  EXPECT_EQ(button->frame(), Expected(setup));
+  // Until a font is chosen, the control's own.
+  QApplication::setFont(font);
+  QApplication::processEvents();
+  setup.font = nullptr;
+  EXPECT_EQ(button->frame(), Expected(setup));
+  EXPECT_EQ(button->sizeHint(), small);
+}
+
+}  // namespace
+}  // namespace vitrel::qt
