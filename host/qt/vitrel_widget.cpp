@@ -1,5 +1,7 @@
 #include <vitrel/host/qt/vitrel_widget.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBitmap>
 #include <QBuffer>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <mutex>
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/image_io.h>
@@ -33,6 +36,61 @@ std::int16_t Buttons(Qt::MouseButton button) {
 std::int16_t Shift(Qt::KeyboardModifiers modifiers) {
   return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
                                    (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace
+
+// What a screen reader sees: a push button named by its caption, described
+// by its tool tip, that can be pressed and focused.
+class VitrelAccessible final : public QAccessibleWidget {
+ public:
+  explicit VitrelAccessible(VitrelWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    const VitrelWidget* button = Button();
+    switch (t) {
+      case QAccessible::Name:
+        return !button->accessibleName().isEmpty() ? button->accessibleName() : button->caption();
+      case QAccessible::Description:
+        return !button->accessibleDescription().isEmpty() ? button->accessibleDescription() : button->toolTip();
+      default: return QAccessibleWidget::text(t);
+    }
+  }
+
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    const VitrelWidget* button = Button();
+    state.pressed = button->IsDrawnPressed();
+    state.checkable = button->checked();  // only a checked button shows it
+    state.checked = button->checked();
+    return state;
+  }
+
+  [[nodiscard]] QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (widget()->isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+
+  void doAction(const QString& name) override {
+    if (name == pressAction() && widget()->isEnabled()) {
+      Button()->Press();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  [[nodiscard]] VitrelWidget* Button() const { return static_cast<VitrelWidget*>(widget()); }
+};
+
+namespace {
+
+QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String(VitrelWidget::staticMetaObject.className())) {
+    if (auto* widget = qobject_cast<VitrelWidget*>(object); widget != nullptr) return new VitrelAccessible(widget);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -106,6 +164,8 @@ Result<Color> PaletteColors::TranslateSystemColor(Color color) const {
 }
 
 VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), mDesignMode(designMode) {
+  static std::once_flag accessible;
+  std::call_once(accessible, [] { QAccessible::installFactory(AccessibleFactory); });
   setMouseTracking(true);  // moves arrive without a button held
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -200,7 +260,13 @@ void VitrelWidget::setChecked(bool value) {
   // toggled follows a change of the stored value, as Qt's buttons do.
   const bool before = checked();
   Keep(mButton->SetChecked(ToBool16(value)));
-  if (checked() != before) emit toggled(checked());
+  if (checked() != before) {
+    QAccessible::State changed;
+    changed.checkable = changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+    emit toggled(checked());
+  }
 }
 VitrelWidget::Style VitrelWidget::buttonStyle() const { return static_cast<Style>(mButton->Style()); }
 void VitrelWidget::setButtonStyle(Style value) { Keep(mButton->SetStyle(static_cast<eStyle>(value))); }
@@ -326,6 +392,12 @@ void VitrelWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void VitrelWidget::Press() {
+  // Down and up as the Enter key gives them: a click, without the pointer.
+  Notify(mButton->UserControl_KeyDown(13, 0));
+  Notify(mButton->UserControl_KeyUp(13, 0));
+}
+
 void VitrelWidget::Redraw() { Notify(mButton->RefreshButton(mLastAsked)); }
 
 std::shared_ptr<Font> VitrelWidget::MakeBufferFont() const {
@@ -362,7 +434,11 @@ Status VitrelWidget::PropertyChanged(std::string_view name) {
   if (name == "Checked") emit CheckedChanged();
   if (name == "Style") emit StyleChanged();
   if (name == "PictureAlignment") emit PictureAlignmentChanged();
-  if (name == "Caption") emit CaptionChanged();
+  if (name == "Caption") {
+    emit CaptionChanged();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
   return Status::Ok();
 }
 

@@ -148,6 +148,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   std::shared_ptr<Font> BufferFont() override;
   void OnRefresh(eState asked, eState painted) override {
     mLastAsked = asked;
+    mLastPainted = painted;
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
   }
 
@@ -160,6 +161,11 @@ class VitrelWidget : public QWidget, private ControlHost {
   // not hear of (palette, font).
   void Redraw();
   [[nodiscard]] QSize HintFor(bool minimum) const;
+  // For assistive technology: pressed as a click presses it, and whether
+  // the last drawn state is the pressed one.
+  friend class VitrelAccessible;
+  void Press();
+  [[nodiscard]] bool IsDrawnPressed() const { return mLastPainted == eState::ePressed; }
 
   PaletteColors mColors;
   QTimer mTimer;
@@ -171,6 +177,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   QPixmap mPicture;
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;
+  eState mLastPainted = eState::eNormal;
 };
 
 // Conversions between the control's colours and images and Qt's.
