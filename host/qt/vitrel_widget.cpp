@@ -336,7 +336,25 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
 }
 
 void VitrelWidget::resizeEvent(QResizeEvent*) { Notify(mButton->UserControl_Resize()); }
-void VitrelWidget::showEvent(QShowEvent*) { Notify(mButton->UserControl_Show()); }
+void VitrelWidget::showEvent(QShowEvent*) {
+  if (!mShownOnce) {
+    mShownOnce = true;
+    // The properties set before the widget first shows are the ones its
+    // form stored (code made from a .ui file, QUiLoader): they take effect
+    // as a read of stored properties does, which is where DisplayHand
+    // reaches the pointer. Later changes of DisplayHand wait for the next
+    // read, as in the control.
+    if (displayHand() && mButton->MousePointer() != kPointerCustom) {
+      MemoryPropertyBag stored;
+      if (Status written = mButton->UserControl_WriteProperties(stored); written.IsOk()) {
+        Keep(mButton->UserControl_ReadProperties(stored));
+      } else {
+        Keep(std::move(written));
+      }
+    }
+  }
+  Notify(mButton->UserControl_Show());
+}
 
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF at = event->position();

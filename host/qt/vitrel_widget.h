@@ -178,6 +178,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;
   eState mLastPainted = eState::eNormal;
+  bool mShownOnce = false;
 };
 
 // Conversions between the control's colours and images and Qt's.

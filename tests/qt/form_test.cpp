@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QUiLoader>
 #include <memory>
 
@@ -25,6 +26,47 @@ TEST(FormTest, FormAsDesignerSavesItCompiles) {
   EXPECT_TRUE(ui.save->checked());
   EXPECT_EQ(ui.save->colorButtonUp(), QColor(48, 112, 176));
   EXPECT_TRUE(ui.save->lastStatus().IsOk()) << ui.save->lastStatus().Message();
+}
+
+// DisplayHand reaches the pointer when properties are read; a form's
+// properties are read when it is built.
+TEST(FormTest, DisplayHandFromAFormShowsTheHand) {
+  QWidget form;
+  Ui::Form ui;
+  ui.setupUi(&form);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(ui.save->displayHand());
+  EXPECT_EQ(ui.save->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(ui.save->button().MousePointer(), kPointerCustom);
+
+  QUiLoader loader;
+  loader.clearPluginPaths();
+  loader.addPluginPath(QFileInfo(VITREL_DESIGNER_PLUGIN).absolutePath());
+  QFile file(VITREL_DESIGNER_UI);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::unique_ptr<QWidget> loaded(loader.load(&file));
+  ASSERT_NE(loaded, nullptr) << loader.errorString().toStdString();
+  loaded->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(loaded.get()));
+  auto* save = loaded->findChild<VitrelWidget*>("save");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(save->caption(), "Save");
+  EXPECT_EQ(save->colorButtonUp(), QColor(48, 112, 176));
+}
+
+TEST(FormTest, DisplayHandSetOnAShownButtonWaitsForTheNextRead) {
+  QWidget window;
+  auto* button = new VitrelWidget(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  button->setDisplayHand(true);
+  EXPECT_EQ(button->cursor().shape(), Qt::ArrowCursor);
+  MemoryPropertyBag bag;
+  ASSERT_TRUE(button->writeProperties(bag).IsOk());
+  ASSERT_TRUE(button->readProperties(bag).IsOk());
+  EXPECT_EQ(button->cursor().shape(), Qt::BitmapCursor);
 }
 
 struct UiFile {
