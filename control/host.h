@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,12 @@ class ControlHost {
   // an optional probe that sees (and may refuse) every drawing operation.
   [[nodiscard]] virtual std::shared_ptr<Font> BufferFont() = 0;
   [[nodiscard]] virtual SurfaceProbe* BufferProbe() { return nullptr; }
+
+  // How many finished frames the control keeps to publish again when it is
+  // asked to draw a state it drew before and nothing else changed; 0 draws
+  // every frame afresh.
+  [[nodiscard]] virtual std::size_t ReusedFrameLimit() { return kDefaultReusedFrames; }
+  static constexpr std::size_t kDefaultReusedFrames = 3;
 
   // Called on every redraw request with the state asked for and the state
   // handed to the renderer, also when the style paints nothing. For traces.

@@ -9,8 +9,16 @@
 namespace vitrel {
 
 VitrelButton::VitrelButton(ControlHost& host)
-    : mHost(host), mPicture1(&host.ColorTranslation(), host.BufferFont()) {
-  mPicture1.SetProbe(host.BufferProbe());
+    : mHost(host), mProbe(host.BufferProbe()), mPicture1(&host.ColorTranslation(), nullptr) {
+  mPicture1.SetProbe(mProbe);
+  FollowFont();
+}
+
+void VitrelButton::FollowFont() {
+  std::shared_ptr<Font> font = mHost.BufferFont();
+  if (font == mFont) return;
+  mFont = std::move(font);
+  mPicture1.SetFont(mFont);
 }
 
 // Setters. Each stores, notifies the host where the property is one it
@@ -83,6 +91,14 @@ void VitrelButton::GetRGB(std::int16_t& R, std::int16_t& G, std::int16_t& B, std
 }
 
 Status VitrelButton::DrawIconWCaption() {
+  // Drawn over whatever the buffer holds: kept frames no longer tell what
+  // the next redraw would leave where a face does not paint.
+  mFrames.Drop();
+  FollowFont();
+  return FinishPaint();
+}
+
+Status VitrelButton::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, mPicture.get(), static_cast<std::int32_t>(mPictureAlignment),
@@ -99,6 +115,7 @@ Status VitrelButton::RefreshButton(eState state) {
   const eState asked = state;
   if (IsTrue(mChecked)) state = eState::eChecked;
   mHost.OnRefresh(asked, state);
+  FollowFont();
 
   using Renderer = Status (*)(Surface&, const FaceView&, eState, PaintOutcome&);
   Renderer renderer = nullptr;
@@ -128,12 +145,63 @@ Status VitrelButton::RefreshButton(eState state) {
     if (auto back = mHost.ParentBackColor(); back.IsOk()) view.containerBackColor = back.Value();
   }
 
+  const std::size_t limit = mHost.ReusedFrameLimit();
+  mFrames.Trim(limit);
+  const bool reuse = limit > 0 && MayReuse();
+  if (reuse) {
+    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state)) return PublishKept(*kept);
+  }
+
   PaintOutcome outcome;
   const Status painted = renderer(mPicture1, view, state, outcome);
   if (outcome.cornerRadius) mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();
-  return DrawIconWCaption();
+  VITREL_TRY(FinishPaint());
+  // A frame is kept only when it shows exactly the look it was drawn for:
+  // nothing failed on the way, and no probe could have refused a step.
+  if (reuse && !outcome.failureIgnored && MayReuse()) {
+    mFrames.Keep({state, mPicture1.GetFrame().Value(), outcome.cornerRadius, mPicture1.CurrentX(), mPicture1.CurrentY()},
+                 limit);
+  }
+  return Status::Ok();
+}
+
+bool VitrelButton::MayReuse() { return mProbe == nullptr || !mProbe->IsArmed(); }
+
+FrameLook VitrelButton::LookOf(const FaceView& view) const {
+  FrameLook look;
+  look.style = mStyle;
+  look.bufferWidth = mPicture1.Width();
+  look.bufferHeight = mPicture1.Height();
+  look.scaleWidth = view.scaleWidth;
+  look.scaleHeight = view.scaleHeight;
+  look.font = mFont;
+  look.picture = mPicture;
+  look.pictureAlignment = mPictureAlignment;
+  look.colorButtonHover = mColorButtonHover;
+  look.colorButtonUp = mColorButtonUp;
+  look.colorButtonDown = mColorButtonDown;
+  look.colorBright = mColorBright;
+  look.containerBackColor = view.containerBackColor;
+  look.bufferBackColor = mPicture1.BackColor();
+  look.cornerRadius = mCornerRadius;
+  look.colorGeneration = mHost.ColorTranslation().Generation();
+  return look;
+}
+
+Status VitrelButton::PublishKept(const KeptFrame& kept) {
+  if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
+  mPicture1.Show(kept.frame);
+  // The buffer's text position as the caption left it; with no probe
+  // armed these cannot fail.
+  VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
+  VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));
+  // The caption step asks for the size before it publishes.
+  VITREL_TRY(mHost.ScaleWidth().GetStatus());
+  VITREL_TRY(mHost.ScaleHeight().GetStatus());
+  VITREL_TRY(mHost.SetMaskPicture(kept.frame));
+  return mHost.SetPicture(kept.frame);
 }
 
 Result<bool> VitrelButton::IsMouseOver() {
@@ -147,7 +215,10 @@ Result<bool> VitrelButton::IsMouseOver() {
 
 // Size and visibility.
 
-Status VitrelButton::ClearBuffer() { return mPicture1.Clear(); }
+Status VitrelButton::ClearBuffer() {
+  mFrames.Drop();
+  return mPicture1.Clear();
+}
 
 Status VitrelButton::UserControl_Resize() {
   VITREL_TRY(ClearBuffer());

@@ -6,6 +6,7 @@
 
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
+#include <vitrel/control/frame_cache.h>
 #include <vitrel/control/host.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/interaction/handlers.h>
@@ -15,6 +16,8 @@
 #include <vitrel/render/surface.h>
 
 namespace vitrel {
+
+struct FaceView;
 
 // A push button that paints itself completely: a rounded, shaded face in one
 // of four styles, an optional picture and a caption. It lives in a host
@@ -130,9 +133,23 @@ class VitrelButton final : private interaction::Target {
 
   Status SetColor(Color& field, Color value);
   Status ClearBuffer();
+  // The caption, the picture and publishing, after a face was painted.
+  Status FinishPaint();
+  // Publishes a kept frame in place of painting it again, with the same
+  // calls to the host as a paint makes.
+  Status PublishKept(const KeptFrame& kept);
+  // Reuse is off while a probe watches the buffer: then every operation
+  // of every redraw reaches it.
+  [[nodiscard]] bool MayReuse();
+  [[nodiscard]] FrameLook LookOf(const FaceView& view) const;
+  // Takes the font the host prints with now.
+  void FollowFont();
 
   ControlHost& mHost;
+  SurfaceProbe* mProbe;
   Surface mPicture1;  // the off-screen buffer
+  std::shared_ptr<Font> mFont;  // the buffer's font, as the host last gave it
+  FrameCache mFrames;
   std::int16_t mMousePointer = 0;
 
   eAlignment mPictureAlignment{};

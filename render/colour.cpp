@@ -55,7 +55,10 @@ Result<Color> SystemColorTable::TranslateSystemColor(Color color) const {
   return mColors[color.SystemIndex()];
 }
 
-void SystemColorTable::Set(std::uint16_t index, Color plain) { mColors.at(index) = plain; }
+void SystemColorTable::Set(std::uint16_t index, Color plain) {
+  mColors.at(index) = plain;
+  ++mGeneration;
+}
 
 void GetRGB(const ColorTranslator* translator, std::int16_t& red, std::int16_t& green, std::int16_t& blue,
             std::int32_t color) {

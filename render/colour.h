@@ -52,6 +52,10 @@ class ColorTranslator {
  public:
   virtual ~ColorTranslator() = default;
   [[nodiscard]] virtual Result<Color> TranslateSystemColor(Color color) const = 0;
+  // A number that changes whenever any translation may have changed, so that
+  // what was drawn with the old answers can be told apart. A translator whose
+  // answers never change keeps the default.
+  [[nodiscard]] virtual std::uint64_t Generation() const { return 0; }
 };
 
 // Translate a colour: plain colours as they are, everything else through the
@@ -68,11 +72,14 @@ class SystemColorTable final : public ColorTranslator {
   SystemColorTable();
 
   [[nodiscard]] Result<Color> TranslateSystemColor(Color color) const override;
+  // Counts the changes made with Set.
+  [[nodiscard]] std::uint64_t Generation() const override { return mGeneration; }
   void Set(std::uint16_t index, Color plain);
   [[nodiscard]] Color Get(std::uint16_t index) const { return mColors.at(index); }
 
  private:
   std::array<Color, kCount> mColors;
+  std::uint64_t mGeneration = 0;
 };
 
 // The colour helpers of the control's interface.

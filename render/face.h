@@ -38,6 +38,9 @@ struct PaintOutcome {
   // the picture inset. Set as soon as it is known, so that it survives a
   // failure later in the paint.
   std::optional<std::int32_t> cornerRadius;
+  // A drawing failure was ignored on the way, so the frame may show less
+  // than the control's look asks for.
+  bool failureIgnored = false;
 };
 
 // One renderer per style. Each paints `state` into the surface and reports

@@ -44,7 +44,9 @@ Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, P
   // container background; a colour that cannot be read or drawn leaves the
   // cleared (transparent) buffer, by design
   if (view.containerBackColor.has_value()) {
-    (void)surface.FilledBox(0, 0, static_cast<float>(W), static_cast<float>(H), *view.containerBackColor);
+    if (!surface.FilledBox(0, 0, static_cast<float>(W), static_cast<float>(H), *view.containerBackColor).IsOk()) {
+      outcome.failureIgnored = true;
+    }
   }
 
   switch (state) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <vitrel/control/vitrel_button.h>
@@ -12,6 +14,7 @@ namespace vitrel {
 namespace {
 
 using headless::HeadlessHost;
+using headless::HostCall;
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -143,6 +146,234 @@ TEST_F(SharedBufferTest, AFrameNobodyHoldsLendsItsStorage) {
   EXPECT_EQ(shown->At(0, 0), kBlue);
   EXPECT_EQ(shown->At(0, 1), kBlue);
 }
+
+// Reuse: a redraw of a state drawn before under the same look publishes the
+// frame it drew then.
+
+PictureRef SmallPicture(std::uint8_t red) {
+  return Picture::Decode(test::SolidPng(12, 9, red, 40, 200), "small").Value();
+}
+
+std::shared_ptr<Font> LargerFont() {
+  static const std::shared_ptr<Font> font = Font::Load(FontChoice{.pointSize = 12}).Value();
+  return font;
+}
+
+headless::HeadlessOptions Reusing(std::size_t frames, float width = 90, float height = 40) {
+  headless::HeadlessOptions options = test::Options(width, height);
+  options.reusedFrames = frames;
+  return options;
+}
+
+class ReuseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryPropertyBag empty;
+    ASSERT_TRUE(host.Open(empty).IsOk());
+    ASSERT_TRUE(host.Tick().IsOk());
+  }
+  Frame Draw(eState state) {
+    EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+    return host.VisibleFrame();
+  }
+
+  HeadlessHost host{Reusing(3)};
+};
+
+TEST_F(ReuseTest, AStateDrawnBeforeIsPublishedAgain) {
+  const Frame hover = Draw(eState::eHover);
+  const Frame normal = Draw(eState::eNormal);
+  EXPECT_NE(hover, normal);
+  EXPECT_EQ(Draw(eState::eHover), hover);
+  EXPECT_EQ(Draw(eState::eNormal), normal);
+  EXPECT_EQ(&host.Button().Buffer().Pixels(), normal.get());
+  // A hover made by the user flips between the same two frames, and the
+  // host hears of every redraw and event as before.
+  const int frames = host.FrameCount();
+  host.ClearTrace();
+  ASSERT_TRUE(host.MovePointer(10, 10).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), hover);
+  ASSERT_TRUE(host.MovePointer(-20, -20).IsOk());
+  ASSERT_TRUE(host.Tick().IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  EXPECT_EQ(host.FrameCount(), frames + 2);
+  EXPECT_EQ(host.PaintedStates(), (std::vector<eState>{eState::eHover, eState::eNormal}));
+  EXPECT_EQ(host.Events(), (std::vector<ButtonEvent>{ButtonEvent::MouseEnter, ButtonEvent::MouseLeave}));
+}
+
+TEST_F(ReuseTest, TheStateLeastRecentlyUsedMakesRoom) {
+  const Frame hover = Draw(eState::eHover);
+  const Frame pressed = Draw(eState::ePressed);
+  const Frame normal = Draw(eState::eNormal);
+  EXPECT_EQ(Draw(eState::eHover), hover);  // now the newest
+  EXPECT_NE(Draw(eState::eFocus), pressed);  // three kept: pressed goes
+  EXPECT_NE(Draw(eState::ePressed), pressed);
+  EXPECT_EQ(Draw(eState::eHover), hover);
+  EXPECT_NE(Draw(eState::eNormal), normal);
+}
+
+TEST_F(ReuseTest, CheckedRedrawsReuseTheCheckedFrame) {
+  ASSERT_TRUE(host.Button().SetChecked(kTrue16).IsOk());
+  const Frame checked = host.VisibleFrame();
+  EXPECT_EQ(Draw(eState::eHover), checked);
+  EXPECT_EQ(Draw(eState::ePressed), checked);
+}
+
+TEST_F(ReuseTest, ZeroFramesDrawsEveryRedraw) {
+  host.SetReusedFrames(0);
+  const Frame hover = Draw(eState::eHover);
+  const Frame normal = Draw(eState::eNormal);
+  const Frame again = Draw(eState::eHover);
+  EXPECT_NE(again, hover);
+  EXPECT_EQ(*again, *hover);
+  EXPECT_NE(Draw(eState::eNormal), normal);
+}
+
+TEST_F(ReuseTest, OneFrameKeepsOnlyTheLast) {
+  host.SetReusedFrames(1);
+  const Frame hover = Draw(eState::eHover);
+  EXPECT_EQ(Draw(eState::eHover), hover);
+  (void)Draw(eState::eNormal);
+  EXPECT_NE(Draw(eState::eHover), hover);
+}
+
+TEST_F(ReuseTest, AFrameDrawnPastAnIgnoredFailureIsNotKept) {
+  // The toolbar ignores a container colour it cannot draw; that frame is not
+  // the look's, so it is drawn again every time.
+  ASSERT_TRUE(host.Button().SetStyle(eStyle::XP_ToolBarButton).IsOk());
+  host.SetParentBackColor(Color::System(200));  // no such system colour
+  const Frame first = Draw(eState::eNormal);
+  const Image pixels = *first;
+  const Frame second = Draw(eState::eNormal);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(*second, pixels);
+  EXPECT_EQ(second->At(0, 0), kMaskColor);
+  host.SetParentBackColor(Color::FromRgb(9, 8, 7));
+  const Frame drawable = Draw(eState::eNormal);
+  EXPECT_EQ(Draw(eState::eNormal), drawable);
+}
+
+TEST_F(ReuseTest, NothingIsReusedWhileAFaultWaits) {
+  const Frame hover = Draw(eState::eHover);
+  (void)Draw(eState::eNormal);
+  // Far off: the probe is armed and sees every operation of the redraws.
+  host.FailSurfaceOp(SurfaceOp::kPSet, 1000);
+  EXPECT_NE(Draw(eState::eHover), hover);
+  host.ClearFaults();
+  // The line of the glow fails: the redraw paints although its frame is kept.
+  const Frame normal = Draw(eState::eNormal);
+  host.FailSurfaceOp(SurfaceOp::kLine);
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eNormal).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  // A host call that fails the second time it is asked: the caption step's
+  // size, as without reuse.
+  host.ClearFaults();
+  host.FailCall(HostCall::kScaleWidth, 2);
+  const int frames = host.FrameCount();
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eHover).IsOk());
+  EXPECT_EQ(host.FrameCount(), frames);
+  host.ClearFaults();
+  // Frames drawn while the probe watched are not kept.
+  host.FailSurfaceOp(SurfaceOp::kPSet, 1000);
+  const Frame watched = Draw(eState::eFocus);
+  host.ClearFaults();
+  EXPECT_NE(Draw(eState::eFocus), watched);
+}
+
+// Every input that decides a pixel, changed after frames were kept: each
+// redraw afterwards shows what a control that reuses nothing shows, and the
+// host sees the same calls.
+struct LookChange {
+  const char* name;
+  std::function<Status(HeadlessHost&)> change;
+  friend void PrintTo(const LookChange& c, std::ostream* os) { *os << c.name; }
+};
+
+struct ScriptRun {
+  std::vector<Image> frames;
+  std::vector<headless::TraceEntry> trace;
+  Image buffer;
+};
+
+// Opens a button with a look that every input can change, draws the states a
+// hover and a press go through, changes one input and draws them again.
+ScriptRun Script(std::size_t reuse, eStyle style, const LookChange& change) {
+  HeadlessHost host(Reusing(reuse));
+  ScriptRun run;
+  host.SetFrameSink([&](const Image& frame) { run.frames.push_back(frame); });
+  MemoryPropertyBag bag;
+  bag.Set("Style", static_cast<std::int32_t>(style));
+  bag.Set("Caption", std::string("Go"));
+  bag.Set("Picture", BagPicture{SmallPicture(250)});
+  bag.Set("ColorButtonHover", static_cast<std::int32_t>(Color::System(SystemColorTable::kButtonFace).Value()));
+  EXPECT_TRUE(host.Open(bag).IsOk());
+  constexpr eState states[] = {eState::eHover, eState::ePressed, eState::eNormal};
+  for (int round = 0; round < 2; ++round) {
+    for (const eState state : states) EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+  }
+  const Status changed = change.change(host);
+  EXPECT_TRUE(changed.IsOk()) << changed.Message();
+  for (int round = 0; round < 2; ++round) {
+    for (const eState state : states) EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+  }
+  run.trace = host.Trace();
+  run.buffer = host.Button().Buffer().Pixels();
+  return run;
+}
+
+class LookChangeTest : public ::testing::TestWithParam<std::tuple<eStyle, LookChange>> {};
+
+TEST_P(LookChangeTest, RedrawsShowTheNewLook) {
+  const auto& [style, change] = GetParam();
+  const ScriptRun reused = Script(3, style, change);
+  const ScriptRun fresh = Script(0, style, change);
+  ASSERT_EQ(reused.frames.size(), fresh.frames.size());
+  for (std::size_t i = 0; i < fresh.frames.size(); ++i) EXPECT_TRUE(reused.frames[i] == fresh.frames[i]) << "frame " << i;
+  EXPECT_EQ(reused.buffer, fresh.buffer);
+  ASSERT_EQ(reused.trace.size(), fresh.trace.size());
+  for (std::size_t i = 0; i < fresh.trace.size(); ++i) {
+    EXPECT_EQ(reused.trace[i].kind, fresh.trace[i].kind) << i;
+    EXPECT_EQ(reused.trace[i].painted, fresh.trace[i].painted) << i;
+    EXPECT_EQ(reused.trace[i].event, fresh.trace[i].event) << i;
+    EXPECT_EQ(reused.trace[i].property, fresh.trace[i].property) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryInput, LookChangeTest,
+    ::testing::Combine(
+        ::testing::Values(eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock),
+        ::testing::Values(
+            LookChange{"Style", [](HeadlessHost& h) { return h.Button().SetStyle(eStyle::Crystal); }},
+            LookChange{"StyleOutOfRange", [](HeadlessHost& h) { return h.Button().SetStyle(static_cast<eStyle>(7)); }},
+            LookChange{"Checked", [](HeadlessHost& h) { return h.Button().SetChecked(kTrue16); }},
+            LookChange{"Size", [](HeadlessHost& h) { return h.Resize(120, 33); }},
+            LookChange{"Caption", [](HeadlessHost& h) { return h.Button().SetCaption("Stop"); }},
+            LookChange{"Font", [](HeadlessHost& h) { h.SetFont(LargerFont()); return Status::Ok(); }},
+            LookChange{"Picture", [](HeadlessHost& h) { return h.Button().SetPicture(SmallPicture(10)); }},
+            LookChange{"NoPicture", [](HeadlessHost& h) { return h.Button().SetPicture(nullptr); }},
+            LookChange{"PictureAlignment",
+                       [](HeadlessHost& h) { return h.Button().SetPictureAlignment(eAlignment::PIC_RIGHT); }},
+            LookChange{"ColorButtonHover", [](HeadlessHost& h) { return h.Button().SetColorButtonHover(Color(0x2040F0)); }},
+            LookChange{"ColorButtonUp", [](HeadlessHost& h) { return h.Button().SetColorButtonUp(Color(0x30C030)); }},
+            LookChange{"ColorButtonDown", [](HeadlessHost& h) { return h.Button().SetColorButtonDown(Color(0x902010)); }},
+            LookChange{"ColorBright", [](HeadlessHost& h) { return h.Button().SetColorBright(Color(0x10E0E0)); }},
+            LookChange{"ContainerColor",
+                       [](HeadlessHost& h) { h.SetParentBackColor(Color::FromRgb(30, 60, 90)); return Status::Ok(); }},
+            LookChange{"ContainerColorMissing",
+                       [](HeadlessHost& h) {
+                         h.SetParentBackColor(h.ParentColor(), headless::ParentColorMode::kMissing);
+                         return Status::Ok();
+                       }},
+            LookChange{"SystemColors",
+                       [](HeadlessHost& h) {
+                         h.SystemColors().Set(SystemColorTable::kButtonFace, Color::FromRgb(200, 40, 40));
+                         return Status::Ok();
+                       }},
+            LookChange{"DrawIconWCaption", [](HeadlessHost& h) { return h.Button().DrawIconWCaption(); }})),
+    [](const auto& info) {
+      return std::string(*NameOf(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace vitrel

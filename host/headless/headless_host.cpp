@@ -187,6 +187,7 @@ void HeadlessHost::SetParentBackColor(Color color, ParentColorMode mode) {
 
 void HeadlessHost::FailCall(HostCall call, int occurrence) {
   mFaults.push_back({false, static_cast<std::uint8_t>(call), occurrence});
+  SetArmed(true);
 }
 
 void HeadlessHost::FailSurfaceOp(SurfaceOp op, int occurrence) {
@@ -204,7 +205,7 @@ Status HeadlessHost::CheckFault(bool surface, std::uint8_t which, const char* wh
     if (fault->surface != surface || fault->which != which) continue;
     if (--fault->remaining > 0) continue;
     mFaults.erase(fault);
-    SetArmed(std::any_of(mFaults.begin(), mFaults.end(), [](const Fault& f) { return f.surface; }));
+    SetArmed(!mFaults.empty());
     return PlatformFailure(std::string(what) + " failed");
   }
   return Status::Ok();

@@ -66,6 +66,9 @@ struct HeadlessOptions {
   std::shared_ptr<Font> font;
   // Keep a trace of redraws, events and property changes.
   bool recordTrace = true;
+  // Frames the control keeps to publish again (ControlHost::ReusedFrameLimit);
+  // 0 draws every frame afresh.
+  std::size_t reusedFrames = ControlHost::kDefaultReusedFrames;
 };
 
 // A real host without a screen: a small window tree on a virtual desktop, a
@@ -117,9 +120,14 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   void SetParentBackColor(Color color, ParentColorMode mode = ParentColorMode::kValue);
   [[nodiscard]] Color ParentColor() const { return mOptions.parentBackColor; }
   [[nodiscard]] SystemColorTable& SystemColors() { return mSystemColors; }
+  // The font the buffer prints with from the next redraw on.
+  void SetFont(std::shared_ptr<Font> font) { mOptions.font = std::move(font); }
+  void SetReusedFrames(std::size_t count) { mOptions.reusedFrames = count; }
 
   // Faults: the given occurrence (1 = the next) of a service call or a
-  // drawing operation fails, counted from now.
+  // drawing operation fails, counted from now. While any fault waits, the
+  // buffer's probe is armed: the control then reuses no frame, so every
+  // call and operation of a redraw happens as it would without reuse.
   void FailCall(HostCall call, int occurrence = 1);
   void FailSurfaceOp(SurfaceOp op, int occurrence = 1);
   void ClearFaults();
@@ -159,6 +167,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override { return mOptions.font; }
   SurfaceProbe* BufferProbe() override { return this; }
+  std::size_t ReusedFrameLimit() override { return mOptions.reusedFrames; }
   void OnRefresh(eState asked, eState painted) override;
 
  private:
