@@ -105,8 +105,8 @@ class VitrelButton final : private interaction::Target {
   Status Timer1_Timer();
 
   // Takes the host's BufferFont again, for a host whose font changed; the
-  // next redraw prints the caption with it.
-  void ReloadBufferFont() { mPicture1.SetFont(mHost.BufferFont()); }
+  // next redraw prints the caption with it. (Every redraw asks as well.)
+  void ReloadBufferFont() { FollowFont(); }
 
   // What a host needs to show the control.
   [[nodiscard]] std::int16_t MousePointer() const { return mMousePointer; }

@@ -137,6 +137,10 @@ std::int16_t KeyCode(int key) {
   return 0;
 }
 
+std::uint64_t PaletteColors::Generation() const {
+  return static_cast<std::uint64_t>(QGuiApplication::palette().cacheKey());
+}
+
 Result<Color> PaletteColors::TranslateSystemColor(Color color) const {
   if (color.IsPlain()) return color;
   static const SystemColorTable kClassic;

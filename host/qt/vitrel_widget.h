@@ -17,6 +17,8 @@ namespace vitrel::qt {
 class PaletteColors final : public ColorTranslator {
  public:
   [[nodiscard]] Result<Color> TranslateSystemColor(Color color) const override;
+  // Follows the application's palette.
+  [[nodiscard]] std::uint64_t Generation() const override;
 };
 
 // A VitrelButton in a Qt window. The widget is the control's container: it
