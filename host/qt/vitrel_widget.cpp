@@ -102,6 +102,27 @@ Color FromQColor(const QColor& color) {
                         static_cast<std::uint8_t>(color.blue()));
 }
 
+namespace {
+constexpr int kSystemAlpha = 254;  // the alpha of system colour 0
+}  // namespace
+
+QColor ToPropertyColor(Color stored, const ColorTranslator& translator) {
+  auto plain = TranslateColor(&translator, stored);
+  QColor color = ToQColor(plain.IsOk() ? plain.Value() : Color());
+  if (stored.IsSystem() && stored.SystemIndex() < SystemColorTable::kCount) {
+    color.setAlpha(kSystemAlpha - stored.SystemIndex());
+  }
+  return color;
+}
+
+Color FromPropertyColor(const QColor& color) {
+  const int index = kSystemAlpha - color.alpha();
+  if (color.isValid() && index >= 0 && index < SystemColorTable::kCount) {
+    return Color::System(static_cast<std::uint16_t>(index));
+  }
+  return FromQColor(color);
+}
+
 QImage ToQImage(const Image& image) {
   QImage out(image.width, image.height, QImage::Format_ARGB32);
   for (int y = 0; y < image.height; ++y) {
@@ -221,18 +242,17 @@ Status VitrelWidget::writeProperties(PropertyBag& bag) { return mButton->UserCon
 
 bool VitrelWidget::displayHand() const { return IsTrue(mButton->DisplayHand()); }
 void VitrelWidget::setDisplayHand(bool value) { Keep(mButton->SetDisplayHand(ToBool16(value))); }
-QColor VitrelWidget::colorBright() const { return ToQColor(PlainOf(mButton->ColorBright())); }
-void VitrelWidget::setColorBright(const QColor& value) { Keep(mButton->SetColorBright(FromQColor(value))); }
-QColor VitrelWidget::colorButtonDown() const { return ToQColor(PlainOf(mButton->ColorButtonDown())); }
-void VitrelWidget::setColorButtonDown(const QColor& value) { Keep(mButton->SetColorButtonDown(FromQColor(value))); }
-QColor VitrelWidget::colorButtonUp() const { return ToQColor(PlainOf(mButton->ColorButtonUp())); }
-void VitrelWidget::setColorButtonUp(const QColor& value) { Keep(mButton->SetColorButtonUp(FromQColor(value))); }
-QColor VitrelWidget::colorButtonHover() const { return ToQColor(PlainOf(mButton->ColorButtonHover())); }
-void VitrelWidget::setColorButtonHover(const QColor& value) { Keep(mButton->SetColorButtonHover(FromQColor(value))); }
-
-Color VitrelWidget::PlainOf(Color color) const {
-  auto plain = TranslateColor(&mColors, color);
-  return plain.IsOk() ? plain.Value() : Color();
+QColor VitrelWidget::colorBright() const { return ToPropertyColor(mButton->ColorBright(), mColors); }
+void VitrelWidget::setColorBright(const QColor& value) { Keep(mButton->SetColorBright(FromPropertyColor(value))); }
+QColor VitrelWidget::colorButtonDown() const { return ToPropertyColor(mButton->ColorButtonDown(), mColors); }
+void VitrelWidget::setColorButtonDown(const QColor& value) {
+  Keep(mButton->SetColorButtonDown(FromPropertyColor(value)));
+}
+QColor VitrelWidget::colorButtonUp() const { return ToPropertyColor(mButton->ColorButtonUp(), mColors); }
+void VitrelWidget::setColorButtonUp(const QColor& value) { Keep(mButton->SetColorButtonUp(FromPropertyColor(value))); }
+QColor VitrelWidget::colorButtonHover() const { return ToPropertyColor(mButton->ColorButtonHover(), mColors); }
+void VitrelWidget::setColorButtonHover(const QColor& value) {
+  Keep(mButton->SetColorButtonHover(FromPropertyColor(value)));
 }
 
 QPixmap VitrelWidget::picture() const { return mPicture; }

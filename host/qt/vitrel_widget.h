@@ -156,7 +156,6 @@ class VitrelWidget : public QWidget, private ControlHost {
 
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
-  [[nodiscard]] Color PlainOf(Color color) const;
   // The font the control prints its caption with: the widget's font.
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont() const;
   // Draws the state last asked for again, after a change the control does
@@ -186,6 +185,15 @@ class VitrelWidget : public QWidget, private ControlHost {
 // Conversions between the control's colours and images and Qt's.
 [[nodiscard]] QColor ToQColor(Color color);
 [[nodiscard]] Color FromQColor(const QColor& color);
+// A stored colour as the colour properties give it: a plain colour opaque;
+// a system colour as it looks in the application's palette, with the alpha
+// 254 - index (224 ... 254) naming it, so that writing the QColor back, or
+// saving it in a .ui file and loading that, keeps the system colour. Other
+// stored values read as what they stand for, opaque.
+[[nodiscard]] QColor ToPropertyColor(Color stored, const ColorTranslator& translator);
+// The stored colour of a colour property's QColor: a system colour for an
+// alpha of 224 ... 254, else the plain colour (the control draws opaque).
+[[nodiscard]] Color FromPropertyColor(const QColor& color);
 // An image with mask-coloured pixels fully transparent.
 [[nodiscard]] QImage ToQImage(const Image& image);
 // Qt's key to the control's key code: Return and Enter are 13.

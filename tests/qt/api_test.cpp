@@ -65,5 +65,44 @@ TEST(WidgetApiTest, TextAliasesCaptionAndToggledFollowsChecked) {
   EXPECT_FALSE(text.isStored());
 }
 
+struct ColourCase {
+  const char* property;
+  Color stored;
+};
+
+class WidgetColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+// What a colour property reads writes back as the same stored value.
+TEST_P(WidgetColourTest, StoredValueRoundTrips) {
+  VitrelWidget widget;
+  MemoryPropertyBag bag;
+  bag.Set(GetParam().property, static_cast<std::int32_t>(GetParam().stored.Value()));
+  ASSERT_TRUE(widget.readProperties(bag).IsOk());
+  const QVariant read = widget.property(GetParam().property);
+  ASSERT_TRUE(read.canConvert<QColor>());
+  if (GetParam().stored.IsSystem()) {
+    // as it looks in the application's palette
+    const QColor looks = read.value<QColor>();
+    EXPECT_EQ(ToQColor(PaletteColors().TranslateSystemColor(GetParam().stored).Value()).rgb(), looks.rgb());
+  }
+  VitrelWidget other;
+  ASSERT_TRUE(other.setProperty(GetParam().property, read));
+  MemoryPropertyBag written;
+  ASSERT_TRUE(other.writeProperties(written).IsOk());
+  const PropertyValue* value = written.Find(GetParam().property);
+  ASSERT_NE(value, nullptr);
+  EXPECT_TRUE(SameValue(*value, PropertyValue(static_cast<std::int32_t>(GetParam().stored.Value()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, WidgetColourTest,
+    ::testing::Values(ColourCase{"ColorBright", Color::System(SystemColorTable::kButtonFace)},
+                      ColourCase{"ColorButtonUp", Color::System(0)}, ColourCase{"ColorButtonDown", Color::System(30)},
+                      ColourCase{"ColorButtonHover", Color::System(5)}, ColourCase{"ColorButtonUp", Color::FromRgb(1, 2, 3)},
+                      ColourCase{"ColorBright", Color::FromHex(0xEFEFEF)}),
+    [](const auto& info) {
+      return std::string(info.param.property) + "_" + std::to_string(info.param.stored.Value());
+    });
+
 }  // namespace
 }  // namespace vitrel::qt

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QtDesigner/QFormBuilder>
 #include <QFileInfo>
 #include <QTest>
 #include <QUiLoader>
@@ -25,6 +27,7 @@ TEST(FormTest, FormAsDesignerSavesItCompiles) {
   EXPECT_EQ(ui.save->caption(), "Save");
   EXPECT_TRUE(ui.save->checked());
   EXPECT_EQ(ui.save->colorButtonUp(), QColor(48, 112, 176));
+  EXPECT_EQ(ui.save->button().ColorBright(), Color::System(SystemColorTable::kButtonFace));
   EXPECT_TRUE(ui.save->lastStatus().IsOk()) << ui.save->lastStatus().Message();
 }
 
@@ -54,6 +57,35 @@ TEST(FormTest, DisplayHandFromAFormShowsTheHand) {
   EXPECT_EQ(save->cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(save->caption(), "Save");
   EXPECT_EQ(save->colorButtonUp(), QColor(48, 112, 176));
+  EXPECT_EQ(save->button().ColorBright(), Color::System(SystemColorTable::kButtonFace));
+}
+
+// Saved as Designer saves a form, and loaded again.
+TEST(FormTest, SystemColoursSurviveAUiFile) {
+  QWidget window;
+  window.setObjectName("Form");
+  auto* button = new VitrelWidget(&window);
+  button->setObjectName("save");
+  ASSERT_TRUE(button->button().SetColorButtonUp(Color::System(5)).IsOk());
+  ASSERT_TRUE(button->button().SetColorBright(Color::System(SystemColorTable::kButtonFace)).IsOk());
+  button->setColorButtonHover(QColor(1, 2, 3));
+  QFormBuilder builder;
+  builder.setPluginPath({QFileInfo(VITREL_DESIGNER_PLUGIN).absolutePath()});
+  QBuffer ui;
+  ASSERT_TRUE(ui.open(QIODevice::ReadWrite));
+  builder.save(&ui, &window);
+  ui.seek(0);
+
+  QUiLoader loader;
+  loader.clearPluginPaths();
+  loader.addPluginPath(QFileInfo(VITREL_DESIGNER_PLUGIN).absolutePath());
+  std::unique_ptr<QWidget> loaded(loader.load(&ui));
+  ASSERT_NE(loaded, nullptr) << loader.errorString().toStdString();
+  auto* save = loaded->findChild<VitrelWidget*>("save");
+  ASSERT_NE(save, nullptr) << ui.data().toStdString();
+  EXPECT_EQ(save->button().ColorButtonUp(), Color::System(5)) << ui.data().toStdString();
+  EXPECT_EQ(save->button().ColorBright(), Color::System(SystemColorTable::kButtonFace));
+  EXPECT_EQ(save->button().ColorButtonHover(), Color::FromRgb(1, 2, 3));
 }
 
 TEST(FormTest, DisplayHandSetOnAShownButtonWaitsForTheNextRead) {
