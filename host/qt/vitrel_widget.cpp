@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include <vitrel/base/numeric.h>
@@ -200,13 +203,10 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
   resize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight);
   mFont = MakeBufferFont();
 
-  // The timer runs from creation, every millisecond, as the control's
-  // design-time settings say.
-  mTimer.setTimerType(Qt::PreciseTimer);
-  mTimer.setInterval(VitrelButton::kTimerInterval);
-  connect(&mTimer, &QTimer::timeout, this, [this] { Notify(mButton->Timer1_Timer()); });
+  // The timer runs from creation, as the control's design-time settings say.
+  connect(&mTimer, &QTimer::timeout, this, &VitrelWidget::Poll);
   mButton = std::make_unique<VitrelButton>(static_cast<ControlHost&>(*this));
-  if (VitrelButton::kTimerEnabledAtCreation) mTimer.start();
+  if (VitrelButton::kTimerEnabledAtCreation) StartPoll();
 
   // Exactly one of the two property notifications follows creation. Placed
   // by a designer, the control takes its design-time defaults; made by a
@@ -413,6 +413,13 @@ void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
   Notify(mButton->UserControl_KeyUp(KeyCode(event->key()), Shift(event->modifiers())));
 }
 
+void VitrelWidget::leaveEvent(QEvent*) {
+  // Qt reports the leave at once, so the check the poll would make on its
+  // next tick is made now. The tick decides as any tick does: a pointer that
+  // went onto a child of the widget, for one, is outside only for the tick.
+  if (mTimer.isActive()) Tick();
+}
+
 void VitrelWidget::focusInEvent(QFocusEvent*) { Notify(mButton->UserControl_EnterFocus()); }
 void VitrelWidget::focusOutEvent(QFocusEvent*) { Notify(mButton->UserControl_ExitFocus()); }
 
@@ -520,10 +527,40 @@ Status VitrelWidget::SetMousePointer(std::int16_t pointer) {
 Result<bool> VitrelWidget::TimerEnabled() { return mTimer.isActive(); }
 
 Status VitrelWidget::SetTimerEnabled(bool enabled) {
-  if (enabled && !mTimer.isActive()) mTimer.start();
+  if (enabled && !mTimer.isActive()) StartPoll();
   if (!enabled) mTimer.stop();
   return Status::Ok();
 }
+
+// The poll. Its first tick comes after the control's own interval, so that
+// the look the control draws on that tick (the leave after creation, the
+// focus look) appears as soon as the platform allows. The ticks after it
+// only look for what Qt's leave event cannot report (a child or another
+// window coming over a pointer at rest, a leave while a button is held), and
+// nothing on the screen can change faster than a display frame, so they run
+// at that interval: a pointer resting on the button wakes the process 60
+// times a second rather than a thousand.
+void VitrelWidget::StartPoll() {
+  mTimer.setTimerType(Qt::PreciseTimer);
+  mTimer.start(VitrelButton::kTimerInterval);
+}
+
+int VitrelWidget::FrameInterval() const {
+  const QScreen* display = screen();
+  const double rate = display != nullptr ? display->refreshRate() : 0.0;
+  if (!(rate >= 1.0)) return 1000 / 60;
+  return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 1, 1000 / 10);
+}
+
+void VitrelWidget::Poll() {
+  if (const int interval = FrameInterval(); mTimer.interval() != interval) {
+    mTimer.setTimerType(Qt::CoarseTimer);
+    mTimer.setInterval(interval);  // restarts the running timer
+  }
+  Tick();
+}
+
+void VitrelWidget::Tick() { Notify(mButton->Timer1_Timer()); }
 
 ScreenPoint VitrelWidget::GetCursorPos() {
   const QPoint at = QCursor::pos();

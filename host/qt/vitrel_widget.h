@@ -125,6 +125,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -154,6 +155,10 @@ class VitrelWidget : public QWidget, private ControlHost {
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
   }
 
+  void StartPoll();
+  void Poll();
+  void Tick();
+  [[nodiscard]] int FrameInterval() const;
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
   // The font the control prints its caption with: the widget's font.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +83,18 @@ TEST_F(WidgetTest, HoverPressReleaseLeave) {
   Leave();
   WaitForLeave();
   EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter", "ePressed", "eHover", "Click", "eFocus", "MouseLeave"}));
+}
+
+TEST_F(WidgetTest, QtsLeaveEventChecksAtOnce) {
+  MoveTo({20, 20});
+  QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  // No tick has run since the pointer went.
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter", "eNormal", "MouseLeave"}));
+  // Once the poll has stopped, a leave means nothing.
+  QApplication::sendEvent(button, &leave);
+  EXPECT_EQ(recorder->words.size(), 4u);
 }
 
 TEST_F(WidgetTest, ReleaseOutsideStillClicks) {
