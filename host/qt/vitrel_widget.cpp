@@ -127,14 +127,8 @@ Color FromPropertyColor(const QColor& color) {
 }
 
 QImage ToQImage(const Image& image) {
-  QImage out(image.width, image.height, QImage::Format_ARGB32);
-  for (int y = 0; y < image.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < image.width; ++x) {
-      const Color pixel = image.At(x, y);
-      line[x] = pixel == kMaskColor ? qRgba(0, 0, 0, 0) : qRgb(pixel.Red(), pixel.Green(), pixel.Blue());
-    }
-  }
+  QImage out;
+  (void)ConvertFrame(image, out);
   return out;
 }
 
@@ -354,12 +348,18 @@ QSize VitrelWidget::HintFor(bool minimum) const {
 // Qt's events, each to its notification.
 
 void VitrelWidget::paintEvent(QPaintEvent*) {
-  // Exactly the last published frame and nothing else.
+  // Exactly the last published frame and nothing else. Inside the widget's
+  // mask every pixel of the frame is opaque, so it is copied rather than
+  // blended.
   QPainter painter(this);
+  if (mPaintOpaque) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, mFrame);
 }
 
-void VitrelWidget::resizeEvent(QResizeEvent*) { Notify(mButton->UserControl_Resize()); }
+void VitrelWidget::resizeEvent(QResizeEvent*) {
+  Notify(mButton->UserControl_Resize());
+  UpdatePaintMode();  // in case the redraw failed and left the old frame
+}
 void VitrelWidget::showEvent(QShowEvent*) {
   if (!mShownOnce) {
     mShownOnce = true;
@@ -575,21 +575,34 @@ WindowHandle VitrelWidget::WindowFromPoint(ScreenPoint point) {
 Status VitrelWidget::SetMaskPicture(const Frame& frame) {
   const Image& image = *frame;
   // The published mask is the widget's shape: clicks in the cut corners go
-  // to whatever lies beneath.
-  // Most frames keep the shape of the one before; a new mask only follows
-  // a change of style or size.
+  // to whatever lies beneath. Most frames keep the shape of the one before,
+  // so the mask is rebuilt only when the shape's key differs.
   if (image.width == 0 || image.height == 0) return Status::Ok();
-  QImage shape = ToQImage(image).createAlphaMask();
+  const FrameShape shape = ShapeOf(image);
   if (shape == mShape) return Status::Ok();
-  mShape = std::move(shape);
-  setMask(QBitmap::fromImage(mShape));
+  mShape = shape;
+  if (shape.IsOpaque()) {
+    clearMask();
+  } else {
+    // An empty region is no mask at all: an invisible frame leaves the
+    // widget unmasked, and nothing of it is painted.
+    setMask(QBitmap::fromImage(ToQImage(image).createAlphaMask()));
+  }
   return Status::Ok();
 }
 
 Status VitrelWidget::SetPicture(const Frame& frame) {
-  mFrame = ToQImage(*frame);
+  // Where the mask leaves only opaque pixels to paint, the frame is copied
+  // rather than blended, and Qt need not paint what lies beneath.
+  mPaintOpaque = ConvertFrame(*frame, mFrame) == mShape && !mShape.IsInvisible();
+  UpdatePaintMode();
   update();
   return Status::Ok();
+}
+
+void VitrelWidget::UpdatePaintMode() {
+  const bool covers = mPaintOpaque && mFrame.size() == size();
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != covers) setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
 std::shared_ptr<Font> VitrelWidget::BufferFont() { return mFont; }

@@ -5,12 +5,38 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include <vitrel/control/host.h>
 #include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
+
+// Which pixels of a frame are transparent (in the mask colour), as a 64-bit
+// key: frames with the same transparent pixels get the same key, whatever
+// their colours, and any other shape a different one (but for a hash
+// collision), so the widget rebuilds its mask only when the shape changed.
+struct FrameShape {
+  std::uint64_t key = 0;
+  std::int64_t transparent = 0;  // pixels in the mask colour
+  int width = 0;
+  int height = 0;
+
+  [[nodiscard]] bool IsOpaque() const { return transparent == 0; }
+  [[nodiscard]] bool IsInvisible() const {
+    return transparent == static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
+  }
+  friend bool operator==(const FrameShape&, const FrameShape&) = default;
+};
+
+[[nodiscard]] FrameShape ShapeOf(const Image& image);
+
+// Writes `image` into `out` as premultiplied ARGB32, the layout Qt paints
+// fastest: mask-coloured pixels transparent, every other pixel opaque (so
+// premultiplying changes nothing), and returns its shape. Reuses `out`'s
+// pixels when it has the size and holds them alone.
+FrameShape ConvertFrame(const Image& image, QImage& out);
 
 // System colours from the application's palette, so that the control
 // follows the desktop's theme.
@@ -159,6 +185,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   void Poll();
   void Tick();
   [[nodiscard]] int FrameInterval() const;
+  void UpdatePaintMode();
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
   // The font the control prints its caption with: the widget's font.
@@ -179,7 +206,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   std::shared_ptr<Font> mFont;
   std::unique_ptr<VitrelButton> mButton;
   QImage mFrame;
-  QImage mShape;  // the mask last applied
+  FrameShape mShape;          // of the mask last applied
+  bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;

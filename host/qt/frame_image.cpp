@@ -1,0 +1,97 @@
+// The control's frames as the Qt widget paints them.
+
+#include <vitrel/host/qt/vitrel_widget.h>
+
+namespace vitrel::qt {
+
+namespace {
+
+// A step of splitmix64: every input bit moves every output bit.
+constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+  std::uint64_t z = hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Builds a frame's shape row by row; `clear` is the value of a transparent
+// pixel in the rows it is given.
+class ShapeBuilder {
+ public:
+  ShapeBuilder(int width, int height, std::uint32_t clear) : mClear(clear) {
+    mShape.width = width;
+    mShape.height = height;
+    mShape.key = Mix(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+  }
+
+  void AddRow(int y, const std::uint32_t* row) {
+    const int width = mShape.width;
+    // A plain loop over 32-bit values that the compiler vectorises.
+    std::uint32_t any = 0;
+    for (int x = 0; x < width; ++x) any |= static_cast<std::uint32_t>(row[x] == mClear);
+    if (any == 0) return;
+    // Most rows are opaque; the others are keyed by where each transparent
+    // run starts and ends, which fixes the row's shape.
+    bool inRun = false;
+    for (int x = 0; x < width; ++x) {
+      const bool transparent = row[x] == mClear;
+      mShape.transparent += transparent ? 1 : 0;
+      if (transparent != inRun) {
+        mShape.key = Mix(mShape.key, static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint32_t>(x));
+        inRun = transparent;
+      }
+    }
+    if (inRun) mShape.key = Mix(mShape.key, static_cast<std::uint64_t>(y) << 32 | static_cast<std::uint32_t>(width));
+  }
+
+  [[nodiscard]] const FrameShape& Shape() const { return mShape; }
+
+ private:
+  std::uint32_t mClear;
+  FrameShape mShape;
+};
+
+const std::uint32_t* Row(const Image& image, int y) {
+  static_assert(sizeof(Color) == sizeof(std::uint32_t));
+  return reinterpret_cast<const std::uint32_t*>(image.pixels.data() +
+                                                static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
+}
+
+// One row: 0x00BBGGRR, the control's colours, to 0xAARRGGBB, Qt's; the mask
+// colour to 0, transparent.
+void ConvertRow(const std::uint32_t* __restrict source, std::uint32_t* __restrict target, int width) {
+  constexpr std::uint32_t kMask = kMaskColor.Value();
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t c = source[x];
+    const std::uint32_t argb = 0xFF000000u | (c & 0x0000FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+    target[x] = c == kMask ? 0u : argb;
+  }
+}
+
+}  // namespace
+
+FrameShape ShapeOf(const Image& image) {
+  ShapeBuilder builder(image.width, image.height, kMaskColor.Value());
+  for (int y = 0; y < image.height; ++y) builder.AddRow(y, Row(image, y));
+  return builder.Shape();
+}
+
+FrameShape ConvertFrame(const Image& image, QImage& out) {
+  const int width = image.width, height = image.height;
+  if (out.width() != width || out.height() != height || out.format() != QImage::Format_ARGB32_Premultiplied ||
+      !out.isDetached()) {
+    out = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  }
+  ShapeBuilder builder(width, height, 0);
+  if (out.isNull()) return builder.Shape();
+  const qsizetype stride = out.bytesPerLine();
+  uchar* bits = out.bits();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+    ConvertRow(Row(image, y), row, width);
+    builder.AddRow(y, row);  // while the row is in the cache
+  }
+  return builder.Shape();
+}
+
+}  // namespace vitrel::qt

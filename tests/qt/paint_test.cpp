@@ -1,0 +1,161 @@
+// How VitrelWidget turns published frames into what the window shows: the
+// conversion, the shape key behind the mask, and the window's pixels after
+// hovers.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include <vitrel/host/qt/vitrel_widget.h>
+
+namespace vitrel::qt {
+namespace {
+
+constexpr Color kRed = Color::FromRgb(200, 0, 0);
+constexpr Color kBlue = Color::FromRgb(0, 0, 200);
+
+// A small frame from rows of characters: '.' transparent, 'r' red, 'b' blue.
+Image FrameOf(std::initializer_list<std::string_view> rows) {
+  Image image;
+  image.height = static_cast<int>(rows.size());
+  image.width = static_cast<int>(rows.begin()->size());
+  for (const std::string_view row : rows) {
+    for (const char c : row) image.pixels.push_back(c == '.' ? kMaskColor : c == 'r' ? kRed : kBlue);
+  }
+  return image;
+}
+
+struct ShapePair {
+  const char* name;
+  Image a, b;
+  bool same;
+};
+
+void PrintTo(const ShapePair& pair, std::ostream* out) { *out << pair.name; }
+
+class FrameShapeTest : public ::testing::TestWithParam<ShapePair> {};
+
+TEST_P(FrameShapeTest, KeyFollowsTheTransparentPixelsOnly) {
+  const ShapePair& pair = GetParam();
+  EXPECT_EQ(ShapeOf(pair.a) == ShapeOf(pair.b), pair.same);
+  // Converting gives the same shape as looking at the control's pixels.
+  QImage converted;
+  EXPECT_EQ(ConvertFrame(pair.a, converted), ShapeOf(pair.a));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FrameShapeTest,
+    ::testing::Values(ShapePair{"other_colours", FrameOf({".rr.", "rrrr"}), FrameOf({".bb.", "rbbr"}), true},
+                      ShapePair{"hole_moved", FrameOf({".rr.", "rrrr"}), FrameOf({"r.r.", "rrrr"}), false},
+                      ShapePair{"hole_one_row_down", FrameOf({"r.rr", "rrrr"}), FrameOf({"rrrr", "r.rr"}), false},
+                      ShapePair{"run_longer", FrameOf({"..rr"}), FrameOf({"...r"}), false},
+                      ShapePair{"hole_at_the_end", FrameOf({"rrr."}), FrameOf({"rrrr"}), false},
+                      ShapePair{"same_holes_other_size", FrameOf({"r.", "rr"}), FrameOf({"r.r", "rrr"}), false},
+                      ShapePair{"opaque_other_size", FrameOf({"rr"}), FrameOf({"r", "r"}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameConversionTest, PremultipliedWithTheMaskColourTransparent) {
+  const Image frame = FrameOf({".r", "b."});
+  QImage image;
+  const FrameShape shape = ConvertFrame(frame, image);
+  EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(image.pixel(0, 0), 0u);
+  EXPECT_EQ(image.pixel(1, 0), qRgb(200, 0, 0));
+  EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 200));
+  EXPECT_EQ(shape.transparent, 2);
+  EXPECT_FALSE(shape.IsOpaque());
+  EXPECT_FALSE(shape.IsInvisible());
+  EXPECT_TRUE(ShapeOf(FrameOf({"rb"})).IsOpaque());
+  EXPECT_TRUE(ShapeOf(FrameOf({"..", ".."})).IsInvisible());
+}
+
+// A window of one colour with a button on it.
+class Background : public QWidget {
+ public:
+  QColor colour{12, 34, 56};
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+class WindowPixelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(260, 180);
+    button = new VitrelWidget(&window);
+    button->setGeometry(20, 30, 160, 60);
+    QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);  // the tick after creation
+  }
+
+  // One hover: a move, then Qt reporting the pointer gone.
+  void Flip() {
+    QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
+    const QPointF at(30, 30);
+    QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    button->repaint();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    button->repaint();
+  }
+
+  // What the window shows, from its backing store: the button's frame
+  // where it is opaque, the window elsewhere. The widget's mask lets
+  // exactly the frame's opaque pixels through.
+  void ExpectWindowShowsTheFrame(const char* when) {
+    SCOPED_TRACE(when);
+    const QImage frame = button->frame();
+    ASSERT_EQ(frame.size(), button->size());
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    const QRegion mask = button->mask();
+    int wrong = 0, wrongMask = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+      for (int x = 0; x < frame.width(); ++x) {
+        const QRgb pixel = frame.pixel(x, y);
+        const bool opaque = qAlpha(pixel) != 0;
+        const QRgb expected = opaque ? pixel : window.colour.rgb();
+        wrong += shown.pixel(button->x() + x, button->y() + y) != expected ? 1 : 0;
+        wrongMask += (mask.isEmpty() || mask.contains(QPoint(x, y))) != opaque ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongMask, 0);
+  }
+
+  Background window;
+  VitrelWidget* button = nullptr;
+};
+
+TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"created", [] {}},
+      {"crystal", [&] { button->setStyle(VitrelWidget::Style::Crystal); }},
+      {"resized", [&] { button->resize(101, 47); }},
+      {"face in the mask colour", [&] { button->setColorButtonUp(ToQColor(kMaskColor)); }},
+      {"face plain again", [&] { button->setColorButtonUp(QColor(90, 140, 200)); }},
+      {"toolbar", [&] { button->setStyle(VitrelWidget::Style::XP_ToolBarButton); }},
+      {"window repainted", [&] {
+         window.colour = QColor(200, 180, 20);
+         window.repaint();
+       }},
+  };
+  for (const auto& [name, change] : steps) {
+    change();
+    button->repaint();
+    ExpectWindowShowsTheFrame(name);
+    for (int i = 0; i < 3; ++i) Flip();
+    ExpectWindowShowsTheFrame(name);
+  }
+  EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
+}
+
+}  // namespace
+}  // namespace vitrel::qt
