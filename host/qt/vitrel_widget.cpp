@@ -572,29 +572,54 @@ WindowHandle VitrelWidget::WindowFromPoint(ScreenPoint point) {
   return reinterpret_cast<WindowHandle>(QApplication::widgetAt(QPoint(point.x, point.y)));
 }
 
+const VitrelWidget::Converted& VitrelWidget::ConvertedOf(const Frame& frame) {
+  for (Converted& kept : mConverted) {
+    if (kept.source == frame) return kept;
+  }
+  // A frame that only this list still holds will not be published again:
+  // the control has let it go. Its image is taken for the new frame.
+  QImage reused;
+  for (auto it = mConverted.begin(); it != mConverted.end();) {
+    if (it->source.use_count() == 1 && it->image.cacheKey() != mFrame.cacheKey()) {
+      reused = std::move(it->image);
+      it = mConverted.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
+  Converted converted{frame, std::move(reused), {}};
+  converted.shape = ConvertFrame(*frame, converted.image);
+  mConverted.push_back(std::move(converted));
+  return mConverted.back();
+}
+
 Status VitrelWidget::SetMaskPicture(const Frame& frame) {
-  const Image& image = *frame;
   // The published mask is the widget's shape: clicks in the cut corners go
   // to whatever lies beneath. Most frames keep the shape of the one before,
   // so the mask is rebuilt only when the shape's key differs.
-  if (image.width == 0 || image.height == 0) return Status::Ok();
-  const FrameShape shape = ShapeOf(image);
-  if (shape == mShape) return Status::Ok();
-  mShape = shape;
-  if (shape.IsOpaque()) {
+  if (frame->width == 0 || frame->height == 0) return Status::Ok();
+  const Converted& converted = ConvertedOf(frame);
+  if (converted.shape == mShape) return Status::Ok();
+  mShape = converted.shape;
+  if (mShape.IsOpaque()) {
     clearMask();
   } else {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    setMask(QBitmap::fromImage(ToQImage(image).createAlphaMask()));
+    setMask(QBitmap::fromImage(converted.image.createAlphaMask()));
   }
   return Status::Ok();
 }
 
 Status VitrelWidget::SetPicture(const Frame& frame) {
+  // A frame published again (the control reuses the frames of the states it
+  // drew last) is converted only the first time.
+  const Converted& converted = ConvertedOf(frame);
+  mFrame = converted.image;
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended, and Qt need not paint what lies beneath.
-  mPaintOpaque = ConvertFrame(*frame, mFrame) == mShape && !mShape.IsInvisible();
+  mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible();
   UpdatePaintMode();
   update();
   return Status::Ok();

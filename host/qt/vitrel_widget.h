@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <vitrel/control/host.h>
 #include <vitrel/control/vitrel_button.h>
@@ -185,6 +186,14 @@ class VitrelWidget : public QWidget, private ControlHost {
   void Poll();
   void Tick();
   [[nodiscard]] int FrameInterval() const;
+  // A published frame as the widget paints it, kept while the control may
+  // publish the frame again.
+  struct Converted {
+    Frame source;
+    QImage image;
+    FrameShape shape;
+  };
+  const Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
   void Keep(Status status);
   void Notify(Status status) { Keep(std::move(status)); }
@@ -205,6 +214,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   bool mDesignMode;
   std::shared_ptr<Font> mFont;
   std::unique_ptr<VitrelButton> mButton;
+  static constexpr std::size_t kMaxConverted = 8;
+  std::vector<Converted> mConverted;
   QImage mFrame;
   FrameShape mShape;          // of the mask last applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
