@@ -325,7 +325,10 @@ QSize VitrelWidget::HintFor(bool minimum) const {
   const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
                       mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
 
-  const int pad = minimum ? 3 : 6;  // above and below: the frame and some air
+  // Above and below: the frame and some air, more for the rounded faces,
+  // whose shading needs the height.
+  const bool rounded = mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock;
+  const int pad = minimum ? 3 : (rounded ? 8 : 6);
   const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
   // The rounded styles take their corner radius from the height; the
   // picture beside the caption is inset by it (by 8 while it is 0).
