@@ -108,9 +108,12 @@ headless::HeadlessOptions QuietHost(int width, int height) {
 }
 
 // The whole redraw path: RefreshButton, the style's renderer, caption,
-// publishing on the headless host. Default caption, no picture.
+// publishing on the headless host. Default caption, no picture. Every
+// redraw paints from nothing: no frame is reused.
 void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int height) {
-  headless::HeadlessHost host(QuietHost(width, height));
+  headless::HeadlessOptions options = QuietHost(width, height);
+  options.reusedFrames = 0;
+  headless::HeadlessHost host(options);
   MemoryPropertyBag bag;
   bag.Set("Style", static_cast<std::int32_t>(style));
   if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
@@ -122,6 +125,27 @@ void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int 
     benchmark::DoNotOptimize(button.RefreshButton(drawn));
   }
   ReportAgainstFloor(state, width, height, clock);
+}
+
+// One hover as a user makes it: the pointer enters (an eHover redraw and
+// MouseEnter), then a tick finds it gone (an eNormal redraw and MouseLeave).
+// Both frames are reused, as the host keeps them by default.
+void Flip(benchmark::State& state, eStyle style, int width, int height) {
+  headless::HeadlessHost host(QuietHost(width, height));
+  MemoryPropertyBag bag;
+  bag.Set("Style", static_cast<std::int32_t>(style));
+  if (!host.Open(bag).IsOk() || !host.Tick().IsOk()) state.SkipWithError("the control did not open");
+  const auto hover = [&] {
+    benchmark::DoNotOptimize(host.MovePointer(width / 2, height / 2));
+    benchmark::DoNotOptimize(host.MovePointer(-10, -10));  // onto the parent: not delivered
+    benchmark::DoNotOptimize(host.Tick());
+  };
+  hover();  // draws and keeps both frames
+  FloorSeconds(width, height);
+  const LoopClock clock;
+  for (auto _ : state) hover();
+  ReportAgainstFloor(state, width, height, clock);
+  state.counters.erase("ns_per_pixel");  // a flip writes no pixel
 }
 
 // The floor itself, by whichever fill was faster when it was measured.
@@ -220,6 +244,12 @@ void RegisterAll() {
                                  std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(name.c_str(), Redraw, style, drawn, w, h);
       }
+    }
+  }
+  for (const eStyle style : styles) {
+    for (const auto& [w, h] : kRedrawSizes) {
+      const std::string name = "Flip/" + std::string(*NameOf(style)) + "/" + std::to_string(w) + "x" + std::to_string(h);
+      benchmark::RegisterBenchmark(name.c_str(), Flip, style, w, h);
     }
   }
   benchmark::RegisterBenchmark("DrawIconWCaption/caption", DrawIconWCaption, false);

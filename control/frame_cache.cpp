@@ -5,18 +5,23 @@
 
 namespace vitrel {
 
-const KeptFrame* FrameCache::Find(const FrameLook& look, std::string_view caption, eState state) {
+const KeptFrame* FrameCache::Find(const FrameLook& look, std::string_view caption, eState state,
+                                  const std::shared_ptr<Font>& font, const PictureRef& picture) {
   if (!mHasLook || !(mLook == look) || mCaption != caption) {
     mFrames.clear();
     mLook = look;
     mCaption = caption;
+    mFont = font;
+    mPicture = picture;
     mHasLook = true;
     return nullptr;
   }
-  const auto found = std::find_if(mFrames.begin(), mFrames.end(), [&](const KeptFrame& kept) { return kept.state == state; });
-  if (found == mFrames.end()) return nullptr;
-  std::rotate(mFrames.begin(), found, found + 1);  // now the newest
-  return &mFrames.front();
+  for (KeptFrame& kept : mFrames) {
+    if (kept.state != state) continue;
+    kept.lastUse = ++mUses;
+    return &kept;
+  }
+  return nullptr;
 }
 
 void FrameCache::Keep(KeptFrame frame, std::size_t limit) {
@@ -24,16 +29,24 @@ void FrameCache::Keep(KeptFrame frame, std::size_t limit) {
   std::erase_if(mFrames, [&](const KeptFrame& kept) { return kept.state == frame.state; });
   Trim(limit - 1);
   if (mFrames.capacity() < limit) mFrames.reserve(limit);
-  mFrames.insert(mFrames.begin(), std::move(frame));
+  frame.lastUse = ++mUses;
+  mFrames.push_back(std::move(frame));
 }
 
 void FrameCache::Drop() {
   mFrames.clear();
+  mFont = nullptr;
+  mPicture = nullptr;
   mHasLook = false;
 }
 
 void FrameCache::Trim(std::size_t limit) {
-  if (mFrames.size() > limit) mFrames.resize(limit);
+  while (mFrames.size() > limit) {
+    // The one used longest ago goes.
+    const auto oldest = std::min_element(mFrames.begin(), mFrames.end(),
+                                         [](const KeptFrame& a, const KeptFrame& b) { return a.lastUse < b.lastUse; });
+    mFrames.erase(oldest);
+  }
 }
 
 }  // namespace vitrel

@@ -94,7 +94,6 @@ Status VitrelButton::DrawIconWCaption() {
   // Drawn over whatever the buffer holds: kept frames no longer tell what
   // the next redraw would leave where a face does not paint.
   mFrames.Drop();
-  FollowFont();
   return FinishPaint();
 }
 
@@ -115,7 +114,6 @@ Status VitrelButton::RefreshButton(eState state) {
   const eState asked = state;
   if (IsTrue(mChecked)) state = eState::eChecked;
   mHost.OnRefresh(asked, state);
-  FollowFont();
 
   using Renderer = Status (*)(Surface&, const FaceView&, eState, PaintOutcome&);
   Renderer renderer = nullptr;
@@ -149,7 +147,7 @@ Status VitrelButton::RefreshButton(eState state) {
   mFrames.Trim(limit);
   const bool reuse = limit > 0 && MayReuse();
   if (reuse) {
-    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state)) return PublishKept(*kept);
+    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, mPicture)) return PublishKept(*kept);
   }
 
   PaintOutcome outcome;
@@ -161,7 +159,8 @@ Status VitrelButton::RefreshButton(eState state) {
   // A frame is kept only when it shows exactly the look it was drawn for:
   // nothing failed on the way, and no probe could have refused a step.
   if (reuse && !outcome.failureIgnored && MayReuse()) {
-    mFrames.Keep({state, mPicture1.GetFrame().Value(), outcome.cornerRadius, mPicture1.CurrentX(), mPicture1.CurrentY()},
+    mFrames.Keep({state, 0, mPicture1.GetFrame().Value(), outcome.cornerRadius, mPicture1.CurrentX(),
+                  mPicture1.CurrentY()},
                  limit);
   }
   return Status::Ok();
@@ -176,8 +175,8 @@ FrameLook VitrelButton::LookOf(const FaceView& view) const {
   look.bufferHeight = mPicture1.Height();
   look.scaleWidth = view.scaleWidth;
   look.scaleHeight = view.scaleHeight;
-  look.font = mFont;
-  look.picture = mPicture;
+  look.font = mFont.get();
+  look.picture = mPicture.get();
   look.pictureAlignment = mPictureAlignment;
   look.colorButtonHover = mColorButtonHover;
   look.colorButtonUp = mColorButtonUp;

@@ -105,7 +105,7 @@ class VitrelButton final : private interaction::Target {
   Status Timer1_Timer();
 
   // Takes the host's BufferFont again, for a host whose font changed; the
-  // next redraw prints the caption with it. (Every redraw asks as well.)
+  // next redraw prints the caption with it.
   void ReloadBufferFont() { FollowFont(); }
 
   // What a host needs to show the control.
@@ -148,7 +148,7 @@ class VitrelButton final : private interaction::Target {
   ControlHost& mHost;
   SurfaceProbe* mProbe;
   Surface mPicture1;  // the off-screen buffer
-  std::shared_ptr<Font> mFont;  // the buffer's font, as the host last gave it
+  std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
   FrameCache mFrames;
   std::int16_t mMousePointer = 0;
 

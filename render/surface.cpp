@@ -103,8 +103,8 @@ Result<const Image*> Surface::GetImage() {
 
 void Surface::Show(Frame frame) {
   assert(frame != nullptr && frame->width == mImage.width && frame->height == mImage.height);
-  if (frame == mShown) return;
-  if (mShown != nullptr) Retire(std::move(mShown));
+  // The frame shown before is held by whoever gave it back to be shown; the
+  // buffer's own storage stays for the next change.
   mShown = std::move(frame);
 }
 

@@ -58,6 +58,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : mOptions(std::move(options
     // caption then fail with a clear status.
     if (auto font = Font::Load(); font.IsOk()) mOptions.font = std::move(font).TakeValue();
   }
+  PlaceControl();
   mPointer = {-1000, -1000};  // well away from every window but the desktop
   mButton = std::make_unique<VitrelButton>(*this);
 }
@@ -132,13 +133,19 @@ Status HeadlessHost::Tick(int count) {
 Status HeadlessHost::Resize(float width, float height) {
   mOptions.width = width;
   mOptions.height = height;
+  PlaceControl();
   return mButton->UserControl_Resize();
 }
 
 // Windows.
 
-Rect HeadlessHost::ControlRect() const {
-  return Rect{kMargin, kMargin, RoundToInt(mOptions.width), RoundToInt(mOptions.height)};
+void HeadlessHost::PlaceControl() {
+  mControlRect = Rect{kMargin, kMargin, RoundToInt(mOptions.width), RoundToInt(mOptions.height)};
+}
+
+void HeadlessHost::SetFont(std::shared_ptr<Font> font) {
+  mOptions.font = std::move(font);
+  mButton->ReloadBufferFont();
 }
 
 ScreenPoint HeadlessHost::ToScreen(std::int32_t x, std::int32_t y) const {

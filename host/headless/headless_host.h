@@ -121,7 +121,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   [[nodiscard]] Color ParentColor() const { return mOptions.parentBackColor; }
   [[nodiscard]] SystemColorTable& SystemColors() { return mSystemColors; }
   // The font the buffer prints with from the next redraw on.
-  void SetFont(std::shared_ptr<Font> font) { mOptions.font = std::move(font); }
+  void SetFont(std::shared_ptr<Font> font);
   void SetReusedFrames(std::size_t count) { mOptions.reusedFrames = count; }
 
   // Faults: the given occurrence (1 = the next) of a service call or a
@@ -186,9 +186,11 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   Status Check(SurfaceOp op) override;
   Status CheckFault(bool surface, std::uint8_t which, const char* what);
   [[nodiscard]] WindowHandle HitTest(ScreenPoint point) const;
-  [[nodiscard]] Rect ControlRect() const;
+  [[nodiscard]] Rect ControlRect() const { return mControlRect; }
+  void PlaceControl();
 
   HeadlessOptions mOptions;
+  Rect mControlRect;  // from the size in mOptions
   SystemColorTable mSystemColors;
   std::unique_ptr<VitrelButton> mButton;
   ScreenPoint mPointer;
