@@ -150,8 +150,14 @@ Status VitrelButton::RefreshButton(eState state) {
     if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, mPicture)) return PublishKept(*kept);
   }
 
+  // Every style paints each pixel of a face of the buffer's size: the XP
+  // styles clear first, the rounded ones set what lies outside their shape
+  // to the background. Then the frame shown before need not be copied.
+  mPicture1.SetRepaintingAll(RoundToInt(view.scaleWidth) == mPicture1.Width() &&
+                             RoundToInt(view.scaleHeight) == mPicture1.Height());
   PaintOutcome outcome;
   const Status painted = renderer(mPicture1, view, state, outcome);
+  mPicture1.SetRepaintingAll(false);
   if (outcome.cornerRadius) mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();

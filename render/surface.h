@@ -140,6 +140,11 @@ class Surface {
   // Makes `frame`, one this buffer handed out and of the buffer's size, the
   // buffer's current image without copying it.
   void Show(Frame frame);
+  // Says whether the operations that follow, up to the next call, set every
+  // pixel of the buffer: then the image a handed-out frame holds need not
+  // be copied before they change it. Ignored while a probe is armed, so that
+  // an operation refused half-way leaves what it always leaves.
+  void SetRepaintingAll(bool all) { mRepaintingAll = all; }
   // Direct read access for callers that only look (tests, tools).
   [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
 
@@ -151,7 +156,10 @@ class Surface {
   // Before a change of pixels: while a handed-out frame holds the current
   // image, copies it into the buffer's own storage (or only sizes that
   // storage when the change repaints every pixel).
-  Status Own(bool repaintsAll = false) { return mShown == nullptr ? Status::Ok() : TakeBackPixels(repaintsAll); }
+  Status Own(bool repaintsAll = false) {
+    if (mShown == nullptr) return Status::Ok();
+    return TakeBackPixels(repaintsAll || (mRepaintingAll && (mProbe == nullptr || !mProbe->IsArmed())));
+  }
   Status TakeBackPixels(bool repaintsAll);
   void Retire(std::shared_ptr<const Image> frame);
   Status Resize(int width, int height);
@@ -170,6 +178,7 @@ class Surface {
   // mImage's width and height are the buffer's size either way.
   Image mImage;
   std::shared_ptr<const Image> mShown;
+  bool mRepaintingAll = false;
   // Frames handed out before, whose storage is taken again for a new frame
   // once nobody else holds them; so a host that keeps one frame at a time
   // costs no allocation per frame.

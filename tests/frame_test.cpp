@@ -375,5 +375,50 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(*NameOf(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });
 
+// A redraw paints every pixel, so none of the frame shown before it (whose
+// pixels the buffer does not copy then) may show through: after any other
+// state, each state looks as on a control that drew only it.
+class RepaintTest : public ::testing::TestWithParam<std::tuple<eStyle, std::pair<int, int>>> {};
+
+TEST_P(RepaintTest, EveryStateAfterEveryOtherLooksAsDrawnAlone) {
+  const eStyle style = std::get<0>(GetParam());
+  const std::pair<int, int> size = std::get<1>(GetParam());
+  const auto open = [style](HeadlessHost& host) {
+    MemoryPropertyBag bag;
+    bag.Set("Style", static_cast<std::int32_t>(style));
+    bag.Set("Caption", std::string("Wide caption"));
+    EXPECT_TRUE(host.Open(bag).IsOk());
+  };
+  constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
+  std::vector<Image> alone;
+  for (const eState state : states) {
+    HeadlessHost fresh(Reusing(0, static_cast<float>(size.first), static_cast<float>(size.second)));
+    open(fresh);
+    ASSERT_TRUE(fresh.Button().RefreshButton(state).IsOk());
+    alone.push_back(fresh.Visible());
+  }
+  HeadlessHost host(Reusing(0, static_cast<float>(size.first), static_cast<float>(size.second)));
+  open(host);
+  for (const eState before : states) {
+    for (std::size_t s = 0; s < std::size(states); ++s) {
+      ASSERT_TRUE(host.Button().RefreshButton(before).IsOk());
+      ASSERT_TRUE(host.Button().RefreshButton(states[s]).IsOk());
+      EXPECT_TRUE(host.Visible() == alone[s]) << *NameOf(states[s]) << " after " << *NameOf(before);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RepaintTest,
+    ::testing::Combine(::testing::Values(eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock),
+                       ::testing::Values(std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 4}, std::pair{7, 7},
+                                         std::pair{17, 9}, std::pair{40, 16}, std::pair{63, 31}, std::pair{195, 119},
+                                         std::pair{800, 240})),
+    [](const auto& info) {
+      const auto& size = std::get<1>(info.param);
+      return std::string(*NameOf(std::get<0>(info.param))) + "_" + std::to_string(size.first) + "x" +
+             std::to_string(size.second);
+    });
+
 }  // namespace
 }  // namespace vitrel
