@@ -1,6 +1,7 @@
 // vitrel: renders buttons to images without a screen.
 
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "app/commands.h"
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const auto& command : commands) {
-    if (command.subcommand->parsed()) return command.run();
+    if (!command.subcommand->parsed()) continue;
+    try {
+      return command.run();
+    } catch (const std::bad_alloc&) {
+      // Whatever allocation failed, the message stays one line.
+      std::cerr << "vitrel: not enough memory\n";
+      return 1;
+    }
   }
   return 2;
 }

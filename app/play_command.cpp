@@ -24,16 +24,11 @@ Command AddPlayCommand(CLI::App& app) {
       "Trace: draw ASKED PAINTED | event NAME | changed NAME");
 
   return {play, [args] {
-            auto bytes = ReadFileBytes(args->script);
-            if (!bytes.IsOk()) return Fail(bytes.GetStatus().Message());
-            const std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size());
-            auto actions = ParsePlayScript(text, args->script);
-            if (!actions.IsOk()) return Fail(actions.GetStatus().Message());
             PlayOptions options;
             options.framesDir = args->frames;
-            const Status status = RunPlayScript(actions.Value(), options, std::cout);
+            const Status status = RunPlayFile(args->script, options, std::cout);
             std::cout.flush();
-            if (!status.IsOk()) return Fail(args->script + ": " + status.Message());
+            if (!status.IsOk()) return Fail(status.Message());
             return 0;
           }};
 }

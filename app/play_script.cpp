@@ -1,6 +1,13 @@
 #include "app/play_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -48,6 +55,7 @@ struct LineParser {
   int number;
   std::string_view line;
   std::vector<std::string_view> words;
+  bool allowFiles = true;
 
   Status Expected(const std::string& what) const {
     return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": expected " + what);
@@ -110,6 +118,7 @@ struct LineParser {
     }
     if (name == "Picture") {
       if (words[2] == "none") return Status::Ok();
+      if (!allowFiles) return Expected("Picture none: this session reads no files");
       auto picture = Picture::LoadFile(std::string(words[2]));
       if (!picture.IsOk()) return Expected("a picture file or none: " + picture.GetStatus().Message());
       action.picture = picture.Value();
@@ -146,7 +155,9 @@ struct LineParser {
       action.kind = Kind::kTick;
       action.numbers[0] = 1;
       if (words.size() > 1) VITREL_TRY(Integers(action, 1, 1, "tick [N]"));
-      if (action.numbers[0] < 0) return Expected("tick [N] with N not negative");
+      if (action.numbers[0] < 0 || action.numbers[0] > kMaxTicksPerLine) {
+        return Expected("tick [N] with N not negative and at most " + std::to_string(kMaxTicksPerLine));
+      }
     } else if (verb == "cover") {
       action.kind = Kind::kCover;
       VITREL_TRY(Integers(action, 1, 4, "cover X Y W H"));
@@ -166,6 +177,7 @@ struct LineParser {
       VITREL_TRY(Set(action));
     } else if (verb == "save" || verb == "load") {
       action.kind = verb == "save" ? Kind::kSave : Kind::kLoad;
+      if (!allowFiles) return Expected("no save or load: this session reads and writes no files");
       const std::size_t most = verb == "save" ? 2 : 3;
       if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
       action.text = std::string(words[1]);
@@ -264,58 +276,221 @@ Status Run(headless::HeadlessHost& host, const PlayAction& action) {
   return Status::Ok();
 }
 
+// One line: nullopt for a blank line or a comment.
+Result<std::optional<PlayAction>> ParseLine(std::string_view line, int number, std::string_view source,
+                                            bool allowFiles) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  LineParser parser{source, number, line, Words(line), allowFiles};
+  if (parser.words.empty() || parser.words[0].starts_with("#")) return std::optional<PlayAction>();
+  VITREL_TRY_ASSIGN(PlayAction action, parser.Parse());
+  return std::optional<PlayAction>(std::move(action));
+}
+
+// A running session: the host, its frame sink and what of the trace is
+// printed. The trace is dropped once printed, so a session of any length
+// keeps the same memory.
+class Session {
+ public:
+  Session(const PlayOptions& options, std::ostream& out) : mOptions(options), mOut(out) {}
+
+  Status Start() {
+    VITREL_TRY_ASSIGN(std::shared_ptr<Font> font, Font::Load());
+    headless::HeadlessOptions hostOptions;
+    hostOptions.font = font;
+    mHost = std::make_unique<headless::HeadlessHost>(hostOptions);
+    if (!mOptions.framesDir.empty()) {
+      if (!mOptions.allowFiles) return InvalidArgument("this session writes no frames");
+      std::error_code error;
+      std::filesystem::create_directories(mOptions.framesDir, error);
+      if (error) return IoError("cannot create '" + mOptions.framesDir + "': " + error.message());
+      mHost->SetFrameSink([this](const Image& image) {
+        if (!mFrameStatus.IsOk() || image.width == 0 || image.height == 0) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", ++mFrame);
+        mFrameStatus = WritePng(image, (std::filesystem::path(mOptions.framesDir) / name).string());
+      });
+    }
+    MemoryPropertyBag empty;
+    const Status opened = mHost->Open(empty);
+    PrintTrace();
+    return opened;
+  }
+
+  Status Run(const PlayAction& action) {
+    const Status status = vitrel::app::Run(*mHost, action);
+    PrintTrace();
+    if (!status.IsOk()) return InvalidArgument("line " + std::to_string(action.line) + ": " + status.Message());
+    return mFrameStatus;
+  }
+
+ private:
+  void PrintTrace() {
+    std::size_t printed = 0;
+    vitrel::app::PrintTrace(*mHost, printed, mOut);
+    mHost->ClearTrace();
+  }
+
+  const PlayOptions& mOptions;
+  std::ostream& mOut;
+  std::unique_ptr<headless::HeadlessHost> mHost;
+  int mFrame = 0;
+  Status mFrameStatus;
+};
+
+// Lines of a file, read in blocks; each at most kMaxPlayLineBytes.
+class FileLines {
+ public:
+  FileLines(const FileLines&) = delete;
+  FileLines& operator=(const FileLines&) = delete;
+  ~FileLines() {
+    if (mFd >= 0) ::close(mFd);
+  }
+
+  static Result<std::unique_ptr<FileLines>> Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return IoError("cannot open '" + path + "': " + std::strerror(errno));
+    std::unique_ptr<FileLines> lines(new FileLines(fd, path));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return IoError("cannot read '" + path + "': " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return IoError("cannot read '" + path + "': it is a directory");
+    lines->mRegular = S_ISREG(info.st_mode);
+    return lines;
+  }
+
+  [[nodiscard]] bool IsRegular() const { return mRegular; }
+
+  // The next line without its newline; false at the end.
+  Result<bool> Next(std::string& line, int number) {
+    line.clear();
+    for (;;) {
+      if (mPos == mEnd) {
+        if (mDone) return !line.empty();
+        const ssize_t n = ::read(mFd, mBlock, sizeof mBlock);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          return IoError("cannot read '" + mPath + "': " + std::strerror(errno));
+        }
+        mPos = 0;
+        mEnd = static_cast<std::size_t>(n);
+        if (n == 0) {
+          mDone = true;
+          return !line.empty();
+        }
+      }
+      const char* begin = mBlock + mPos;
+      const void* newline = std::memchr(begin, '\n', mEnd - mPos);
+      const std::size_t take = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
+                                                  : mEnd - mPos;
+      if (line.size() + take > kMaxPlayLineBytes) {
+        return InvalidArgument(mPath + ":" + std::to_string(number) + ": the line is longer than " +
+                               std::to_string(kMaxPlayLineBytes) + " bytes");
+      }
+      line.append(begin, take);
+      mPos += take;
+      if (newline != nullptr) {
+        ++mPos;
+        return true;
+      }
+    }
+  }
+
+ private:
+  FileLines(int fd, std::string path) : mFd(fd), mPath(std::move(path)) {}
+
+  int mFd;
+  std::string mPath;
+  bool mRegular = false;
+  bool mDone = false;
+  char mBlock[65536];
+  std::size_t mPos = 0, mEnd = 0;
+};
+
+// Lines of text in memory.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text) : mText(text) {}
+  Result<bool> Next(std::string& line, int number, std::string_view source) {
+    if (mStart > mText.size()) return false;
+    const std::size_t end = mText.find('\n', mStart);
+    const std::string_view view =
+        mText.substr(mStart, end == std::string_view::npos ? std::string_view::npos : end - mStart);
+    mStart = end == std::string_view::npos ? mText.size() + 1 : end + 1;
+    if (view.size() > kMaxPlayLineBytes) {
+      return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": the line is longer than " +
+                             std::to_string(kMaxPlayLineBytes) + " bytes");
+    }
+    line.assign(view);
+    return true;
+  }
+
+ private:
+  std::string_view mText;
+  std::size_t mStart = 0;
+};
+
+// Reads every line with `next`, parsing it and, when `session` is given,
+// running it at once.
+template <typename Next>
+Status EachLine(Next&& next, std::string_view source, const PlayOptions& options, Session* session) {
+  std::string line;
+  for (int number = 1;; ++number) {
+    VITREL_TRY_ASSIGN(const bool more, next(line, number));
+    if (!more) return Status::Ok();
+    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, options.allowFiles));
+    if (action && session != nullptr) {
+      if (Status status = session->Run(*action); !status.IsOk()) {
+        return InvalidArgument(std::string(source) + ": " + status.Message());
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Result<std::vector<PlayAction>> ParsePlayScript(std::string_view script, std::string_view source) {
   std::vector<PlayAction> actions;
-  int number = 0;
-  std::size_t start = 0;
-  while (start <= script.size()) {
-    const std::size_t end = script.find('\n', start);
-    std::string_view line = script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    start = end == std::string_view::npos ? script.size() + 1 : end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    LineParser parser{source, number, line, Words(line)};
-    if (parser.words.empty() || parser.words[0].starts_with("#")) continue;
-    VITREL_TRY_ASSIGN(PlayAction action, parser.Parse());
-    actions.push_back(std::move(action));
+  TextLines lines(script);
+  std::string line;
+  for (int number = 1;; ++number) {
+    VITREL_TRY_ASSIGN(const bool more, lines.Next(line, number, source));
+    if (!more) break;
+    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, true));
+    if (action) actions.push_back(std::move(*action));
   }
   return actions;
 }
 
 Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& options, std::ostream& out) {
-  VITREL_TRY_ASSIGN(std::shared_ptr<Font> font, Font::Load());
-  headless::HeadlessOptions hostOptions;
-  hostOptions.font = font;
-  headless::HeadlessHost host(hostOptions);
+  Session session(options, out);
+  VITREL_TRY(session.Start());
+  for (const PlayAction& action : actions) VITREL_TRY(session.Run(action));
+  return Status::Ok();
+}
 
-  int frame = 0;
-  Status frameStatus;
-  if (!options.framesDir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.framesDir, error);
-    if (error) return IoError("cannot create '" + options.framesDir + "': " + error.message());
-    host.SetFrameSink([&](const Image& image) {
-      if (!frameStatus.IsOk() || image.width == 0 || image.height == 0) return;
-      char name[32];
-      std::snprintf(name, sizeof name, "frame-%04d.png", ++frame);
-      frameStatus = WritePng(image, (std::filesystem::path(options.framesDir) / name).string());
-    });
+Status RunPlayText(std::string_view script, std::string_view source, const PlayOptions& options, std::ostream& out) {
+  {
+    TextLines lines(script);
+    VITREL_TRY(EachLine([&](std::string& line, int number) { return lines.Next(line, number, source); }, source,
+                        options, nullptr));
   }
+  Session session(options, out);
+  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(std::string(source) + ": " + started.Message());
+  TextLines lines(script);
+  return EachLine([&](std::string& line, int number) { return lines.Next(line, number, source); }, source, options,
+                  &session);
+}
 
-  std::size_t printed = 0;
-  MemoryPropertyBag empty;
-  const Status opened = host.Open(empty);
-  PrintTrace(host, printed, out);
-  VITREL_TRY(opened);
-  for (const PlayAction& action : actions) {
-    const Status status = Run(host, action);
-    PrintTrace(host, printed, out);
-    if (!status.IsOk()) return InvalidArgument("line " + std::to_string(action.line) + ": " + status.Message());
-    VITREL_TRY(frameStatus);
+Status RunPlayFile(const std::string& path, const PlayOptions& options, std::ostream& out) {
+  VITREL_TRY_ASSIGN(auto lines, FileLines::Open(path));
+  const auto next = [&](std::string& line, int number) { return lines->Next(line, number); };
+  if (lines->IsRegular()) {
+    // A file is checked whole before anything runs, then read again.
+    VITREL_TRY(EachLine(next, path, options, nullptr));
+    VITREL_TRY_ASSIGN(lines, FileLines::Open(path));
   }
-  return frameStatus;
+  Session session(options, out);
+  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(path + ": " + started.Message());
+  return EachLine(next, path, options, &session);
 }
 
 }  // namespace vitrel::app

@@ -12,6 +12,10 @@
 
 namespace vitrel::app {
 
+// The most ticks one "tick N" line may ask for, and the longest line.
+inline constexpr std::int32_t kMaxTicksPerLine = 100000;
+inline constexpr std::size_t kMaxPlayLineBytes = 65536;
+
 // One line of a play script, checked and ready to run.
 struct PlayAction {
   enum class Kind : std::uint8_t {
@@ -38,11 +42,23 @@ struct PlayAction {
 
 struct PlayOptions {
   std::string framesDir;  // empty: no frames written
+  // False for a session that must not touch files: save, load, set Picture
+  // FILE and frames are then refused as bad lines.
+  bool allowFiles = true;
 };
 
 // Runs the script on a new control of the design size on a running headless
 // host, writing the trace to `out`: "draw ASKED PAINTED", "event NAME" and
 // "changed NAME", one per line as they happen.
 Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& options, std::ostream& out);
+
+// A script read as it runs, a line at a time, so that memory stays the same
+// however long it is. A file is checked whole before anything runs, then
+// run; a stream that cannot be read twice (a pipe, a device) runs line by
+// line as it arrives and stops at its first bad line. Messages start with
+// the source: "SOURCE:LINE: expected ..." or "SOURCE: line N: ...".
+Status RunPlayFile(const std::string& path, const PlayOptions& options, std::ostream& out);
+// The same for a script in memory (checked whole first).
+Status RunPlayText(std::string_view script, std::string_view source, const PlayOptions& options, std::ostream& out);
 
 }  // namespace vitrel::app

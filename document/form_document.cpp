@@ -1,6 +1,7 @@
 #include <vitrel/document/form_document.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <vitrel/document/base64.h>
+#include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
 
 namespace vitrel {
@@ -38,6 +40,71 @@ class Place {
  private:
   std::string_view mSource;
   std::string mPath;
+};
+
+// A first pass over the text that only follows its nesting, so that a
+// document nested without end is refused before any value is built (and
+// before copying or destroying one could run out of stack).
+class NestingCheck final : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& key) override {
+    mFrames.back().key = key;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  // Where the nesting went too deep ("buttons[0].properties.Caption"), or
+  // nullopt for a document within the limit.
+  [[nodiscard]] const std::optional<std::string>& TooDeep() const { return mTooDeep; }
+
+ private:
+  struct Frame {
+    bool array;
+    std::size_t count = 0;
+    std::string key;
+  };
+  bool Value() {
+    if (!mFrames.empty() && mFrames.back().array) ++mFrames.back().count;
+    return true;
+  }
+  bool Open(bool array) {
+    Value();
+    if (mFrames.size() >= kMaxFormNesting) {
+      // The path to the innermost key: "buttons[0].properties.Caption".
+      std::string path, named;
+      for (const Frame& frame : mFrames) {
+        if (frame.array) {
+          path += "[" + std::to_string(frame.count - 1) + "]";
+        } else if (!frame.key.empty()) {
+          path += (path.empty() ? "" : ".") + frame.key;
+          named = path;
+        }
+      }
+      path = named;
+      mTooDeep = path;
+      return false;
+    }
+    mFrames.push_back({array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    mFrames.pop_back();
+    return true;
+  }
+
+  std::vector<Frame> mFrames;
+  std::optional<std::string> mTooDeep;
 };
 
 Result<const Json*> Member(const Json& object, const char* name, const Place& place) {
@@ -206,6 +273,44 @@ std::string StateWord(eState state) {
   return word;
 }
 
+// Temporary files that earlier saves of `target` left behind when they were
+// killed before their rename. A save holds a lock on its temporary file for
+// as long as it runs, and the system drops the lock when the process ends,
+// so a temporary file that nobody holds locked is stale.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
+    ::close(fd);
+  }
+}
+
+// A new temporary file for `temporary` ("....XXXXXX"), locked as long as it
+// is open. One that a concurrent clean-up removed between its creation and
+// the lock is made again.
+int OpenTemporary(std::string& temporary) {
+  const std::string pattern = temporary;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary = pattern;
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return fd;
+    struct stat info {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 }  // namespace
 
 const FormButton* FormDocument::Find(std::string_view name) const {
@@ -217,6 +322,11 @@ const FormButton* FormDocument::Find(std::string_view name) const {
 
 Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
   const Place root(source, "");
+  NestingCheck nesting;
+  Json::sax_parse(text.begin(), text.end(), &nesting);
+  if (const auto& where = nesting.TooDeep()) {
+    return Place(source, *where).Error("values nested more than " + std::to_string(kMaxFormNesting) + " deep");
+  }
   Json json;
   try {
     json = Json::parse(text.begin(), text.end());
@@ -243,6 +353,10 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
   VITREL_TRY_ASSIGN(form.window.width, ReadInt(*width, windowPlace.Field("width"), 0, kMaxSide));
   VITREL_TRY_ASSIGN(const Json* height, Member(*window, "height", windowPlace));
   VITREL_TRY_ASSIGN(form.window.height, ReadInt(*height, windowPlace.Field("height"), 0, kMaxSide));
+  if (static_cast<std::int64_t>(form.window.width) * form.window.height > kMaxImagePixels) {
+    return windowPlace.Error(std::to_string(form.window.width) + "x" + std::to_string(form.window.height) +
+                             " pixels is more than the limit of " + std::to_string(kMaxImagePixels) + " pixels");
+  }
   VITREL_TRY_ASSIGN(const Json* back, Member(*window, "BackColor", windowPlace));
   VITREL_TRY_ASSIGN(form.window.backColor, ReadColor(*back, windowPlace.Field("BackColor")));
 
@@ -257,6 +371,7 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
 
 Result<FormDocument> LoadForm(const std::string& path) {
   VITREL_TRY_ASSIGN(const auto bytes, ReadFileBytes(path));
+  RemoveStaleTemporaries(path);
   return ParseForm(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
@@ -289,8 +404,9 @@ Status SaveForm(const FormDocument& form, const std::string& path, const std::fu
   std::filesystem::path target(path);
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = OpenTemporary(temporary);
   if (fd < 0) return IoError("cannot save '" + path + "': " + std::strerror(errno));
+  RemoveStaleTemporaries(target);
   // A temporary file is private to its owner; the document keeps the mode
   // of the one it replaces, or the usual one for a new file.
   std::error_code error;
@@ -312,21 +428,17 @@ Status SaveForm(const FormDocument& form, const std::string& path, const std::fu
     written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) return fail("flush");
-  if (::close(fd) != 0) {
-    ::unlink(temporary.c_str());
-    return IoError("cannot save '" + path + "': close: " + std::strerror(errno));
-  }
+  // The lock on the temporary file is kept until the rename, so that no
+  // other save takes it for a stale one.
   if (beforeRename) {
     if (Status stop = beforeRename(); !stop.IsOk()) {
+      ::close(fd);
       ::unlink(temporary.c_str());
       return stop;
     }
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return IoError("cannot save '" + path + "': " + why);
-  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename");
+  if (::close(fd) != 0) return IoError("cannot save '" + path + "': close: " + std::strerror(errno));
   // The rename lives in the folder: flush it too, so that after a crash the
   // folder names either the old document or the new one.
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {

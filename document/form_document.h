@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ namespace vitrel {
 // UserControl_WriteProperties and read by UserControl_ReadProperties.
 
 inline constexpr int kFormVersion = 1;
+// The deepest nesting of objects and arrays a document may have; a document
+// itself needs five (a picture in a button's properties).
+inline constexpr std::size_t kMaxFormNesting = 32;
 
 struct FormWindow {
   int width = 320;

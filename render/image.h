@@ -9,6 +9,10 @@
 
 namespace vitrel {
 
+// The most pixels one image may hold (a drawing buffer, a decoded picture,
+// a form's window): 4096 x 4096, or 16384 x 1024. Sides stay within 16384.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 24;
+
 // A picture of plain colours, row by row from the top. Published frames and
 // the drawing buffer are both images; the mask colour marks transparency.
 struct Image {

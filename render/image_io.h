@@ -14,7 +14,10 @@ enum class MaskOutput : std::uint8_t {
   kKeep = 1,         // written as they are, opaque
 };
 
-// Writes an 8-bit RGBA PNG. On failure no file is left at `path`.
+// Writes an 8-bit RGBA PNG. It goes to a temporary file beside `path` that
+// is renamed over it when complete, so `path` holds either the old file or
+// the new one, whole, even if the program is killed; a failure leaves `path`
+// as it was. A device or pipe is written in place; a directory is refused.
 Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent);
 
 // Encodes straight RGBA pixels (row by row from the top) as PNG bytes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,7 +57,13 @@ using PictureRef = std::shared_ptr<const Picture>;
 [[nodiscard]] float HimetricToPixels(float himetric);
 [[nodiscard]] std::int32_t PixelsToHimetric(int pixels);
 
-// Reads a whole file; the message names the file on failure.
-[[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+// The most bytes an input file (a picture, a document) may hold. Endless
+// streams such as /dev/zero are refused once they pass it.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;  // 64 MiB
+
+// Reads a whole file of at most `limit` bytes; the message names the file
+// on failure (one that cannot be opened, a directory, one too large).
+[[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
+                                                              std::size_t limit = kMaxInputBytes);
 
 }  // namespace vitrel

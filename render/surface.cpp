@@ -110,6 +110,10 @@ void Surface::Show(Frame frame) {
 
 Status Surface::Resize(int width, int height) {
   if (width == mImage.width && height == mImage.height) return Status::Ok();
+  if (static_cast<std::int64_t>(width) * height > kMaxImagePixels) {
+    return InvalidArgument("a buffer of " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels is more than the limit of " + std::to_string(kMaxImagePixels) + " pixels");
+  }
   const Image& current = Pixels();
   Image resized;
   try {

@@ -69,7 +69,8 @@ class Surface {
   [[nodiscard]] float ScaleWidth() const { return static_cast<float>(mImage.width); }
 
   // A new side keeps the pixels that still fit; new pixels get the
-  // background colour. Sides above kMaxSide or below 0 are refused.
+  // background colour. Sides above kMaxSide or below 0 are refused, and so
+  // is a buffer of more than kMaxImagePixels pixels.
   Status SetWidth(float width);
   Status SetHeight(float height);
 

@@ -1,6 +1,7 @@
 #include <vitrel/host/headless/headless_host.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <vitrel/base/numeric.h>
@@ -85,36 +86,46 @@ Status HeadlessHost::ResizeAndShow() {
 
 Status HeadlessHost::MovePointer(std::int32_t x, std::int32_t y) {
   mPointer = ToScreen(x, y);
-  if (!mCapture && !IsOverControl()) return Status::Ok();
+  if (mHeld != 0 ? !mCapture : !IsOverControl()) return Status::Ok();
   return mButton->UserControl_MouseMove(0, 0, static_cast<float>(x), static_cast<float>(y));
 }
 
 Status HeadlessHost::Press(std::int16_t button) {
-  if (!IsOverControl()) return Status::Ok();
-  mCapture = true;
+  if (mHeld == 0) mCapture = IsOverControl();
+  mHeld = static_cast<std::int16_t>(mHeld | button);
+  if (!mCapture) return Status::Ok();
   const Rect control = ControlRect();
-  return mButton->UserControl_MouseDown(button, 0, static_cast<float>(mPointer.x - control.x),
-                                        static_cast<float>(mPointer.y - control.y));
+  return mButton->UserControl_MouseDown(button, 0, static_cast<float>(std::int64_t{mPointer.x} - control.x),
+                                        static_cast<float>(std::int64_t{mPointer.y} - control.y));
 }
 
 Status HeadlessHost::Release(std::int16_t button) {
-  const bool deliver = mCapture || IsOverControl();
-  mCapture = false;
+  const bool deliver = mHeld != 0 ? mCapture : IsOverControl();
+  mHeld = static_cast<std::int16_t>(mHeld & ~button);
+  if (mHeld == 0) mCapture = false;
   if (!deliver) return Status::Ok();
   const Rect control = ControlRect();
-  return mButton->UserControl_MouseUp(button, 0, static_cast<float>(mPointer.x - control.x),
-                                      static_cast<float>(mPointer.y - control.y));
+  return mButton->UserControl_MouseUp(button, 0, static_cast<float>(std::int64_t{mPointer.x} - control.x),
+                                      static_cast<float>(std::int64_t{mPointer.y} - control.y));
 }
 
 Status HeadlessHost::DoubleClick(std::int16_t button) {
-  VITREL_TRY(Press(button));
-  VITREL_TRY(Release(button));
-  // The second press arrives as a double click in place of a press.
-  if (IsOverControl()) {
-    mCapture = true;
-    VITREL_TRY(mButton->UserControl_DblClick());
+  const auto steps = [&]() -> Status {
+    VITREL_TRY(Press(button));
+    VITREL_TRY(Release(button));
+    // The second press arrives as a double click in place of a press.
+    if (mHeld == 0) mCapture = IsOverControl();
+    mHeld = static_cast<std::int16_t>(mHeld | button);
+    if (mCapture) VITREL_TRY(mButton->UserControl_DblClick());
+    return Release(button);
+  };
+  Status status = steps();
+  if (!status.IsOk()) {
+    // The button is up again whatever the control made of it.
+    mHeld = static_cast<std::int16_t>(mHeld & ~button);
+    if (mHeld == 0) mCapture = false;
   }
-  return Release(button);
+  return status;
 }
 
 Status HeadlessHost::KeyDown(std::int16_t keyCode) { return mButton->UserControl_KeyDown(keyCode, 0); }
@@ -149,8 +160,13 @@ void HeadlessHost::SetFont(std::shared_ptr<Font> font) {
 }
 
 ScreenPoint HeadlessHost::ToScreen(std::int32_t x, std::int32_t y) const {
+  // The desktop ends where 32 bits do.
   const Rect control = ControlRect();
-  return {control.x + x, control.y + y};
+  const auto clamp = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+  };
+  return {clamp(std::int64_t{control.x} + x), clamp(std::int64_t{control.y} + y)};
 }
 
 WindowHandle HeadlessHost::Cover(Rect rect) {
@@ -169,7 +185,7 @@ WindowHandle HeadlessHost::AddChild(Rect rect) {
 
 WindowHandle HeadlessHost::HitTest(ScreenPoint point) const {
   const Rect control = ControlRect();
-  const std::int32_t x = point.x - control.x, y = point.y - control.y;
+  const std::int64_t x = std::int64_t{point.x} - control.x, y = std::int64_t{point.y} - control.y;
   // Newest windows lie on top.
   for (auto cover = mCovers.rbegin(); cover != mCovers.rend(); ++cover) {
     if (cover->rect.Contains(x, y)) return cover->handle;
@@ -180,8 +196,10 @@ WindowHandle HeadlessHost::HitTest(ScreenPoint point) const {
     }
     return kControlWindow;
   }
-  const Rect parent{0, 0, control.width + 2 * kMargin, control.height + 2 * kMargin};
-  if (parent.Contains(point.x, point.y)) return kParentWindow;
+  if (point.x >= 0 && point.y >= 0 && x < std::int64_t{control.width} + kMargin &&
+      y < std::int64_t{control.height} + kMargin) {
+    return kParentWindow;
+  }
   return kDesktop;
 }
 

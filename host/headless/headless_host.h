@@ -41,8 +41,9 @@ inline constexpr std::int16_t kMiddleButton = 4;
 
 struct Rect {
   std::int32_t x = 0, y = 0, width = 0, height = 0;
-  [[nodiscard]] bool Contains(std::int32_t px, std::int32_t py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
+  // In 64 bits, so that no corner of any rectangle overflows.
+  [[nodiscard]] bool Contains(std::int64_t px, std::int64_t py) const {
+    return px >= x && py >= y && px < std::int64_t{x} + width && py < std::int64_t{y} + height;
   }
 };
 
@@ -94,7 +95,10 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   // A stored instance: ReadProperties, then Resize and Show.
   Status Open(PropertyBag& bag);
 
-  // User actions, in control coordinates, delivered as a desktop would.
+  // User actions, in control coordinates, delivered as a desktop would. The
+  // first button pressed grabs the pointer for the window under it until
+  // every button is up again: meanwhile moves, presses and releases all go
+  // to that window, the control or another (Qt's rule).
   Status MovePointer(std::int32_t x, std::int32_t y);
   Status Press(std::int16_t button = kLeftButton);
   Status Release(std::int16_t button = kLeftButton);
@@ -195,6 +199,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   std::unique_ptr<VitrelButton> mButton;
   ScreenPoint mPointer;
   bool mCapture = false;
+  std::int16_t mHeld = 0;  // buttons down
   bool mTimerEnabled = VitrelButton::kTimerEnabledAtCreation;
   std::int16_t mMousePointer = 0;
   std::vector<Window> mCovers;
