@@ -116,7 +116,8 @@ void OnJpegMessage(j_common_ptr info, int level) {
   if (level < 0) OnJpegError(info);
 }
 
-enum class JpegOutcome : std::uint8_t { kOk, kInvalid, kNoMemory };
+// kRefused: `message` is the whole message.
+enum class JpegOutcome : std::uint8_t { kOk, kInvalid, kRefused, kNoMemory };
 
 // Kept free of objects with destructors between setjmp and any longjmp: the
 // output buffer is owned by the caller. Rows are added as they are decoded,
@@ -141,7 +142,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std:
   if (Status size = CheckSize(info.image_width, info.image_height, name); !size.IsOk()) {
     message = size.Message();
     jpeg_destroy_decompress(&info);
-    return JpegOutcome::kInvalid;
+    return JpegOutcome::kRefused;
   }
   // Huffman coding spends at least one bit on every 8 x 8 block of the
   // fullest component.
@@ -151,7 +152,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std:
         !holds.IsOk()) {
       message = holds.Message();
       jpeg_destroy_decompress(&info);
-      return JpegOutcome::kInvalid;
+      return JpegOutcome::kRefused;
     }
   }
   info.out_color_space = JCS_RGB;
@@ -194,6 +195,7 @@ Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> 
     case JpegOutcome::kOk: break;
     case JpegOutcome::kInvalid:
       return InvalidArgument("picture " + Quoted(name) + " is not a valid JPEG image: " + message);
+    case JpegOutcome::kRefused: return InvalidArgument(message);
     case JpegOutcome::kNoMemory: return NoMemory(name);
   }
   rgba.shrink_to_fit();

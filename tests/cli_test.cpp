@@ -1,6 +1,7 @@
 // The vitrel tool, run as a user runs it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -341,6 +342,207 @@ TEST(CommandsTest, EverySubcommandHasHelp) {
     EXPECT_EQ(run.exitCode, 0) << command;
     EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
+}
+
+}  // namespace
+}  // namespace vitrel
+
+// Hostile and careless input: every case ends in one line naming what was
+// wrong, and nothing the tool did not create is touched.
+namespace vitrel {
+namespace {
+
+// A command line with DIR standing for the test's own directory.
+struct HostileRun {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentions;  // in the one line of the message, DIR replaced
+  friend void PrintTo(const HostileRun& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string InDir(std::string text, const std::string& dir) {
+  for (std::size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at + dir.size())) {
+    text.replace(at, 3, dir);
+  }
+  return text;
+}
+
+// Sets up DIR: a directory "folder" with one file in it, a script for each
+// kind of input, and a small picture.
+void Prepare(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/folder");
+  std::ofstream(dir + "/folder/keep") << "mine";
+  std::ofstream(dir + "/picture-folder.play") << "set Picture " << dir << "/folder\n";
+  std::ofstream(dir + "/load-folder.play") << "load " << dir << "/folder\n";
+  std::ofstream(dir + "/picture-zero.play") << "set Picture /dev/zero\n";
+  std::ofstream(dir + "/load-zero.play") << "load /dev/zero\n";
+}
+
+class HostileInputTest : public ::testing::TestWithParam<HostileRun> {};
+
+TEST_P(HostileInputTest, FailsWithOneLineNamingTheInput) {
+  const std::string dir = test::TempDir();
+  Prepare(dir);
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(InDir(arg, dir));
+  const ToolRun run = Vitrel(args);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find(InDir(GetParam().mentions, dir)), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+  EXPECT_EQ(Slurp(dir + "/folder/keep"), "mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DirectoryAsInput, HostileInputTest,
+    ::testing::Values(
+        HostileRun{"Picture", {"render", "--picture", "DIR/folder", "-o", "DIR/out.png"}, "'DIR/folder': it is a directory"},
+        HostileRun{"FormFile", {"form", "DIR/folder", "-o", "DIR/out.png"}, "'DIR/folder': it is a directory"},
+        HostileRun{"RenderForm", {"render", "--form", "DIR/folder", "-o", "DIR/out.png"}, "'DIR/folder': it is a directory"},
+        HostileRun{"PlayScript", {"play", "DIR/folder"}, "'DIR/folder': it is a directory"},
+        HostileRun{"SetPicture", {"play", "DIR/picture-folder.play"}, "'DIR/folder': it is a directory"},
+        HostileRun{"Load", {"play", "DIR/load-folder.play"}, "'DIR/folder': it is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    EndlessInput, HostileInputTest,
+    ::testing::Values(
+        HostileRun{"Picture", {"render", "--picture", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
+        HostileRun{"FormFile", {"form", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
+        HostileRun{"RenderForm", {"render", "--form", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
+        HostileRun{"PlayScript", {"play", "/dev/zero"}, "/dev/zero:1: the line is longer than 65536 bytes"},
+        HostileRun{"SetPicture", {"play", "DIR/picture-zero.play"}, "larger than 67108864 bytes"},
+        HostileRun{"Load", {"play", "DIR/load-zero.play"}, "larger than 67108864 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    PastTheLimits, HostileInputTest,
+    ::testing::Values(
+        HostileRun{"RenderPixels", {"render", "--size", "16384x16384", "-o", "DIR/out.png"}, "limit of 16777216 pixels"},
+        HostileRun{"RenderPixelsJustOver", {"render", "--size", "4097x4096", "-o", "DIR/out.png"}, "16777216"},
+        HostileRun{"SideStays", {"render", "--size", "16385x1", "-o", "DIR/out.png"}, "16384"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the output goes: the tool replaces a file it writes, and refuses (or
+// writes in place) anything that is not one, never removing it.
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> args;  // the command, before -o
+  friend void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputTest : public ::testing::TestWithParam<OutputCase> {
+ protected:
+  ToolRun Write(const std::string& output) {
+    std::vector<std::string> args = GetParam().args;
+    if (args.size() > 1 && args[1] == "FORM") args[1] = std::string(VITREL_SOURCE_DIR) + "/examples/form.json";
+    args.insert(args.end(), {"-o", output});
+    return Vitrel(args);
+  }
+};
+
+TEST_P(OutputTest, AnEmptyDirectoryIsRefusedAndKept) {
+  const std::string dir = test::TempDir() + "/empty";
+  std::filesystem::create_directories(dir);
+  const ToolRun run = Write(dir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("'" + dir + "': it is a directory"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+TEST_P(OutputTest, ADeviceThatFailsIsReportedAndKept) {
+  const ToolRun run = Write("/dev/full");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("'/dev/full'"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_EQ(Write("/dev/null").exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST_P(OutputTest, AFileIsReplacedWholeByRename) {
+  // A second name for the old file still shows the old bytes: the new file
+  // was written beside it and renamed over it, never written into it.
+  const std::string dir = test::TempDir();
+  std::ofstream(dir + "/out.png") << "old";
+  std::filesystem::create_hard_link(dir + "/out.png", dir + "/old.png");
+  ASSERT_EQ(Write(dir + "/out.png").exitCode, 0);
+  EXPECT_EQ(Slurp(dir + "/old.png"), "old");
+  EXPECT_TRUE(ReadPng(dir + "/out.png").IsOk());
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 2);  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OutputTest,
+                         ::testing::Values(OutputCase{"Render", {"render", "--size", "40x20"}},
+                                           OutputCase{"Form", {"form", "FORM"}}, OutputCase{"Gallery", {"gallery"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayFramesTest, FramesReplaceOldFilesWhole) {
+  const std::string dir = test::TempDir();
+  std::filesystem::create_directories(dir + "/frames");
+  std::ofstream(dir + "/frames/frame-0001.png") << "old";
+  std::filesystem::create_hard_link(dir + "/frames/frame-0001.png", dir + "/old.png");
+  const ToolRun run = Vitrel({"play", Script(dir, "tick\n"), "--frames", dir + "/frames"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Slurp(dir + "/old.png"), "old");
+  EXPECT_TRUE(ReadPng(dir + "/frames/frame-0001.png").IsOk());
+}
+
+// Scripts whose numbers reach the ends of the 32-bit range: each runs to
+// its end (or stops at a limit with one line), with no undefined arithmetic
+// on the way (the sanitizer build stops at the first).
+struct ExtremeScript {
+  const char* name;
+  std::string text;
+  int exitCode;
+  const char* mentions;  // in the trace, or in the error for a failing run
+  friend void PrintTo(const ExtremeScript& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExtremeScriptTest : public ::testing::TestWithParam<ExtremeScript> {};
+
+TEST_P(ExtremeScriptTest, RunsWithoutOverflow) {
+  const std::string dir = test::TempDir();
+  const ToolRun run = Vitrel({"play", Script(dir, "resize 20 10\ntick\n" + GetParam().text)});
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  const std::string& where = GetParam().exitCode == 0 ? run.out : run.err;
+  EXPECT_NE(where.find(GetParam().mentions), std::string::npos) << where;
+  if (GetParam().exitCode != 0) {
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ExtremeScriptTest,
+    ::testing::Values(
+        ExtremeScript{"PointerAtTheLargestX", "pointer 2147483647 5\npress\nrelease\npointer 5 5\n", 0, "event MouseEnter"},
+        ExtremeScript{"PointerAtTheSmallest", "pointer -2147483648 -2147483648\npress\nrelease\npointer 5 5\n", 0,
+                      "event MouseEnter"},
+        ExtremeScript{"HugeCover", "cover 10 10 2147483647 2147483647\npointer 15 5\npointer 5 5\n", 0,
+                      "event MouseEnter"},
+        ExtremeScript{"CoverAtTheEdge", "cover -2147483648 -2147483648 2147483647 2147483647\npointer 5 5\n", 0,
+                      "draw eNormal eNormal"},
+        ExtremeScript{"HugeResizeThenPointer", "resize 2147483647 2147483647\npointer 5 5\n", 1, "16384"},
+        ExtremeScript{"TicksPastTheLimit", "tick 100001\n", 1, ":3: expected tick [N] with N not negative and at most 100000"},
+        ExtremeScript{"TicksAtTheLimit", "tick 100000\n", 0, "draw eNormal eNormal"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayStreamTest, AStreamRunsAsItArrives) {
+  // From a pipe, lines run as they come: the trace of the good lines is out
+  // before the bad line stops the session.
+  const std::string dir = test::TempDir();
+  const std::string fifo = dir + "/script";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string command = "printf 'tick\\njump\\n' > " + Quote(fifo) + " &";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ToolRun run = Vitrel({"play", fifo});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("event MouseLeave"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(":2: expected an action"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Form documents: what a host stores of its buttons, and reads back.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +184,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"ArrayValue", WithButton(R"({"Caption": ["a"]})"), "buttons[0].properties.Caption: expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Nesting without end, before another key or anywhere else: refused while
+// parsing, with the key it happened under.
+std::string Nested(char open, char close, int depth) { return std::string(depth, open) + std::string(depth, close); }
+
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\": ";
+  return text + "1" + std::string(depth, '}');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeepNesting, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"ArraysBeforeAnotherKey", WithButton("{\"Caption\": " + Nested('[', ']', 60000) + ", \"Style\": 1}"),
+                    "doc.json: buttons[0].properties.Caption: values nested more than 32 deep"},
+        BadDocument{"UnclosedArrays", WithButton("{\"Caption\": " + std::string(200000, '[')),
+                    "buttons[0].properties.Caption: values nested more than 32 deep"},
+        BadDocument{"ObjectsInAPicture", WithButton("{\"Picture\": " + NestedObjects(60000) + "}"),
+                    "buttons[0].properties.Picture.a.a"},
+        BadDocument{"TheWholeDocument", Nested('[', ']', 100000), "doc.json: values nested more than 32 deep"},
+        BadDocument{"JustWithinTheLimit", WithButton("{\"Caption\": " + Nested('[', ']', 28) + "}"),
+                    "buttons[0].properties.Caption: expected a string"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One small picture whose header declares the largest sides, shared by ten
+// buttons: refused at the first, before any pixel memory is reserved.
+std::string TenButtonsSharing(const std::vector<std::uint8_t>& picture, const char* format) {
+  const std::string data = EncodeBase64(picture);
+  std::string text = std::string(kMinimal);
+  for (int i = 0; i < 10; ++i) {
+    text += std::string(i == 0 ? "" : ", ") + R"({"name": "b)" + std::to_string(i) +
+            R"(", "left": 0, "top": 0, "width": 5, "height": 5, "properties": {"Picture": {"format": ")" + format +
+            R"(", "data": ")" + data + R"("}}})";
+  }
+  return text + "]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OversizedPictures, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"SharedJpeg",
+                    TenButtonsSharing(test::WithDeclaredSize(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 7)),
+                                                             16384, 16384),
+                                      "jpeg"),
+                    "buttons[0].properties.Picture.data: picture 'data' is 16384x16384 pixels, more than the limit of "
+                    "16777216 pixels"},
+        BadDocument{"SharedPng",
+                    TenButtonsSharing(test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 16384, 16384), "png"),
+                    "buttons[0].properties.Picture.data: picture 'data' is 16384x16384 pixels, more than the limit"},
+        BadDocument{"SharedPngWithinThePixelLimit",
+                    TenButtonsSharing(test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 4096, 4096), "png"),
+                    "buttons[0].properties.Picture.data: picture 'data' is not a valid PNG image: its header declares "
+                    "4096x4096 pixels"},
+        BadDocument{"WindowPastThePixelLimit",
+                    R"({"vitrel": 1, "window": {"width": 16384, "height": 16384, "BackColor": 0}, "buttons": []})",
+                    "window: 16384x16384 pixels is more than the limit of 16777216 pixels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DocumentTest, CaptionThatIsNotUtf8IsStoredWithReplacementCharacters) {
   FormDocument form;
   form.buttons.emplace_back();
@@ -205,6 +269,66 @@ TEST(SaveFormTest, InterruptedSaveLeavesTheOldDocument) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 1);  // no temporary file left behind
 }
+
+// Temporary files that killed saves left beside a document: a later save of
+// it, or opening it, removes them; one that a running save holds stays, as
+// do the files of other documents.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Saves in a child process that dies just before its rename, as a save
+// killed at the worst moment does.
+void KilledSave(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    FormDocument form;
+    (void)SaveForm(form, path, []() -> Status { ::_exit(0); });
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+struct Cleanup {
+  const char* name;
+  Status (*after)(const std::string& path);
+  friend void PrintTo(const Cleanup& c, std::ostream* os) { *os << c.name; }
+};
+
+class StaleTemporaryTest : public ::testing::TestWithParam<Cleanup> {};
+
+TEST_P(StaleTemporaryTest, RemovesWhatKilledSavesLeft) {
+  const std::string dir = test::TempDir();
+  const std::string path = dir + "/form.json";
+  ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
+  for (int i = 0; i < 20; ++i) KilledSave(path);
+  std::ofstream(dir + "/.form.json.abcdef") << "left by hand";
+  std::ofstream(dir + "/.other.json.abcdef") << "another document's";
+  std::ofstream(dir + "/.form.json.bak") << "not a temporary name";
+  // A save still running holds its temporary file locked.
+  const std::string live = dir + "/.form.json.LIVE00";
+  const int fd = ::open(live.c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  // Each killed save removed the one killed before it: one is left.
+  ASSERT_EQ(Names(dir).size(), 6u);
+
+  ASSERT_TRUE(GetParam().after(path).IsOk());
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{".form.json.LIVE00", ".form.json.bak", ".other.json.abcdef", "form.json"}));
+  ::close(fd);
+  EXPECT_TRUE(LoadForm(path).IsOk());
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{".form.json.bak", ".other.json.abcdef", "form.json"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StaleTemporaryTest,
+    ::testing::Values(Cleanup{"LaterSave", [](const std::string& path) { return SaveForm(FormDocument{}, path); }},
+                      Cleanup{"Opening", [](const std::string& path) { return LoadForm(path).GetStatus(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveFormTest, ReplacesTheDocumentAndKeepsItsMode) {
   const std::string dir = test::TempDir();

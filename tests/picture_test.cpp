@@ -78,6 +78,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPicture{"HugePng", test::SolidPng(16385, 1, 0, 0, 0), "16384"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Headers that promise more than the data holds, and data that ends early:
+// refused before any pixel memory is reserved, or as soon as the data runs
+// out, never taken for a picture.
+std::vector<std::uint8_t> Noise(int width, int height) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  std::uint32_t state = 1;
+  for (auto& byte : rgb) byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+  return rgb;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OversizedOrTruncated, BadPictureTest,
+    ::testing::Values(
+        BadPicture{"PngDeclaringTheLargestSides", test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 16384, 16384),
+                   "16384x16384 pixels, more than the limit"},
+        BadPicture{"JpegDeclaringTheLargestSides",
+                   test::WithDeclaredSize(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 7)), 16384, 16384),
+                   "16384x16384 pixels, more than the limit"},
+        BadPicture{"PngDeclaringMoreThanItHolds", test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 4096, 4096),
+                   "declares 4096x4096 pixels, which 83 bytes cannot hold"},
+        BadPicture{"JpegDeclaringMoreThanItHolds",
+                   test::WithDeclaredSize(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 7)), 4096, 4096),
+                   "declares 4096x4096 pixels, which"},
+        BadPicture{"PngPastThePixelLimit", test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 8192, 4096),
+                   "limit of 16777216 pixels"},
+        BadPicture{"JpegPastThePixelLimit",
+                   test::WithDeclaredSize(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 7)), 4096, 8192),
+                   "limit of 16777216 pixels"},
+        BadPicture{"JpegEndingInItsData", Truncated(test::EncodeJpeg(64, 64, Noise(64, 64)), 1500), "Premature end"},
+        BadPicture{"JpegDeclaringMoreRowsThanItHas",
+                   test::WithDeclaredSize(test::EncodeJpeg(64, 64, Noise(64, 64)), 64, 512), "premature end"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PictureTest, MissingFileIsNamed) {
   auto picture = Picture::LoadFile("/nonexistent/logo.png");
   ASSERT_FALSE(picture.IsOk());

@@ -105,4 +105,40 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, int width, int height) {
+  if (encoded.size() > 33 && encoded[0] == 0x89) {
+    // PNG: IHDR is the first chunk, its data at 16 and its checksum at 29.
+    PutBigEndian(&encoded[16], static_cast<std::uint32_t>(width), 4);
+    PutBigEndian(&encoded[20], static_cast<std::uint32_t>(height), 4);
+    PutBigEndian(&encoded[29], Crc32(&encoded[12], 17), 4);
+    return encoded;
+  }
+  // JPEG: the start-of-frame marker holds the height, then the width.
+  for (std::size_t i = 2; i + 9 < encoded.size(); ++i) {
+    if (encoded[i] == 0xFF && (encoded[i + 1] == 0xC0 || encoded[i + 1] == 0xC2)) {
+      PutBigEndian(&encoded[i + 5], static_cast<std::uint32_t>(height), 2);
+      PutBigEndian(&encoded[i + 7], static_cast<std::uint32_t>(width), 2);
+      break;
+    }
+  }
+  return encoded;
+}
+
 }  // namespace vitrel::test

@@ -47,6 +47,9 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
 // A picture of one straight RGBA colour.
 std::vector<std::uint8_t> SolidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                    std::uint8_t a = 255);
+// An encoded PNG or JPEG with its header changed to declare another size;
+// the data stays that of the original picture.
+std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, int width, int height);
 // Writes bytes to a file.
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
