@@ -8,6 +8,7 @@
 #include <string>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/pixel_fill.h>
 #include <vitrel/render/utf8.h>
 
 namespace vitrel {
@@ -152,7 +153,7 @@ Status Surface::Clear() {
   VITREL_TRY(Check(SurfaceOp::kClear));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, mBackColor));
   VITREL_TRY(Own(true));
-  std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
+  detail::FillPixels(mImage.pixels.data(), mImage.pixels.size(), plain);
   return Status::Ok();
 }
 
@@ -161,7 +162,7 @@ Status Surface::SetBackColor(Color color) {
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
   mBackColor = color;
   VITREL_TRY(Own(true));
-  std::fill(mImage.pixels.begin(), mImage.pixels.end(), plain);
+  detail::FillPixels(mImage.pixels.data(), mImage.pixels.size(), plain);
   return Status::Ok();
 }
 
@@ -179,7 +180,7 @@ void Surface::FillRect(int x1, int y1, int x2, int y2, Color plain) {
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y) {
     auto* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
-    std::fill(row + x1, row + x2 + 1, plain);
+    detail::FillPixels(row + x1, static_cast<std::size_t>(x2 - x1 + 1), plain);
   }
 }
 
@@ -285,18 +286,18 @@ Status Surface::Print(std::string_view utf8) {
     for (std::size_t pos = 0; pos < line.size();) {
       const Glyph& glyph = mFont->GlyphFor(DecodeUtf8(line, pos));
       const int originX = pen + glyph.left, originY = baseline - glyph.top;
-      for (int row = 0; row < glyph.rows; ++row) {
-        const int y = originY + row;
-        if (y < 0 || y >= mImage.height) continue;
-        for (int column = 0; column < glyph.width; ++column) {
-          const int x = originX + column;
-          if (x < 0 || x >= mImage.width) continue;
-          const unsigned coverage = glyph.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width) +
-                                                   static_cast<std::size_t>(column)];
-          if (coverage == 0) continue;
-          Color& pixel = mImage.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width) +
-                                       static_cast<std::size_t>(x)];
-          pixel = coverage == 255 ? fore : Mix(pixel, fore, coverage);
+      // The glyph's rectangle clipped to the buffer once, not per pixel.
+      const int firstRow = std::max(0, -originY), endRow = std::min(glyph.rows, mImage.height - originY);
+      const int firstColumn = std::max(0, -originX), endColumn = std::min(glyph.width, mImage.width - originX);
+      for (int row = firstRow; row < endRow; ++row) {
+        const std::uint8_t* coverage =
+            glyph.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width);
+        Color* line = mImage.pixels.data() + static_cast<std::size_t>(originY + row) * static_cast<std::size_t>(mImage.width);
+        for (int column = firstColumn; column < endColumn; ++column) {
+          const unsigned cover = coverage[column];
+          if (cover == 0) continue;
+          Color& pixel = line[originX + column];
+          pixel = cover == 255 ? fore : Mix(pixel, fore, cover);
         }
       }
       pen += glyph.advance;

@@ -11,6 +11,7 @@
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
+#include <vitrel/render/pixel_fill.h>
 
 namespace vitrel {
 
@@ -109,7 +110,7 @@ class Surface {
     const auto fill = [&](std::int32_t from, std::int32_t to) {
       from = std::max(from, 0);
       to = std::min(to, mImage.width - 1);
-      if (from <= to) std::fill(row + from, row + to + 1, color);
+      if (from <= to) detail::FillPixels(row + from, static_cast<std::size_t>(to - from + 1), color);
     };
     fill(x1, x2);
     fill(x3, x4);
