@@ -137,6 +137,7 @@ Status VitrelButton::RefreshButton(eState state) {
   view.colorButtonDown = mColorButtonDown;
   view.colorBright = mColorBright;
   view.translator = &mHost.ColorTranslation();
+  view.cache = &mFaceCache;
   if (mStyle == eStyle::XP_ToolBarButton) {
     // The toolbar blends into its container; a container whose colour
     // cannot be read leaves the background transparent.

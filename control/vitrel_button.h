@@ -11,6 +11,7 @@
 #include <vitrel/control/property_bag.h>
 #include <vitrel/interaction/handlers.h>
 #include <vitrel/render/colour.h>
+#include <vitrel/render/face.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
@@ -150,6 +151,7 @@ class VitrelButton final : private interaction::Target {
   Surface mPicture1;  // the off-screen buffer
   std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
   FrameCache mFrames;
+  FaceCache mFaceCache;  // the renderers' tables and storage for this buffer
   std::int16_t mMousePointer = 0;
 
   eAlignment mPictureAlignment{};

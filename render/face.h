@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,27 @@
 #include <vitrel/render/surface.h>
 
 namespace vitrel {
+
+namespace detail {
+struct FaceCacheData;
+}
+
+// What the renderers keep from one paint to the next: working storage, and
+// tables that depend only on a face's size, worked out again when the size
+// changes. Whoever paints owns one (the control keeps one for its buffer),
+// so that a redraw allocates nothing once the size is settled.
+class FaceCache {
+ public:
+  FaceCache();
+  ~FaceCache();
+  FaceCache(FaceCache&&) noexcept;
+  FaceCache& operator=(FaceCache&&) noexcept;
+
+  [[nodiscard]] detail::FaceCacheData& Data() { return *mData; }
+
+ private:
+  std::unique_ptr<detail::FaceCacheData> mData;
+};
 
 // What a renderer may read of the control: a snapshot of its fields and of
 // the few host values a face depends on. Renderers never reach the host.
@@ -27,6 +49,8 @@ struct FaceView {
   // The container's background colour, or nullopt when it cannot be read.
   std::optional<Color> containerBackColor;
   const ColorTranslator* translator = nullptr;
+  // The caller's cache; without one a renderer makes its own for the paint.
+  FaceCache* cache = nullptr;
 };
 
 // What a paint leaves behind for the control.

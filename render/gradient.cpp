@@ -22,25 +22,24 @@ Color GradientColor(std::int32_t index, std::int32_t divisor, Color start, Color
                         GradientChannel(t, start.Blue(), end.Blue()));
 }
 
-Status FillBand(Surface& surface, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
+Status FillBand(detail::PlannedPaint& paint, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
                 std::int32_t startColumn, std::int32_t endColumn, std::int32_t divisor, Color start, Color end) {
   for (std::int32_t i = first; i <= last; ++i) {
     // Only a band of a single index can meet a zero divisor (the XP face of
     // a control four pixels high), and a later band repaints that line.
     if (divisor == 0) continue;
-    const auto row = static_cast<float>(i + rowOffset);
-    VITREL_TRY(surface.Line(static_cast<float>(startColumn), row, static_cast<float>(endColumn), row,
+    const std::int32_t row = i + rowOffset;
+    VITREL_TRY(paint.Line(startColumn, row, endColumn, row,
                             GradientColor(i, divisor, start, end)));
   }
   return Status::Ok();
 }
 
-Status DrawOutline(Surface& surface, std::int32_t W, std::int32_t H, const OutlineColors& c, FirstDot first) {
-  const auto f = [](std::int32_t value) { return static_cast<float>(value); };
+Status DrawOutline(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, const OutlineColors& c, FirstDot first) {
   const auto line = [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
-    return surface.Line(f(x1), f(y1), f(x2), f(y2), color);
+    return paint.Line(x1, y1, x2, y2, color);
   };
-  const auto pixel = [&](std::int32_t x, std::int32_t y, Color color) { return surface.PSet(f(x), f(y), color); };
+  const auto pixel = [&](std::int32_t x, std::int32_t y, Color color) { return paint.PSet(x, y, color); };
 
   // top-left corner and top edge
   if (first == FirstDot::kLeftEdge) {

@@ -4,7 +4,7 @@
 
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
-#include <vitrel/render/surface.h>
+#include <vitrel/render/planned_paint.h>
 
 namespace vitrel {
 
@@ -20,7 +20,7 @@ namespace vitrel {
 // (startColumn, i + rowOffset) to (endColumn, i + rowOffset) in the
 // gradient colour for i. A line whose divisor is 0 has no defined colour and
 // is skipped.
-Status FillBand(Surface& surface, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
+Status FillBand(detail::PlannedPaint& paint, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
                 std::int32_t startColumn, std::int32_t endColumn, std::int32_t divisor, Color start, Color end);
 
 // The three colours of a cut-corner outline.
@@ -36,6 +36,6 @@ enum class FirstDot : std::uint8_t { kLeftEdge = 0, kTopEdge = 1 };
 
 // The 16-step outline with softened corners around columns 0 ... W and rows
 // 0 ... H, clockwise from the top-left.
-Status DrawOutline(Surface& surface, std::int32_t W, std::int32_t H, const OutlineColors& colors, FirstDot first);
+Status DrawOutline(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, const OutlineColors& colors, FirstDot first);
 
 }  // namespace vitrel

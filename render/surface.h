@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -64,6 +65,11 @@ class Surface {
   void SetProbe(SurfaceProbe* probe) { mProbe = probe; }
   void SetFont(std::shared_ptr<Font> font) { mFont = std::move(font); }
   void SetTranslator(const ColorTranslator* translator) { mTranslator = translator; }
+  [[nodiscard]] const ColorTranslator* Translator() const { return mTranslator; }
+  // Whether an armed probe sees the operations. Painters that plan their
+  // work take the operations one by one while it does, so that a probe
+  // sees every operation, and a failure leaves what came before it.
+  [[nodiscard]] bool IsWatched() const { return mProbe != nullptr && mProbe->IsArmed(); }
 
   [[nodiscard]] int Width() const { return mImage.width; }
   [[nodiscard]] int Height() const { return mImage.height; }
@@ -115,6 +121,18 @@ class Surface {
     fill(x1, x2);
     fill(x3, x4);
     return Status::Ok();
+  }
+
+  // Row y (0 <= y < Height()) to write in place, Width() pixels of plain
+  // colours, as one SetPixelV operation: for painters that work out a row's
+  // runs themselves. `repaintsAll` promises that the caller sets every
+  // pixel of the buffer before it is published, so that the last published
+  // frame need not be copied back first.
+  [[nodiscard]] Result<Color*> PixelRowV(std::int32_t y, bool repaintsAll) {
+    VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+    VITREL_TRY(Own(repaintsAll));
+    assert(y >= 0 && y < mImage.height);
+    return mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
   }
 
   Status SetForeColor(Color color);

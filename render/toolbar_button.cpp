@@ -3,6 +3,7 @@
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/face_cache.h>
 #include <vitrel/render/gradient.h>
 
 namespace vitrel {
@@ -26,12 +27,41 @@ constexpr OutlineColors kCheckedOutline = {Color::FromRgb(203, 213, 214), Color:
 
 constexpr Color kCheckedFace = Color::FromRgb(255, 255, 255);
 
-Status DrawBands(Surface& surface, std::int32_t W, std::int32_t H, const Bands& bands) {
+Status DrawBands(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, const Bands& bands) {
   // Later bands win where they overlap: the middle band's first line
   // repaints row 4, the bottom band's first line row H - 4.
-  VITREL_TRY(FillBand(surface, 0, 3, 1, 0, W, 3, bands.topStart, bands.middleStart));
-  VITREL_TRY(FillBand(surface, 4, H - 4, 0, 0, W, H - 6, bands.middleStart, bands.bottomStart));
-  return FillBand(surface, 0, 3, H - 4, 0, W, 3, bands.bottomStart, bands.bottomEnd);
+  VITREL_TRY(FillBand(paint, 0, 3, 1, 0, W, 3, bands.topStart, bands.middleStart));
+  VITREL_TRY(FillBand(paint, 4, H - 4, 0, 0, W, H - 6, bands.middleStart, bands.bottomStart));
+  return FillBand(paint, 0, 3, H - 4, 0, W, 3, bands.bottomStart, bands.bottomEnd);
+}
+
+// The paint in the order of its operations; each overwrites what is under it.
+Status PaintToolBarButton(detail::PlannedPaint& paint, const FaceView& view, std::int32_t W, std::int32_t H,
+                          eState state, PaintOutcome& outcome) {
+  VITREL_TRY(paint.Clear());
+
+  // container background; a colour that cannot be read or drawn leaves the
+  // cleared (transparent) buffer, by design
+  if (view.containerBackColor.has_value()) {
+    if (!paint.FilledBox(0, 0, W, H, *view.containerBackColor).IsOk()) outcome.failureIgnored = true;
+  }
+
+  switch (state) {
+    case eState::ePressed:
+      VITREL_TRY(DrawBands(paint, W, H, kPressedBands));
+      return DrawOutline(paint, W, H, kPressedOutline, FirstDot::kTopEdge);
+    case eState::eHover:
+      VITREL_TRY(DrawBands(paint, W, H, kHoverBands));
+      return DrawOutline(paint, W, H, kHoverOutline, FirstDot::kTopEdge);
+    case eState::eChecked:
+      VITREL_TRY(paint.FilledBox(1, 1, W - 1, H - 1, kCheckedFace));
+      return DrawOutline(paint, W, H, kCheckedOutline, FirstDot::kTopEdge);
+    case eState::eNormal:
+    case eState::eFocus:
+      break;
+  }
+  // Any other state value paints the background only, like eNormal.
+  return Status::Ok();
 }
 
 }  // namespace
@@ -39,35 +69,13 @@ Status DrawBands(Surface& surface, std::int32_t W, std::int32_t H, const Bands& 
 Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
   const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
   const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
-  VITREL_TRY(surface.Clear());
-
-  // container background; a colour that cannot be read or drawn leaves the
-  // cleared (transparent) buffer, by design
-  if (view.containerBackColor.has_value()) {
-    if (!surface.FilledBox(0, 0, static_cast<float>(W), static_cast<float>(H), *view.containerBackColor).IsOk()) {
-      outcome.failureIgnored = true;
-    }
-  }
-
-  switch (state) {
-    case eState::ePressed:
-      VITREL_TRY(DrawBands(surface, W, H, kPressedBands));
-      VITREL_TRY(DrawOutline(surface, W, H, kPressedOutline, FirstDot::kTopEdge));
-      break;
-    case eState::eHover:
-      VITREL_TRY(DrawBands(surface, W, H, kHoverBands));
-      VITREL_TRY(DrawOutline(surface, W, H, kHoverOutline, FirstDot::kTopEdge));
-      break;
-    case eState::eChecked:
-      VITREL_TRY(surface.FilledBox(1, 1, static_cast<float>(W - 1), static_cast<float>(H - 1), kCheckedFace));
-      VITREL_TRY(DrawOutline(surface, W, H, kCheckedOutline, FirstDot::kTopEdge));
-      break;
-    case eState::eNormal:
-    case eState::eFocus:
-      break;
-  }
-  // Any other state value paints the background only, like eNormal.
-
+  // Every operation starts and ends at one of these columns: the edges and
+  // the corners' pixels.
+  std::optional<FaceCache> local;
+  detail::PlannedPaint paint(surface, detail::CacheOf(view, local).plan, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
+  const Status painted = PaintToolBarButton(paint, view, W, H, state, outcome);
+  VITREL_TRY(paint.Finish());  // also after a failure: what was drawn stays
+  VITREL_TRY(painted);
   outcome.painted = true;
   return Status::Ok();
 }

@@ -3,6 +3,7 @@
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/face_cache.h>
 #include <vitrel/render/gradient.h>
 
 namespace vitrel {
@@ -23,35 +24,50 @@ constexpr Glow kFocusGlow = {Color::FromRgb(206, 231, 255), Color::FromRgb(188, 
 constexpr Glow kHoverGlow = {Color::FromRgb(255, 240, 202), Color::FromRgb(253, 216, 137),
                              Color::FromRgb(248, 178, 48), Color::FromRgb(229, 151, 0)};
 
-Status DrawPlainFace(Surface& surface, std::int32_t W, std::int32_t H) {
+Status DrawPlainFace(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
   // F1 starts at column 1; F2 repaints its rows H - 4 and H - 3.
-  VITREL_TRY(FillBand(surface, 0, H - 3, 0, 1, W, H - 3, Color::FromRgb(255, 255, 255), Color::FromRgb(236, 235, 230)));
-  return FillBand(surface, 0, 3, H - 4, 0, W, 3, Color::FromRgb(236, 235, 230), Color::FromRgb(214, 208, 197));
+  VITREL_TRY(FillBand(paint, 0, H - 3, 0, 1, W, H - 3, Color::FromRgb(255, 255, 255), Color::FromRgb(236, 235, 230)));
+  return FillBand(paint, 0, 3, H - 4, 0, W, 3, Color::FromRgb(236, 235, 230), Color::FromRgb(214, 208, 197));
 }
 
-Status DrawPressedFace(Surface& surface, std::int32_t W, std::int32_t H) {
+Status DrawPressedFace(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
   // P2's first row repaints P1's row 4 and P3's first row repaints P2's last;
   // P3's fifth line paints row H.
-  VITREL_TRY(FillBand(surface, 0, 3, 1, 0, W, 3, Color::FromRgb(209, 204, 193), Color::FromRgb(229, 228, 221)));
-  VITREL_TRY(FillBand(surface, 4, H - 4, 0, 0, W, H - 6, Color::FromRgb(229, 228, 221), Color::FromRgb(226, 226, 218)));
-  return FillBand(surface, 0, 4, H - 4, 0, W, 3, Color::FromRgb(226, 226, 218), Color::FromRgb(242, 241, 238));
+  VITREL_TRY(FillBand(paint, 0, 3, 1, 0, W, 3, Color::FromRgb(209, 204, 193), Color::FromRgb(229, 228, 221)));
+  VITREL_TRY(FillBand(paint, 4, H - 4, 0, 0, W, H - 6, Color::FromRgb(229, 228, 221), Color::FromRgb(226, 226, 218)));
+  return FillBand(paint, 0, 4, H - 4, 0, W, 3, Color::FromRgb(226, 226, 218), Color::FromRgb(242, 241, 238));
 }
 
-Status DrawGlow(Surface& surface, std::int32_t W, std::int32_t H, const Glow& glow) {
-  const auto f = [](std::int32_t value) { return static_cast<float>(value); };
+Status DrawGlow(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, const Glow& glow) {
   // top rows
-  VITREL_TRY(surface.Line(0, 1, f(W), 1, glow.g1));
-  VITREL_TRY(surface.Line(0, 2, f(W), 2, glow.g2));
+  VITREL_TRY(paint.Line(0, 1, W, 1, glow.g1));
+  VITREL_TRY(paint.Line(0, 2, W, 2, glow.g2));
   // side strips: the divisor is H, not the strips' length, so they never
   // quite reach G2 or G3
   for (std::int32_t i = 3; i <= H - 3; ++i) {
     const Color g = GradientColor(i, H, glow.g2, glow.g3);
-    VITREL_TRY(surface.Line(0, f(i), 3, f(i), g));
-    VITREL_TRY(surface.Line(f(W - 2), f(i), f(W), f(i), g));
+    VITREL_TRY(paint.Line(0, i, 3, i, g));
+    VITREL_TRY(paint.Line(W - 2, i, W, i, g));
   }
   // bottom rows
-  VITREL_TRY(surface.Line(0, f(H - 2), f(W), f(H - 2), glow.g3));
-  return surface.Line(0, f(H - 1), f(W), f(H - 1), glow.g4);
+  VITREL_TRY(paint.Line(0, H - 2, W, H - 2, glow.g3));
+  return paint.Line(0, H - 1, W, H - 1, glow.g4);
+}
+
+// The paint in the order of its operations; each overwrites what is under it.
+Status PaintXPButton(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, eState state) {
+  VITREL_TRY(paint.Clear());
+  // face
+  if (state == eState::ePressed) {
+    VITREL_TRY(DrawPressedFace(paint, W, H));
+  } else {
+    VITREL_TRY(DrawPlainFace(paint, W, H));
+  }
+  // inner glow
+  if (state == eState::eFocus) VITREL_TRY(DrawGlow(paint, W, H, kFocusGlow));
+  if (state == eState::eHover) VITREL_TRY(DrawGlow(paint, W, H, kHoverGlow));
+  // outline, over face and glow
+  return DrawOutline(paint, W, H, kOutline, FirstDot::kLeftEdge);
 }
 
 }  // namespace
@@ -59,20 +75,13 @@ Status DrawGlow(Surface& surface, std::int32_t W, std::int32_t H, const Glow& gl
 Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
   const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
   const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
-  VITREL_TRY(surface.Clear());
-
-  // face
-  if (state == eState::ePressed) {
-    VITREL_TRY(DrawPressedFace(surface, W, H));
-  } else {
-    VITREL_TRY(DrawPlainFace(surface, W, H));
-  }
-  // inner glow
-  if (state == eState::eFocus) VITREL_TRY(DrawGlow(surface, W, H, kFocusGlow));
-  if (state == eState::eHover) VITREL_TRY(DrawGlow(surface, W, H, kHoverGlow));
-  // outline, over face and glow
-  VITREL_TRY(DrawOutline(surface, W, H, kOutline, FirstDot::kLeftEdge));
-
+  // Every operation starts and ends at one of these columns: the edges, the
+  // corners' pixels, the glow's side strips.
+  std::optional<FaceCache> local;
+  detail::PlannedPaint paint(surface, detail::CacheOf(view, local).plan, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
+  const Status painted = PaintXPButton(paint, W, H, state);
+  VITREL_TRY(paint.Finish());  // also after a failure: what was drawn stays
+  VITREL_TRY(painted);
   outcome.painted = true;
   return Status::Ok();
 }

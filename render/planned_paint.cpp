@@ -1,0 +1,182 @@
+#include <vitrel/render/planned_paint.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include <vitrel/render/pixel_fill.h>
+
+namespace vitrel::detail {
+
+namespace {
+
+constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
+
+// Coordinates as the surface takes them, pulled in from far outside. A
+// whole number of this size is exact in single precision, so the surface
+// would take the same pixel.
+constexpr std::int32_t kCoordinateLimit = 1 << 22;
+int ToPixel(std::int32_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+float ToFloat(std::int32_t value) { return static_cast<float>(value); }
+
+}  // namespace
+
+PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
+    : mSurface(surface),
+      mPlan(storage.colours),
+      mBandAt(storage.bandAt),
+      mPlanning(!surface.IsWatched() && cuts.size() <= kMaxCuts),
+      mWidth(surface.Width()),
+      mHeight(surface.Height()) {
+  if (!mPlanning) return;
+  int count = 0;
+  mCuts[static_cast<std::size_t>(count++)] = 0;
+  mCuts[static_cast<std::size_t>(count++)] = mWidth;
+  for (const std::int32_t cut : cuts) mCuts[static_cast<std::size_t>(count++)] = std::clamp(cut, 0, mWidth);
+  std::sort(mCuts.begin(), mCuts.begin() + count);
+  mBands = static_cast<int>(std::unique(mCuts.begin(), mCuts.begin() + count) - mCuts.begin()) - 1;
+  mPlan.assign(static_cast<std::size_t>(mHeight) * static_cast<std::size_t>(std::max(mBands, 0)), kUnset);
+  storage.bandAt.assign(static_cast<std::size_t>(mWidth) + 1, -1);
+  for (int k = 0; k <= mBands; ++k) storage.bandAt[static_cast<std::size_t>(mCuts[static_cast<std::size_t>(k)])] = k;
+}
+
+PlannedPaint::Box PlannedPaint::Clip(int x1, int y1, int x2, int y2) const {
+  return {std::max(x1, 0), std::max(y1, 0), std::min(x2, mWidth - 1), std::min(y2, mHeight - 1)};
+}
+
+bool PlannedPaint::Fits(const Box& box) const {
+  if (box.x1 > box.x2 || box.y1 > box.y2) return true;  // sets nothing
+  return BandAt(box.x1) >= 0 && BandAt(box.x2 + 1) >= 0;
+}
+
+void PlannedPaint::Set(const Box& box, Color plain) {
+  if (box.x1 > box.x2 || box.y1 > box.y2) return;
+  const int first = BandAt(box.x1), end = BandAt(box.x2 + 1);
+  assert(first >= 0 && end > first);
+  if (first == 0 && end == mBands) {
+    // whole rows: one run over all of them
+    FillPixels(mPlan.data() + static_cast<std::size_t>(box.y1) * static_cast<std::size_t>(mBands),
+               static_cast<std::size_t>(box.y2 - box.y1 + 1) * static_cast<std::size_t>(mBands), plain);
+    if (box.y1 == 0 && box.y2 == mHeight - 1) mAllSet = true;
+    return;
+  }
+  for (int y = box.y1; y <= box.y2; ++y) {
+    Color* bands = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
+    std::fill(bands + first, bands + end, plain);
+  }
+}
+
+Result<Color> PlannedPaint::Plain(Color color) const {
+  if (color.IsPlain()) return color;
+  return TranslateColor(mSurface.Translator(), color);
+}
+
+Status PlannedPaint::Clear() {
+  if (!mPlanning) return mSurface.Clear();
+  VITREL_TRY_ASSIGN(const Color plain, Plain(mSurface.BackColor()));
+  Set(Clip(0, 0, mWidth - 1, mHeight - 1), plain);
+  return Status::Ok();
+}
+
+Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
+  const auto direct = [&] { return mSurface.FilledBox(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color); };
+  if (!mPlanning) return direct();
+  VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
+  const Box box = Clip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  if (!Fits(box)) {
+    VITREL_TRY(StopPlanning());
+    return direct();
+  }
+  Set(box, plain);
+  return Status::Ok();
+}
+
+Status PlannedPaint::PSet(std::int32_t xi, std::int32_t yi, Color color) {
+  if (!mPlanning) return mSurface.PSet(ToFloat(xi), ToFloat(yi), color);
+  VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  const int x = ToPixel(xi), y = ToPixel(yi);
+  const Box box = Clip(x, y, x, y);
+  if (!Fits(box)) {
+    VITREL_TRY(StopPlanning());
+    return mSurface.PSet(ToFloat(xi), ToFloat(yi), color);
+  }
+  Set(box, plain);
+  return Status::Ok();
+}
+
+Status PlannedPaint::Line(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
+  if (!mPlanning) return mSurface.Line(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color);
+  VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
+  const int dx = x2 - x1, dy = y2 - y1;
+  const auto direct = [&]() -> Status {
+    VITREL_TRY(StopPlanning());
+    return mSurface.Line(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color);
+  };
+  // The surface's line: the end point left out, so a line whose ends meet
+  // sets nothing; straight lines as boxes, others stepped from the first
+  // point, stopping one step short of the end.
+  if (dy == 0 || dx == 0) {
+    Box box{0, 0, -1, -1};
+    if (dy == 0 && dx > 0) box = Clip(x1, y1, x2 - 1, y1);
+    if (dy == 0 && dx < 0) box = Clip(x2 + 1, y1, x1, y1);
+    if (dx == 0 && dy > 0) box = Clip(x1, y1, x1, y2 - 1);
+    if (dx == 0 && dy < 0) box = Clip(x1, y2 + 1, x1, y1);
+    if (!Fits(box)) return direct();
+    Set(box, plain);
+    return Status::Ok();
+  }
+  const auto step = [&](auto&& visit) {
+    const int stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    int x = x1, y = y1;
+    const bool wide = ax >= ay;
+    const int steps = wide ? ax : ay;
+    int error = wide ? 2 * ay - ax : 2 * ax - ay;
+    for (int i = 0; i < steps; ++i) {
+      if (!visit(x, y)) return false;
+      if (wide) {
+        if (error > 0) y += stepY, error -= 2 * ax;
+        error += 2 * ay;
+        x += stepX;
+      } else {
+        if (error > 0) x += stepX, error -= 2 * ay;
+        error += 2 * ax;
+        y += stepY;
+      }
+    }
+    return true;
+  };
+  if (!step([&](int x, int y) { return Fits(Clip(x, y, x, y)); })) return direct();
+  step([&](int x, int y) {
+    Set(Clip(x, y, x, y), plain);
+    return true;
+  });
+  return Status::Ok();
+}
+
+Status PlannedPaint::StopPlanning() { return Finish(); }
+
+Status PlannedPaint::Finish() {
+  if (!mPlanning || mBands <= 0) return Status::Ok();
+  // Every pixel planned: what the buffer held before is not needed.
+  const bool all = mAllSet || std::find(mPlan.begin(), mPlan.end(), kUnset) == mPlan.end();
+  for (int y = 0; y < mHeight; ++y) {
+    const Color* bands = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
+    VITREL_TRY_ASSIGN(Color* const row, mSurface.PixelRowV(y, all));
+    for (int k = 0; k < mBands;) {
+      int end = k + 1;
+      while (end < mBands && bands[end] == bands[k]) ++end;  // neighbouring bands of one colour: one run
+      if (bands[k] != kUnset) {
+        const int from = mCuts[static_cast<std::size_t>(k)], to = mCuts[static_cast<std::size_t>(end)];
+        FillPixels(row + from, static_cast<std::size_t>(to - from), bands[k]);
+      }
+      k = end;
+    }
+  }
+  mPlanning = false;  // written once; anything after this is drawn directly
+  return Status::Ok();
+}
+
+}  // namespace vitrel::detail

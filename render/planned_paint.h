@@ -1,0 +1,78 @@
+#pragma once
+
+// Private to the XP styles: their operations, either drawn on the surface
+// one by one or, while no probe watches the surface, planned first and then
+// written with every pixel set once.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
+#include <vitrel/render/surface.h>
+
+namespace vitrel::detail {
+
+// What a plan keeps between paints, so that a paint of a settled size
+// allocates nothing.
+struct PlanStorage {
+  std::vector<Color> colours;  // a colour per row and band
+  std::vector<std::int32_t> bandAt;    // per column 0 ... width: the band starting there, or -1
+};
+
+// The plan keeps one colour per row and column band, the bands lying
+// between the columns where the painter's operations start and end. Each
+// operation sets the bands it covers, later ones over earlier ones, as the
+// surface would set their pixels; at the end each row is written as a few
+// runs. A clear under a face, or a background under a band, then costs
+// nothing. The plan holds what the surface's operations would leave,
+// pixel for pixel: an operation that does not keep to the bands ends the
+// planning, the plan is written out, and that operation and all after it
+// are drawn directly.
+class PlannedPaint {
+ public:
+  static constexpr std::size_t kMaxCuts = 12;
+
+  // `cuts`: the columns at which the painter's operations may start or end
+  // (an operation covering columns a ... b starts at a and ends at b + 1).
+  // `storage` is reused from paint to paint.
+  PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts);
+
+  // The surface's operations, with the same colours and failures. The
+  // coordinates are whole pixels, handed to the surface in single precision,
+  // which holds every coordinate of a buffer exactly.
+  Status Clear();
+  Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
+  Status FilledBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
+  Status PSet(std::int32_t x, std::int32_t y, Color color);
+
+  // Writes what was planned. Called once after the last operation, also
+  // after a failed one: what came before a failure stays drawn.
+  Status Finish();
+
+ private:
+  struct Box {
+    int x1, y1, x2, y2;  // inclusive, clipped to the buffer; empty when x1 > x2 or y1 > y2
+  };
+  // The band starting at column x (mBands for the buffer's width), or -1.
+  [[nodiscard]] int BandAt(int x) const { return mBandAt[static_cast<std::size_t>(x)]; }
+  [[nodiscard]] bool Fits(const Box& box) const;
+  void Set(const Box& box, Color plain);
+  [[nodiscard]] Box Clip(int x1, int y1, int x2, int y2) const;
+  [[nodiscard]] Result<Color> Plain(Color color) const;
+  // Writes the plan and draws directly from now on.
+  Status StopPlanning();
+
+  Surface& mSurface;
+  std::vector<Color>& mPlan;
+  const std::vector<std::int32_t>& mBandAt;
+  bool mAllSet = false;  // every pixel planned, so the buffer's old pixels are not needed
+  bool mPlanning;
+  int mWidth, mHeight;
+  std::array<int, kMaxCuts + 2> mCuts{};
+  int mBands = 0;  // mCuts[0 ... mBands] bound the bands
+};
+
+}  // namespace vitrel::detail
