@@ -185,6 +185,80 @@ Result<Color> PaletteColors::TranslateSystemColor(Color color) const {
   }
 }
 
+class VitrelWidget::HostLink final : public ControlHost {
+ public:
+  explicit HostLink(VitrelWidget& widget) : mWidget(&widget) {}
+  void Detach() { mWidget = nullptr; }
+
+  Status PropertyChanged(std::string_view name) override {
+    if (mWidget == nullptr) return Gone();
+    return After(Host().PropertyChanged(name));
+  }
+  Status RaiseEvent(ButtonEvent event) override {
+    if (mWidget == nullptr) return Gone();
+    return After(Host().RaiseEvent(event));
+  }
+  Result<bool> AmbientUserMode() override { return mWidget != nullptr ? Host().AmbientUserMode() : Gone(); }
+  Result<std::string> Name() override { return mWidget != nullptr ? Host().Name() : Gone(); }
+  Result<WindowHandle> HWnd() override { return mWidget != nullptr ? Host().HWnd() : Gone(); }
+  Result<float> ScaleWidth() override { return mWidget != nullptr ? Host().ScaleWidth() : Gone(); }
+  Result<float> ScaleHeight() override { return mWidget != nullptr ? Host().ScaleHeight() : Gone(); }
+  Result<Color> ParentBackColor() override { return mWidget != nullptr ? Host().ParentBackColor() : Gone(); }
+  Status SetMousePointer(std::int16_t pointer) override {
+    return mWidget != nullptr ? Host().SetMousePointer(pointer) : Gone();
+  }
+  Result<bool> TimerEnabled() override { return mWidget != nullptr ? Host().TimerEnabled() : Gone(); }
+  Status SetTimerEnabled(bool enabled) override { return mWidget != nullptr ? Host().SetTimerEnabled(enabled) : Gone(); }
+  ScreenPoint GetCursorPos() override { return mWidget != nullptr ? Host().GetCursorPos() : ScreenPoint{}; }
+  WindowHandle WindowFromPoint(ScreenPoint point) override {
+    return mWidget != nullptr ? Host().WindowFromPoint(point) : WindowHandle{};
+  }
+  // The control's buffer keeps this translator for its lifetime, which may
+  // end after the widget's.
+  const ColorTranslator& ColorTranslation() const override { return mColors; }
+  Status SetMaskPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetMaskPicture(frame) : Gone(); }
+  Status SetPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetPicture(frame) : Gone(); }
+  std::shared_ptr<Font> BufferFont() override { return mWidget != nullptr ? Host().BufferFont() : nullptr; }
+  SurfaceProbe* BufferProbe() override { return mWidget != nullptr ? Host().BufferProbe() : nullptr; }
+  void OnRefresh(eState asked, eState painted) override {
+    if (mWidget != nullptr) Host().OnRefresh(asked, painted);
+  }
+  std::size_t ReusedFrameLimit() override { return mWidget != nullptr ? Host().ReusedFrameLimit() : 0; }
+
+ private:
+  ControlHost& Host() const { return *mWidget; }
+  static Status Gone() { return PlatformFailure("the widget was deleted"); }
+  // A slot may have deleted the widget while it raised a signal.
+  Status After(Status status) const { return mWidget != nullptr ? status : Gone(); }
+
+  VitrelWidget* mWidget;
+  PaletteColors mColors;
+};
+
+struct VitrelWidget::Core {
+  explicit Core(VitrelWidget& widget) : host(widget), button(host) {}
+  HostLink host;
+  VitrelButton button;
+};
+
+template <typename... Parameters, typename... Arguments>
+VitrelWidget::Outcome VitrelWidget::Call(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments) {
+  const std::shared_ptr<Core> core = mCore;
+  const QPointer<VitrelWidget> alive(this);
+  ++mCalls;
+  Status status = (core->button.*handler)(std::forward<Arguments>(arguments)...);
+  if (alive.isNull()) return {std::move(status), false};
+  --mCalls;
+  return {std::move(status), true};
+}
+
+template <typename... Parameters, typename... Arguments>
+bool VitrelWidget::Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments) {
+  Outcome outcome = Call(handler, std::forward<Arguments>(arguments)...);
+  if (outcome.alive) Keep(std::move(outcome.status));
+  return outcome.alive;
+}
+
 VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), mDesignMode(designMode) {
   static std::once_flag accessible;
   std::call_once(accessible, [] { QAccessible::installFactory(AccessibleFactory); });
@@ -199,7 +273,8 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
 
   // The timer runs from creation, as the control's design-time settings say.
   connect(&mTimer, &QTimer::timeout, this, &VitrelWidget::Poll);
-  mButton = std::make_unique<VitrelButton>(static_cast<ControlHost&>(*this));
+  mCore = std::make_shared<Core>(*this);
+  mButton = &mCore->button;
   if (VitrelButton::kTimerEnabledAtCreation) StartPoll();
 
   // Exactly one of the two property notifications follows creation. Placed
@@ -207,14 +282,20 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
   // running program, it opens as a stored instance whose bag is empty, so
   // that it starts with the same defaults a saved button reads back.
   if (mDesignMode) {
-    Notify(mButton->UserControl_InitProperties());
+    Deliver(&VitrelButton::UserControl_InitProperties);
   } else {
     MemoryPropertyBag empty;
-    Notify(mButton->UserControl_ReadProperties(empty));
+    Deliver(&VitrelButton::UserControl_ReadProperties, empty);
   }
 }
 
-VitrelWidget::~VitrelWidget() { mTimer.stop(); }
+VitrelWidget::~VitrelWidget() {
+  mTimer.stop();
+  // A call into the control under way (a slot of one of its signals deleted
+  // the widget) keeps the control until it returns; from here on the
+  // control hears only that the widget is gone.
+  mCore->host.Detach();
+}
 
 void VitrelWidget::Keep(Status status) {
   if (!status.IsOk()) mLastStatus = std::move(status);
@@ -222,31 +303,43 @@ void VitrelWidget::Keep(Status status) {
 
 Status VitrelWidget::readProperties(PropertyBag& bag) {
   const bool before = checked();
-  Status status = mButton->UserControl_ReadProperties(bag);
-  if (status.IsOk()) status = mButton->UserControl_Resize();
+  Outcome read = Call(&VitrelButton::UserControl_ReadProperties, bag);
+  if (!read.alive) return read.status;
+  Status status = std::move(read.status);
+  if (status.IsOk()) {
+    Outcome resized = Call(&VitrelButton::UserControl_Resize);
+    if (!resized.alive) return resized.status;
+    status = std::move(resized.status);
+  }
   Keep(status);
-  if (checked() != before) emit toggled(checked());
+  if (checked() != before) {
+    const QPointer<VitrelWidget> alive(this);
+    emit toggled(checked());
+    if (alive.isNull()) return status;
+  }
   updateGeometry();
   return status;
 }
 
-Status VitrelWidget::writeProperties(PropertyBag& bag) { return mButton->UserControl_WriteProperties(bag); }
+Status VitrelWidget::writeProperties(PropertyBag& bag) {
+  return Call(&VitrelButton::UserControl_WriteProperties, bag).status;
+}
 
 // Properties.
 
 bool VitrelWidget::displayHand() const { return IsTrue(mButton->DisplayHand()); }
-void VitrelWidget::setDisplayHand(bool value) { Keep(mButton->SetDisplayHand(ToBool16(value))); }
+void VitrelWidget::setDisplayHand(bool value) { Deliver(&VitrelButton::SetDisplayHand, ToBool16(value)); }
 QColor VitrelWidget::colorBright() const { return ToPropertyColor(mButton->ColorBright(), mColors); }
-void VitrelWidget::setColorBright(const QColor& value) { Keep(mButton->SetColorBright(FromPropertyColor(value))); }
+void VitrelWidget::setColorBright(const QColor& value) { Deliver(&VitrelButton::SetColorBright, FromPropertyColor(value)); }
 QColor VitrelWidget::colorButtonDown() const { return ToPropertyColor(mButton->ColorButtonDown(), mColors); }
 void VitrelWidget::setColorButtonDown(const QColor& value) {
-  Keep(mButton->SetColorButtonDown(FromPropertyColor(value)));
+  Deliver(&VitrelButton::SetColorButtonDown, FromPropertyColor(value));
 }
 QColor VitrelWidget::colorButtonUp() const { return ToPropertyColor(mButton->ColorButtonUp(), mColors); }
-void VitrelWidget::setColorButtonUp(const QColor& value) { Keep(mButton->SetColorButtonUp(FromPropertyColor(value))); }
+void VitrelWidget::setColorButtonUp(const QColor& value) { Deliver(&VitrelButton::SetColorButtonUp, FromPropertyColor(value)); }
 QColor VitrelWidget::colorButtonHover() const { return ToPropertyColor(mButton->ColorButtonHover(), mColors); }
 void VitrelWidget::setColorButtonHover(const QColor& value) {
-  Keep(mButton->SetColorButtonHover(FromPropertyColor(value)));
+  Deliver(&VitrelButton::SetColorButtonHover, FromPropertyColor(value));
 }
 
 QPixmap VitrelWidget::picture() const { return mPicture; }
@@ -254,7 +347,7 @@ QPixmap VitrelWidget::picture() const { return mPicture; }
 void VitrelWidget::setPicture(const QPixmap& value) {
   mPicture = value;
   if (value.isNull()) {
-    Keep(mButton->SetPicture(nullptr));
+    Deliver(&VitrelButton::SetPicture, nullptr);
     return;
   }
   // The control keeps a picture with its encoded bytes, as documents store it.
@@ -269,7 +362,7 @@ void VitrelWidget::setPicture(const QPixmap& value) {
     Keep(picture.GetStatus());
     return;
   }
-  Keep(mButton->SetPicture(picture.Value()));
+  Deliver(&VitrelButton::SetPicture, picture.Value());
 }
 
 bool VitrelWidget::checked() const { return IsTrue(mButton->Checked()); }
@@ -277,7 +370,7 @@ void VitrelWidget::setChecked(bool value) {
   // The control announces Checked before storing it, on every write;
   // toggled follows a change of the stored value, as Qt's buttons do.
   const bool before = checked();
-  Keep(mButton->SetChecked(ToBool16(value)));
+  if (!Deliver(&VitrelButton::SetChecked, ToBool16(value))) return;
   if (checked() != before) {
     QAccessible::State changed;
     changed.checkable = changed.checked = true;
@@ -287,15 +380,15 @@ void VitrelWidget::setChecked(bool value) {
   }
 }
 VitrelWidget::Style VitrelWidget::buttonStyle() const { return static_cast<Style>(mButton->Style()); }
-void VitrelWidget::setButtonStyle(Style value) { Keep(mButton->SetStyle(static_cast<eStyle>(value))); }
+void VitrelWidget::setButtonStyle(Style value) { Deliver(&VitrelButton::SetStyle, static_cast<eStyle>(value)); }
 VitrelWidget::Alignment VitrelWidget::pictureAlignment() const {
   return static_cast<Alignment>(mButton->PictureAlignment());
 }
 void VitrelWidget::setPictureAlignment(Alignment value) {
-  Keep(mButton->SetPictureAlignment(static_cast<eAlignment>(value)));
+  Deliver(&VitrelButton::SetPictureAlignment, static_cast<eAlignment>(value));
 }
 QString VitrelWidget::caption() const { return QString::fromStdString(mButton->Caption()); }
-void VitrelWidget::setCaption(const QString& value) { Keep(mButton->SetCaption(value.toStdString())); }
+void VitrelWidget::setCaption(const QString& value) { Deliver(&VitrelButton::SetCaption, value.toStdString()); }
 
 QSize VitrelWidget::sizeHint() const { return HintFor(false); }
 QSize VitrelWidget::minimumSizeHint() const { return HintFor(true); }
@@ -360,7 +453,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
 }
 
 void VitrelWidget::resizeEvent(QResizeEvent*) {
-  Notify(mButton->UserControl_Resize());
+  if (!Deliver(&VitrelButton::UserControl_Resize)) return;
   UpdatePaintMode();  // in case the redraw failed and left the old frame
 }
 void VitrelWidget::showEvent(QShowEvent*) {
@@ -374,46 +467,45 @@ void VitrelWidget::showEvent(QShowEvent*) {
     if (displayHand() && mButton->MousePointer() != kPointerCustom) {
       MemoryPropertyBag stored;
       if (Status written = mButton->UserControl_WriteProperties(stored); written.IsOk()) {
-        Keep(mButton->UserControl_ReadProperties(stored));
+        if (!Deliver(&VitrelButton::UserControl_ReadProperties, stored)) return;
       } else {
         Keep(std::move(written));
       }
     }
   }
-  Notify(mButton->UserControl_Show());
+  Deliver(&VitrelButton::UserControl_Show);
 }
 
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  Notify(mButton->UserControl_MouseDown(Buttons(event->button()), Shift(event->modifiers()), static_cast<float>(at.x()),
-                                        static_cast<float>(at.y())));
+  Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
+          static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  Notify(mButton->UserControl_MouseUp(Buttons(event->button()), Shift(event->modifiers()), static_cast<float>(at.x()),
-                                      static_cast<float>(at.y())));
+  Deliver(&VitrelButton::UserControl_MouseUp, Buttons(event->button()), Shift(event->modifiers()),
+          static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::mouseDoubleClickEvent(QMouseEvent*) {
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
-  Notify(mButton->UserControl_DblClick());
+  Deliver(&VitrelButton::UserControl_DblClick);
 }
 
 void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
-  Notify(mButton->UserControl_MouseMove(static_cast<std::int16_t>(event->buttons().toInt() & 7),
-                                        Shift(event->modifiers()), static_cast<float>(at.x()),
-                                        static_cast<float>(at.y())));
+  Deliver(&VitrelButton::UserControl_MouseMove, static_cast<std::int16_t>(event->buttons().toInt() & 7),
+          Shift(event->modifiers()), static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::keyPressEvent(QKeyEvent* event) {
-  Notify(mButton->UserControl_KeyDown(KeyCode(event->key()), Shift(event->modifiers())));
+  Deliver(&VitrelButton::UserControl_KeyDown, KeyCode(event->key()), Shift(event->modifiers()));
 }
 
 void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
-  Notify(mButton->UserControl_KeyUp(KeyCode(event->key()), Shift(event->modifiers())));
+  Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event->key()), Shift(event->modifiers()));
 }
 
 void VitrelWidget::leaveEvent(QEvent*) {
@@ -423,8 +515,8 @@ void VitrelWidget::leaveEvent(QEvent*) {
   if (mTimer.isActive()) Tick();
 }
 
-void VitrelWidget::focusInEvent(QFocusEvent*) { Notify(mButton->UserControl_EnterFocus()); }
-void VitrelWidget::focusOutEvent(QFocusEvent*) { Notify(mButton->UserControl_ExitFocus()); }
+void VitrelWidget::focusInEvent(QFocusEvent*) { Deliver(&VitrelButton::UserControl_EnterFocus); }
+void VitrelWidget::focusOutEvent(QFocusEvent*) { Deliver(&VitrelButton::UserControl_ExitFocus); }
 
 void VitrelWidget::changeEvent(QEvent* event) {
   switch (event->type()) {
@@ -446,11 +538,11 @@ void VitrelWidget::changeEvent(QEvent* event) {
 
 void VitrelWidget::Press() {
   // Down and up as the Enter key gives them: a click, without the pointer.
-  Notify(mButton->UserControl_KeyDown(13, 0));
-  Notify(mButton->UserControl_KeyUp(13, 0));
+  if (!Deliver(&VitrelButton::UserControl_KeyDown, std::int16_t{13}, std::int16_t{0})) return;
+  Deliver(&VitrelButton::UserControl_KeyUp, std::int16_t{13}, std::int16_t{0});
 }
 
-void VitrelWidget::Redraw() { Notify(mButton->RefreshButton(mLastAsked)); }
+bool VitrelWidget::Redraw() { return Deliver(&VitrelButton::RefreshButton, mLastAsked); }
 
 std::shared_ptr<Font> VitrelWidget::MakeBufferFont() const {
   // Until a font is chosen for the widget, a parent or the application, the
@@ -487,7 +579,9 @@ Status VitrelWidget::PropertyChanged(std::string_view name) {
   if (name == "Style") emit StyleChanged();
   if (name == "PictureAlignment") emit PictureAlignmentChanged();
   if (name == "Caption") {
+    const QPointer<VitrelWidget> alive(this);
     emit CaptionChanged();
+    if (alive.isNull()) return Status::Ok();  // the host link reports it
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
   }
@@ -563,7 +657,13 @@ void VitrelWidget::Poll() {
   Tick();
 }
 
-void VitrelWidget::Tick() { Notify(mButton->Timer1_Timer()); }
+void VitrelWidget::Tick() {
+  // A tick never interrupts a notification: a slot that runs an event loop
+  // of its own (a modal dialog opened from `clicked`) gets no tick until it
+  // returns, and the poll ticks again after that.
+  if (mCalls > 0) return;
+  Deliver(&VitrelButton::Timer1_Timer);
+}
 
 ScreenPoint VitrelWidget::GetCursorPos() {
   const QPoint at = QCursor::pos();

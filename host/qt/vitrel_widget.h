@@ -128,6 +128,12 @@ class VitrelWidget : public QWidget, private ControlHost {
   Status writeProperties(PropertyBag& bag);
 
  signals:
+  // A slot may delete the widget from any of these, directly or with
+  // deleteLater, as it may a Qt push button: nothing touches the widget
+  // afterwards and the control stops what it was doing. The one exception
+  // is Qt's own: a redrawn that a resize, a show or a palette or font change
+  // raises comes from inside Qt's handling of that change, which goes on
+  // using the widget, so a slot there deletes it with deleteLater.
   void clicked();
   void mouseEntered();
   void mouseLeft();
@@ -182,6 +188,24 @@ class VitrelWidget : public QWidget, private ControlHost {
     emit redrawn(static_cast<int>(asked), static_cast<int>(painted));
   }
 
+  // The control's host as the control sees it: answers from the widget
+  // while the widget lives, and a failure once a slot has deleted it, so
+  // that the control ends what it was doing without touching the widget.
+  class HostLink;
+  // The control with its host link, shared by the widget and every call into
+  // the control under way, so that both outlive a slot that deletes the
+  // widget until the call returns.
+  struct Core;
+  struct Outcome {
+    Status status;
+    bool alive;  // false: a slot deleted the widget during the call
+  };
+  // Calls the control; nothing touches the widget after a slot deleted it.
+  template <typename... Parameters, typename... Arguments>
+  Outcome Call(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments);
+  // The same, keeping a failure in lastStatus(); false once the widget is gone.
+  template <typename... Parameters, typename... Arguments>
+  bool Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments);
   void StartPoll();
   void Poll();
   void Tick();
@@ -196,12 +220,11 @@ class VitrelWidget : public QWidget, private ControlHost {
   const Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
   void Keep(Status status);
-  void Notify(Status status) { Keep(std::move(status)); }
   // The font the control prints its caption with: the widget's font.
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont() const;
   // Draws the state last asked for again, after a change the control does
-  // not hear of (palette, font).
-  void Redraw();
+  // not hear of (palette, font); false once the widget is gone.
+  bool Redraw();
   [[nodiscard]] QSize HintFor(bool minimum) const;
   // For assistive technology: pressed as a click presses it, and whether
   // the last drawn state is the pressed one.
@@ -213,7 +236,9 @@ class VitrelWidget : public QWidget, private ControlHost {
   QTimer mTimer;
   bool mDesignMode;
   std::shared_ptr<Font> mFont;
-  std::unique_ptr<VitrelButton> mButton;
+  std::shared_ptr<Core> mCore;
+  VitrelButton* mButton = nullptr;  // mCore's
+  int mCalls = 0;                   // calls into the control under way
   static constexpr std::size_t kMaxConverted = 8;
   std::vector<Converted> mConverted;
   QImage mFrame;

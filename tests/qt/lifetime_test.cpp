@@ -1,0 +1,218 @@
+// A slot that deletes the widget, connected to any of the widget's own
+// signals: the widget goes, nothing touches it afterwards, and the window
+// and the other buttons in it go on working. Run under AddressSanitizer,
+// a use after free fails the suite.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include <vitrel/host/qt/vitrel_widget.h>
+
+namespace vitrel::qt {
+namespace {
+
+// How the slot gets rid of the widget.
+enum class Deletion { kDelete, kDeleteLater, kDeleteInNestedLoop };
+
+struct Case {
+  const char* name;
+  // Connects `slot` to one signal of the widget.
+  std::function<void(VitrelWidget&, std::function<void()>)> connect;
+  // Makes the widget raise that signal.
+  std::function<void(VitrelWidget&, QWidget& window)> act;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+template <typename Signal>
+std::function<void(VitrelWidget&, std::function<void()>)> On(Signal signal) {
+  return [signal](VitrelWidget& widget, std::function<void()> slot) { QObject::connect(&widget, signal, slot); };
+}
+
+// The first redraw after the slot is connected.
+std::function<void(VitrelWidget&, std::function<void()>)> OnRedraw() {
+  return [](VitrelWidget& widget, std::function<void()> slot) {
+    QObject::connect(&widget, &VitrelWidget::redrawn, slot);
+  };
+}
+
+void Hover(VitrelWidget& widget) {
+  const QPointF at(20, 20);
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+}
+
+void Click(VitrelWidget& widget, QWidget& window) {
+  const QPoint at = widget.mapTo(&window, QPoint(30, 20));
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void Leave(VitrelWidget& widget, QWidget& window) {
+  Hover(widget);
+  QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&widget, &leave);
+}
+
+const Case kCases[] = {
+    {"clicked_by_the_mouse", On(&VitrelWidget::clicked), Click},
+    {"clicked_by_enter",
+     On(&VitrelWidget::clicked),
+     [](VitrelWidget& widget, QWidget&) {
+       widget.setFocus();
+       QTest::keyPress(&widget, Qt::Key_Return);
+       QTest::keyRelease(&widget, Qt::Key_Return);
+     }},
+    {"pressed_redraw", OnRedraw(), Click},
+    {"mouse_entered", On(&VitrelWidget::mouseEntered), [](VitrelWidget& widget, QWidget&) { Hover(widget); }},
+    {"mouse_left", On(&VitrelWidget::mouseLeft), Leave},
+    {"mouse_left_on_a_tick",
+     On(&VitrelWidget::mouseLeft),
+     [](VitrelWidget& widget, QWidget& window) {
+       Hover(widget);
+       QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
+       QPointer<VitrelWidget> alive(&widget);
+       for (int i = 0; i < 200 && alive; ++i) QTest::qWait(5);
+     }},
+    {"caption_changed",
+     On(&VitrelWidget::CaptionChanged),
+     [](VitrelWidget& widget, QWidget&) { widget.setCaption("gone"); }},
+    {"caption_through_the_property_system",
+     On(&VitrelWidget::CaptionChanged),
+     [](VitrelWidget& widget, QWidget&) { widget.setProperty("text", QString("gone")); }},
+    {"checked_changed", On(&VitrelWidget::CheckedChanged), [](VitrelWidget& widget, QWidget&) { widget.setChecked(true); }},
+    {"toggled", On(&VitrelWidget::toggled), [](VitrelWidget& widget, QWidget&) { widget.setChecked(true); }},
+    {"style_changed",
+     On(&VitrelWidget::StyleChanged),
+     [](VitrelWidget& widget, QWidget&) { widget.setButtonStyle(VitrelWidget::Crystal); }},
+    {"picture_changed",
+     On(&VitrelWidget::PictureChanged),
+     [](VitrelWidget& widget, QWidget&) {
+       QPixmap red(8, 8);
+       red.fill(Qt::red);
+       widget.setPicture(red);
+     }},
+    {"picture_alignment_changed",
+     On(&VitrelWidget::PictureAlignmentChanged),
+     [](VitrelWidget& widget, QWidget&) { widget.setPictureAlignment(VitrelWidget::PIC_LEFT); }},
+    {"redraw_after_a_colour_change",
+     OnRedraw(),
+     [](VitrelWidget& widget, QWidget&) { widget.setColorButtonUp(QColor(1, 2, 3)); }},
+    {"redraw_when_the_focus_goes",
+     OnRedraw(),
+     [](VitrelWidget&, QWidget& window) { window.findChild<QWidget*>("other")->setFocus(); }},
+    {"redraw_while_reading_properties",
+     OnRedraw(),
+     [](VitrelWidget& widget, QWidget&) {
+       MemoryPropertyBag bag;
+       bag.Set("Caption", std::string("stored"));
+       (void)widget.readProperties(bag);
+     }},
+};
+
+// Redraws that Qt's own handling of a change asks for, which goes on using
+// the widget after the change: a slot deletes it there with deleteLater.
+const Case kInsideQt[] = {
+    {"redraw_after_a_resize", OnRedraw(), [](VitrelWidget& widget, QWidget&) { widget.resize(99, 33); }},
+    {"redraw_after_a_palette_change",
+     OnRedraw(),
+     [](VitrelWidget& widget, QWidget&) {
+       QPalette palette = widget.palette();
+       palette.setColor(QPalette::Button, QColor(10, 20, 30));
+       widget.setPalette(palette);
+     }},
+    {"redraw_after_a_font_change",
+     OnRedraw(),
+     [](VitrelWidget& widget, QWidget&) {
+       QFont font = widget.font();
+       font.setPointSizeF(font.pointSizeF() + 3);
+       widget.setFont(font);
+     }},
+};
+
+class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, Deletion>> {
+ protected:
+  void SetUp() override {
+    window.resize(300, 200);
+    other = new QWidget(&window);
+    other->setObjectName("other");
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(250, 150, 10, 10);
+    doomed = new VitrelWidget(&window);
+    doomed->setGeometry(10, 10, 120, 40);
+    neighbour = new VitrelWidget(&window);
+    neighbour->setGeometry(10, 100, 120, 40);
+    QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    doomed->setFocus();
+    QTest::qWait(20);  // the ticks after creation
+  }
+
+  QWidget window;
+  QWidget* other = nullptr;
+  QPointer<VitrelWidget> doomed;
+  QPointer<VitrelWidget> neighbour;
+};
+
+TEST_P(DeletedFromItsSignal, GoesAndLeavesTheWindowWorking) {
+  const auto& [c, deletion] = GetParam();
+  VitrelWidget* widget = doomed.data();
+  int calls = 0;
+  c.connect(*widget, [this, deletion = deletion, &calls] {
+    ++calls;
+    if (doomed.isNull()) return;
+    switch (deletion) {
+      case Deletion::kDelete: delete doomed.data(); break;
+      case Deletion::kDeleteLater: doomed->deleteLater(); break;
+      case Deletion::kDeleteInNestedLoop: {
+        // As a modal dialog opened from the slot would: events, ticks and
+        // the deletion all arrive inside the slot.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [this] { delete doomed.data(); });
+        QTimer::singleShot(30, &loop, &QEventLoop::quit);
+        loop.exec();
+        break;
+      }
+    }
+  });
+  c.act(*widget, window);
+  QTest::qWait(10);  // deleteLater's turn
+  EXPECT_TRUE(doomed.isNull());
+  EXPECT_GE(calls, 1);
+
+  // The rest of the window is unharmed.
+  ASSERT_FALSE(neighbour.isNull());
+  int clicks = 0;
+  QObject::connect(neighbour, &VitrelWidget::clicked, [&clicks] { ++clicks; });
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(60, 120));
+  EXPECT_EQ(clicks, 1);
+}
+
+std::string Name(const std::tuple<Case, Deletion>& param) {
+  const Deletion deletion = std::get<1>(param);
+  return std::string(std::get<0>(param).name) + (deletion == Deletion::kDelete        ? "_delete"
+                                                 : deletion == Deletion::kDeleteLater ? "_deleteLater"
+                                                                                      : "_nested_loop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DeletedFromItsSignal,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Deletion::kDelete, Deletion::kDeleteLater,
+                                                              Deletion::kDeleteInNestedLoop)),
+                         [](const auto& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(InsideQt, DeletedFromItsSignal,
+                         ::testing::Combine(::testing::ValuesIn(kInsideQt), ::testing::Values(Deletion::kDeleteLater)),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace vitrel::qt
