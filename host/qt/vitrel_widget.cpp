@@ -505,6 +505,9 @@ void VitrelWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
+  // A held key repeats as a release and a press each time; the control
+  // hears the presses only, and one release when the key comes up.
+  if (event->isAutoRepeat()) return;
   Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event->key()), Shift(event->modifiers()));
 }
 

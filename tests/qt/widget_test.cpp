@@ -123,6 +123,23 @@ TEST_F(WidgetTest, KeyboardFocusThenEnter) {
   EXPECT_EQ(recorder->words, (Words{"eFocus", "MouseLeave", "ePressed", "eHover", "Click"}));
 }
 
+TEST_F(WidgetTest, HeldEnterRepeatsKeyDownsAndClicksOnce) {
+  button->setFocus();
+  WaitForLeave();
+  recorder->words.clear();
+  const auto send = [&](QEvent::Type type, bool repeated) {
+    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QString("\r"), repeated);
+    QApplication::sendEvent(button, &key);
+  };
+  send(QEvent::KeyPress, false);
+  for (int i = 0; i < 3; ++i) {  // as Qt delivers a held key
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+  }
+  send(QEvent::KeyRelease, false);
+  EXPECT_EQ(recorder->words, (Words{"ePressed", "ePressed", "ePressed", "ePressed", "eHover", "Click"}));
+}
+
 TEST_F(WidgetTest, CheckedDrawsOnlyChecked) {
   QSignalSpy changed(button, &VitrelWidget::CheckedChanged);
   button->setChecked(true);
