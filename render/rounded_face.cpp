@@ -5,8 +5,12 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/face_cache.h>
+#include <vitrel/render/pixel_fill.h>
 
 namespace vitrel::detail {
 
@@ -139,8 +143,93 @@ Color PlainColor(const ColorTranslator* translator, Color color) {
   return translated.IsOk() ? translated.Value() : Color();
 }
 
+namespace {
+
+// Works out the runs of every row of a face of this size and look, from
+// the three shapes: the inner shape (the face), the outer one (the dark
+// ring around it) and the highlight.
+void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
+  rows.W = W, rows.H = H, rows.R = R, rows.look = look;
+  rows.rowStart.clear();
+  rows.runs.clear();
+
+  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
+  const RoundRect inner(1, 1, W - 2, H - 2, R, rootsR);
+  const RoundRect outer(0, 0, W, H, R, rootsR);
+  const RoundRect highlight(R / 2, 1, W - R, R, R / 2, rootsHalf);
+
+  const std::int32_t last = W / 2;
+  // The glow's horizontal term, squared, per column. The inner shape has
+  // points only when W >= 4 and H >= 4, so its divisions never meet 0.
+  const double centreX = W / 2.0, centreY = H / 2.0, unitX = W / 50.0, unitY = H / 50.0;
+  std::vector<double> axSquared;
+  if (look == RoundedLook::kIceBlock) {
+    axSquared.resize(static_cast<std::size_t>(last) + 1);
+    for (std::int32_t i = 0; i <= last; ++i) {
+      const double ax = (i - centreX) / unitX;
+      axSquared[static_cast<std::size_t>(i)] = ax * ax;
+    }
+  }
+
+  // Tiny faces have shapes too narrow for runs; they are tested point by
+  // point, which costs nothing at their size.
+  const bool spans = inner.HasRuns() && outer.HasRuns() && highlight.HasRuns();
+  std::int32_t innerHint = last, outerHint = last, highlightHint = last;
+  for (std::int32_t j = 0; j <= H; ++j) {
+    rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
+    RoundRect::Span innerRun, outerRun, highlightRun;
+    if (spans) {
+      innerRun = inner.InsideColumns(j, last, innerHint);
+      outerRun = outer.InsideColumns(j, last, outerHint);
+      highlightRun = highlight.InsideColumns(j, last, highlightHint);
+      if (!innerRun.Empty()) innerHint = innerRun.first;
+      if (!outerRun.Empty()) outerHint = outerRun.first;
+      if (!highlightRun.Empty()) highlightHint = highlightRun.first;
+    }
+    const bool anyInner = !spans || !innerRun.Empty();
+    // the glow's vertical term: rounded once, before the horizontal one is added
+    const double ay = (j - centreY) / unitY;
+    const std::int32_t A = look == RoundedLook::kIceBlock && anyInner ? RoundToInt(ay * ay) : 0;
+    const std::int32_t shadeStart = (j * 3) / 2;
+
+    const auto classify = [&](std::int32_t i) -> std::pair<RunKind, std::int32_t> {
+      const bool isInner = spans ? innerRun.Holds(i) : inner.Contains(i, j);
+      if (!isInner) {
+        const bool isOuter = spans ? outerRun.Holds(i) : outer.Contains(i, j);
+        return {isOuter ? RunKind::kDark : RunKind::kCleared, 0};
+      }
+      const bool isHighlight = spans ? highlightRun.Holds(i) : highlight.Contains(i, j);
+      if (look == RoundedLook::kCrystal) {
+        if (isHighlight) return {RunKind::kHighlight, 0};
+        // shading reaches the full colour at 100 %
+        if (i >= R || ((shadeStart + i) * 50) / R >= 100) return {RunKind::kBase, 0};
+        return {RunKind::kShade, shadeStart};
+      }
+      // radial glow: rounded three times, A, then the sum, then the root;
+      // from step 25 on the blend is limited to 100 and leaves the colour
+      const std::int32_t d = RoundedRoot(RoundToInt(A + axSquared[static_cast<std::size_t>(i)]));
+      if (d >= 25) return {isHighlight ? RunKind::kHighlight : RunKind::kBase, 0};
+      return {isHighlight ? RunKind::kGlowHighlight : RunKind::kGlow, d};
+    };
+    for (std::int32_t i = 0; i <= last; ++i) {
+      const auto [kind, param] = classify(i);
+      if (!rows.runs.empty() && rows.rowStart.back() < rows.runs.size() && rows.runs.back().kind == kind &&
+          rows.runs.back().param == param) {
+        rows.runs.back().end = i + 1;
+      } else {
+        rows.runs.push_back({i, i + 1, kind, param});
+      }
+    }
+  }
+  rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
+}
+
+}  // namespace
+
 Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
-                        std::int32_t R, RoundedLook look) {
+                        std::int32_t R, RoundedLook look, RoundedRows& rows) {
+  if (rows.W != W || rows.H != H || rows.R != R || rows.look != look) BuildRows(rows, W, H, R, look);
+
   // Every blend of the face mixes plain colours: system colours are
   // translated here once, as the colour helpers would on every call.
   const Color plainBase = PlainColor(view.translator, base);
@@ -151,174 +240,76 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // only on what is painted now, never on what an earlier frame left there.
   const Color cleared = surface.ClearedColor();
 
-  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
-  const RoundRect inner(1, 1, W - 2, H - 2, R, rootsR);
-  const RoundRect outer(0, 0, W, H, R, rootsR);
-  const RoundRect highlight(R / 2, 1, W - R, R, R / 2, rootsHalf);
-
-  // Per paint: the edge shading of the base by percentage (Crystal), and
-  // the glow over the base by distance step (IceBlock; from step 25 on the
-  // blend is limited to 100 and leaves the colour as it is).
-  std::array<Color, 101> shade{};
-  std::array<Color, 26> glow{};
-  if (look == RoundedLook::kCrystal) {
-    for (std::int32_t p = 0; p <= 100; ++p) shade[static_cast<std::size_t>(p)] = BlendPlain(Color(), plainBase, p);
-  } else {
-    for (std::int32_t d = 0; d <= 25; ++d) glow[static_cast<std::size_t>(d)] = BlendPlain(bright, plainBase, LimitPercentage(4 * d));
+  // Per paint: Crystal's shading of the base by shade step (below 100 %),
+  // and IceBlock's glow over the base by distance step.
+  constexpr std::int32_t kShadeSteps = 2 * 1024;
+  std::array<Color, kShadeSteps> shadeByStep;
+  std::array<Color, 25> glow{};
+  const bool shadesTabled = look == RoundedLook::kCrystal && 2 * R <= kShadeSteps;
+  const auto shadeOf = [&](std::int32_t step) { return BlendPlain(Color(), plainBase, std::min((step * 50) / R, 100)); };
+  if (shadesTabled) {
+    for (std::int32_t k = 0; k < 2 * R; ++k) shadeByStep[static_cast<std::size_t>(k)] = shadeOf(k);
   }
-  // Per column: the glow's horizontal term, squared.
-  constexpr std::int32_t kTabledColumns = 2048;
-  std::array<double, kTabledColumns> axSquared;
-  const double centreX = W / 2.0, centreY = H / 2.0, unitX = W / 50.0, unitY = H / 50.0;
-  const bool columnsTabled = look == RoundedLook::kIceBlock && W / 2 < kTabledColumns;
-  if (columnsTabled) {
-    for (std::int32_t i = 0; i <= W / 2; ++i) {
-      const double ax = (i - centreX) / unitX;
-      axSquared[static_cast<std::size_t>(i)] = ax * ax;
-    }
+  if (look == RoundedLook::kIceBlock) {
+    for (std::int32_t d = 0; d < 25; ++d) glow[static_cast<std::size_t>(d)] = BlendPlain(bright, plainBase, 4 * d);
   }
-  const auto columnTerm = [&](std::int32_t i) {
-    if (columnsTabled) return axSquared[static_cast<std::size_t>(i)];
-    const double ax = (i - centreX) / unitX;
-    return ax * ax;
-  };
 
+  // Without a probe every pixel is set here, so the frame shown before
+  // need not be copied back; with one, a refused row leaves the rows
+  // before it and the rest as they were.
+  const bool repaintsAll = !surface.IsWatched();
+  const std::int32_t width = surface.Width(), height = surface.Height();
   const std::int32_t halfH = H / 2;
-  const std::int32_t last = W / 2;
-  // Tiny faces have shapes too narrow for runs; they are tested point by
-  // point, which costs nothing at their size.
-  const bool runs = inner.HasRuns() && outer.HasRuns() && highlight.HasRuns();
-  std::int32_t innerHint = last, outerHint = last, highlightHint = last;
-  for (std::int32_t j = 0; j <= H; ++j) {
-    // Per row: the lower half's gradient, the highlight colour, and the
-    // glow's vertical term. The inner shape has points only when R >= 1 and
-    // H >= 4, so the divisions below are guarded for the rows without any.
+  const auto fill = [&](Color* row, std::int32_t from, std::int32_t end, Color color) {
+    from = std::max(from, 0);
+    end = std::min(end, width);
+    if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
+  };
+  for (std::int32_t j = 0; j < height; ++j) {
+    VITREL_TRY_ASSIGN(Color* const row, surface.PixelRowV(j, repaintsAll));
+    if (j > H) {  // a buffer taller than the face
+      fill(row, 0, width, cleared);
+      continue;
+    }
+    // Per row: the lower half's gradient (a blend of 0 % changes nothing),
+    // and the colours of the plain runs. The inner shape has points only
+    // when R >= 1 and H >= 4, so the divisions are guarded for the rows
+    // without any.
     const std::int32_t p = halfH != 0 ? ((j - halfH) * 100) / halfH : 0;
     const std::int32_t towardsBright = LimitPercentage(p);
-    const auto gradient = [&](Color c) { return p != 0 ? BlendPlain(c, bright, towardsBright) : c; };
+    const auto gradient = [&](Color c) { return towardsBright != 0 ? BlendPlain(c, bright, towardsBright) : c; };
     const Color highlightColor = R != 0 ? BlendPlain(white, plainBase, LimitPercentage((j * 60) / R)) : plainBase;
     const Color baseRow = gradient(plainBase);
     const Color highlightRow = gradient(highlightColor);
-    const double ay = (j - centreY) / unitY;
-    const std::int32_t A = look == RoundedLook::kIceBlock ? RoundToInt(ay * ay) : 0;
 
-    // The glow's colour for a distance step, over the base or the highlight.
-    const auto glowColor = [&](std::int32_t d, bool inHighlight) {
-      if (inHighlight) return gradient(BlendPlain(bright, highlightColor, LimitPercentage(4 * d)));
-      return d >= 25 ? baseRow : gradient(glow[static_cast<std::size_t>(d)]);
-    };
-    // The glow's distance step of column i on this row.
-    const auto glowStep = [&](std::int32_t i) { return RoundedRoot(RoundToInt(A + columnTerm(i))); };
-
-    // The colour of an inner pixel that is not a plain run.
-    const auto innerColor = [&](std::int32_t i, bool inHighlight) {
-      if (look == RoundedLook::kCrystal) {
-        if (inHighlight) return highlightRow;
-        if (i >= R) return baseRow;
-        // edge shading, from black towards the base
-        const std::int32_t percentage = std::min((((j * 3) / 2 + i) * 50) / R, 100);
-        return gradient(shade[static_cast<std::size_t>(percentage)]);
-      }
-      // radial glow: rounded three times, A, then the sum, then the root
-      return glowColor(glowStep(i), inHighlight);
-    };
-    // Columns from..to and their mirror.
-    const auto setRuns = [&](std::int32_t from, std::int32_t to, Color fc) {
-      return surface.SetPixelRunsV(j, from, to, W - to, W - from, fc);
-    };
-    const auto setPair = [&](std::int32_t i, Color fc) {
-      VITREL_TRY(surface.SetPixelV(i, j, fc));
-      return surface.SetPixelV(W - i, j, fc);
-    };
-
-    if (!runs) {
-      for (std::int32_t i = 0; i <= last; ++i) {
-        if (inner.Contains(i, j)) {
-          VITREL_TRY(setPair(i, innerColor(i, highlight.Contains(i, j))));
-        } else if (outer.Contains(i, j)) {
-          VITREL_TRY(setPair(i, dark));
-        } else {
-          VITREL_TRY(setPair(i, cleared));
-        }
-      }
-      continue;
-    }
-
-    // Cut the row where any shape's run starts or ends (and, for the edge
-    // shading, at column R): between two cuts every pixel is classified
-    // alike, and a segment of one colour is written as two runs, the left
-    // one and its mirror.
-    const RoundRect::Span innerRun = inner.InsideColumns(j, last, innerHint);
-    const RoundRect::Span outerRun = outer.InsideColumns(j, last, outerHint);
-    if (innerRun.Empty() && outerRun.Empty()) {
-      VITREL_TRY(setRuns(0, last, cleared));
-      continue;
-    }
-    const RoundRect::Span highlightRun = highlight.InsideColumns(j, last, highlightHint);
-    if (!innerRun.Empty()) innerHint = innerRun.first;
-    if (!outerRun.Empty()) outerHint = outerRun.first;
-    if (!highlightRun.Empty()) highlightHint = highlightRun.first;
-    std::array<std::int32_t, 9> cuts = {0,         last + 1,        innerRun.first, innerRun.end, outerRun.first,
-                                        outerRun.end, highlightRun.first, highlightRun.end, std::clamp(R, 0, last + 1)};
-    std::sort(cuts.begin(), cuts.end());
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-      const std::int32_t a = cuts[k], b = cuts[k + 1];
-      if (a >= b) continue;
-      const bool inHighlight = highlightRun.Holds(a);
-      if (innerRun.Holds(a)) {
-        if (look == RoundedLook::kIceBlock) {
-          // Left of the centre the distance only shrinks as i grows, so the
-          // glow's step changes at a few columns: one colour per step.
-          std::int32_t d = glowStep(a);
-          for (std::int32_t i = a; i < b;) {
-            // Step d holds while the rounded sum stays above F = d * d - d,
-            // that is while the sum itself is above F + 1/2, or equal to it
-            // with F odd (a tie goes to the even neighbour). Where it ends,
-            // the root is walked down from d rather than taken again.
-            const std::int32_t floorOfStep = d * d - d;
-            const double limit = floorOfStep + 0.5;
-            const bool tieRoundsDown = floorOfStep % 2 == 0;
-            std::int32_t e = i + 1, next = d;
-            for (; e < b; ++e) {
-              const double sum = A + columnTerm(e);
-              if (d == 0 || sum > limit || (sum == limit && !tieRoundsDown)) continue;
-              const std::int32_t rounded = RoundToInt(sum);
-              next = d - 1;
-              while (next > 0 && rounded <= next * next - next) --next;
-              break;
-            }
-            const Color fc = glowColor(d, inHighlight);
-            VITREL_TRY(setRuns(i, e - 1, fc));
-            i = e;
-            d = next;
+    const std::uint32_t firstRun = rows.rowStart[static_cast<std::size_t>(j)];
+    const std::uint32_t endRun = rows.rowStart[static_cast<std::size_t>(j) + 1];
+    for (std::uint32_t r = firstRun; r < endRun; ++r) {
+      const RoundedRun& run = rows.runs[r];
+      Color color;
+      switch (run.kind) {
+        case RunKind::kCleared: color = cleared; break;
+        case RunKind::kDark: color = dark; break;
+        case RunKind::kBase: color = baseRow; break;
+        case RunKind::kHighlight: color = highlightRow; break;
+        case RunKind::kGlow: color = gradient(glow[static_cast<std::size_t>(run.param)]); break;
+        case RunKind::kGlowHighlight:
+          color = gradient(BlendPlain(bright, highlightColor, 4 * run.param));
+          break;
+        case RunKind::kShade:
+          // edge shading, from black towards the base: a step per column
+          for (std::int32_t i = run.from; i < run.end; ++i) {
+            const std::int32_t step = run.param + i;
+            const Color shaded = gradient(shadesTabled ? shadeByStep[static_cast<std::size_t>(step)] : shadeOf(step));
+            if (i < width) row[i] = shaded;
+            if (W - i >= 0 && W - i < width) row[W - i] = shaded;
           }
           continue;
-        }
-        if (!inHighlight && a < R) {
-          // Edge shading: the percentage grows by 50 / R a column, stepped
-          // here without a division; one colour per percentage.
-          std::int32_t numerator = ((j * 3) / 2 + a) * 50;
-          std::int32_t percentage = numerator / R, remainder = numerator % R;
-          for (std::int32_t i = a; i < b;) {
-            const std::int32_t step = std::min(percentage, 100);
-            std::int32_t e = i;
-            while (e < b && std::min(percentage, 100) == step) {
-              ++e;
-              remainder += 50;
-              while (remainder >= R) remainder -= R, ++percentage;
-            }
-            VITREL_TRY(setRuns(i, e - 1, gradient(shade[static_cast<std::size_t>(step)])));
-            i = e;
-          }
-          continue;
-        }
-        VITREL_TRY(setRuns(a, b - 1, inHighlight ? highlightRow : baseRow));
-      } else if (outerRun.Holds(a)) {
-        VITREL_TRY(setRuns(a, b - 1, dark));
-      } else {
-        VITREL_TRY(setRuns(a, b - 1, cleared));
       }
+      fill(row, run.from, run.end, color);
+      fill(row, W - run.end + 1, W - run.from + 1, color);  // the mirror
     }
+    fill(row, W + 1, width, cleared);  // a buffer wider than the face
   }
   return Status::Ok();
 }
@@ -331,7 +322,8 @@ Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, P
   const std::int32_t parts = look == RoundedLook::kCrystal ? 2 : 4;
   const std::int32_t R = RoundToInt(Clamp(static_cast<float>(H / parts), 0.0f, static_cast<float>(W / parts)));
   outcome.cornerRadius = R;  // kept even if the paint fails
-  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look));
+  std::optional<FaceCache> local;
+  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look, CacheOf(view, local).rounded));
   outcome.painted = true;
   return Status::Ok();
 }

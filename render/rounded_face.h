@@ -8,6 +8,7 @@
 #include <vitrel/base/enums.h>
 #include <vitrel/render/colour.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/rounded_rows.h>
 
 namespace vitrel::detail {
 
@@ -26,22 +27,20 @@ struct RoundedFaceSize {
 // as the colour helpers treat it. Pixels are set in plain colours only.
 [[nodiscard]] Color PlainColor(const ColorTranslator* translator, Color color);
 
-enum class RoundedLook : std::uint8_t {
-  kCrystal = 0,   // darker shading along the sides
-  kIceBlock = 1,  // a radial glow in ColorBright
-};
-
 // The loop both rounded painters share: rows 0 ... H, columns 0 ... W / 2,
 // each result also set at its mirror (W - i, j). Inside the inner shape the
 // face colour starts from the base, takes the white highlight, then the
 // look's own step, then the lower half's gradient towards ColorBright; the
 // rest of the outer shape is the dark ring.
 //
-// Written for speed: what does not change along a row or a column is worked
-// out once, and blends of plain colours are done inline. It paints exactly
-// what the rule-by-rule form paints, pixel for pixel.
+// Written for speed: each row's runs are worked out once per size and kept
+// in `rows`; a paint works out a colour per run, and per pixel only along
+// Crystal's shaded sides, and writes each pixel once. What lies outside the
+// shape, and any part of the buffer beyond the face, is set to the
+// background. It paints exactly what the rule-by-rule form paints, pixel
+// for pixel.
 Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
-                        std::int32_t R, RoundedLook look);
+                        std::int32_t R, RoundedLook look, RoundedRows& rows);
 
 // A rounded style's whole paint: width, height and base for the state, the
 // corner radius (half the height for Crystal, a quarter for IceBlock, at

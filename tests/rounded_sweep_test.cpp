@@ -25,6 +25,9 @@ TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
                            Color::System(SystemColorTable::kButtonFace), Color::System(500)};
   const Color brights[] = {Color(0xFFEDB0), Color(0x000000), Color(0x80FF10), Color::System(13)};
   int cases = 0;
+  // One cache for the whole sweep, as a control keeps one from paint to
+  // paint: its rows must follow every change of size.
+  FaceCache cache;
   for (int w = 0; w <= 90; w += (w < 24 ? 1 : 7)) {
     for (int h = 0; h <= 70; h += (h < 20 ? 1 : 9)) {
       for (std::size_t c = 0; c < std::size(colours); ++c) {
@@ -34,6 +37,7 @@ TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
         view.colorButtonDown = colours[(c + 1) % std::size(colours)];
         view.colorButtonHover = colours[(c + 2) % std::size(colours)];
         view.colorBright = bright;
+        if (c % 2 == 0) view.cache = &cache;  // the others paint without one
         for (const eState state : test::kAllStates) {
           const auto painted = test::Paint(GetParam().renderer, view, state);
           const Color base = state == eState::eHover                                       ? view.colorButtonHover
