@@ -77,6 +77,11 @@ class ControlHost {
   // an optional probe that sees (and may refuse) every drawing operation.
   [[nodiscard]] virtual std::shared_ptr<Font> BufferFont() = 0;
   [[nodiscard]] virtual SurfaceProbe* BufferProbe() { return nullptr; }
+  // Whether the buffer draws caption and picture edges over transparent
+  // pixels sharp rather than mixed with the mask colour (Surface::
+  // SetSharpEdgesOverTransparent): true for a host that shows frames on a
+  // screen; a host that records them keeps the mixed pixels.
+  [[nodiscard]] virtual bool SharpEdgesOverTransparent() { return false; }
 
   // How many finished frames the control keeps to publish again when it is
   // asked to draw a state it drew before and nothing else changed; 0 draws

@@ -11,6 +11,7 @@ namespace vitrel {
 VitrelButton::VitrelButton(ControlHost& host)
     : mHost(host), mProbe(host.BufferProbe()), mPicture1(&host.ColorTranslation(), nullptr) {
   mPicture1.SetProbe(mProbe);
+  mPicture1.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
   FollowFont();
 }
 

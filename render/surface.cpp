@@ -30,6 +30,13 @@ Color Mix(Color under, Color over, unsigned alpha) {
                         channel(under.Blue(), over.Blue()));
 }
 
+// A caption or picture pixel of partial coverage over `under`. Sharp over
+// the mask colour: covered from half coverage on, transparent below it.
+Color Over(Color under, Color over, unsigned alpha, bool sharp) {
+  if (sharp && under == kMaskColor) return alpha >= 128 ? over : kMaskColor;
+  return Mix(under, over, alpha);
+}
+
 Result<int> ToSide(float value, const char* what) {
   if (std::isnan(value) || value < 0.0f) return InvalidArgument(std::string("buffer ") + what + " cannot be negative");
   const std::int32_t side = RoundToInt(value);
@@ -297,7 +304,7 @@ Status Surface::Print(std::string_view utf8) {
           const unsigned cover = coverage[column];
           if (cover == 0) continue;
           Color& pixel = line[originX + column];
-          pixel = cover == 255 ? fore : Mix(pixel, fore, cover);
+          pixel = cover == 255 ? fore : Over(pixel, fore, cover, mSharpEdges);
         }
       }
       pen += glyph.advance;
@@ -345,7 +352,7 @@ Status Surface::Render(const Picture& picture, std::int32_t x, std::int32_t y, s
       if (alpha == 0) continue;
       Color& pixel = target[x + column];
       const Color source = Color::FromRgb(rgba[0], rgba[1], rgba[2]);
-      pixel = alpha == 255 ? source : Mix(pixel, source, alpha);
+      pixel = alpha == 255 ? source : Over(pixel, source, alpha, mSharpEdges);
     }
   }
   return Status::Ok();

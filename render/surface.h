@@ -65,6 +65,12 @@ class Surface {
   void SetProbe(SurfaceProbe* probe) { mProbe = probe; }
   void SetFont(std::shared_ptr<Font> font) { mFont = std::move(font); }
   void SetTranslator(const ColorTranslator* translator) { mTranslator = translator; }
+  // Where a caption or picture pixel that covers only part of a pixel lies
+  // over a transparent (mask-coloured) one, mixing the two would tint the
+  // edge with the mask colour, which a screen shows as a fringe. With sharp
+  // edges the pixel counts as covered from half coverage on and stays
+  // transparent below it. Off by default: every recorded frame mixes.
+  void SetSharpEdgesOverTransparent(bool sharp) { mSharpEdges = sharp; }
   [[nodiscard]] const ColorTranslator* Translator() const { return mTranslator; }
   // Whether an armed probe sees the operations. Painters that plan their
   // work take the operations one by one while it does, so that a probe
@@ -193,6 +199,7 @@ class Surface {
   const ColorTranslator* mTranslator = nullptr;
   std::shared_ptr<Font> mFont;
   SurfaceProbe* mProbe = nullptr;
+  bool mSharpEdges = false;
   // The buffer's own pixels. While mShown is set the current image is that
   // frame's, and mImage.pixels is only storage kept for the next change;
   // mImage's width and height are the buffer's size either way.

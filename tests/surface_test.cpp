@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
 
@@ -165,6 +166,64 @@ TEST(SurfaceTextTest, WithoutAFontMeasuringFails) {
   EXPECT_EQ(surface.TextWidth("x").GetStatus().Code(), StatusCode::kPlatformFailure);
   EXPECT_TRUE(surface.Print("").IsOk());
 }
+
+// Partly covering caption and picture pixels over a background: mixed with
+// it, except over a transparent pixel with sharp edges, where they are
+// either the ink or still transparent.
+struct EdgeCase {
+  const char* name;
+  bool sharp;
+  Color background;
+  bool mixes;  // some pixel is neither the background nor the ink
+};
+
+void PrintTo(const EdgeCase& edge, std::ostream* out) { *out << edge.name; }
+
+class SurfaceEdgeTest : public ::testing::TestWithParam<EdgeCase> {
+ protected:
+  // Counts the pixels that are neither the background nor `ink`.
+  static int Mixed(const Surface& surface, Color background, Color ink) {
+    int mixed = 0;
+    for (const Color pixel : surface.Pixels().pixels) mixed += pixel != background && pixel != ink ? 1 : 0;
+    return mixed;
+  }
+  Surface MakeSurface() const {
+    Surface surface(nullptr, test::SharedFont());
+    surface.SetSharpEdgesOverTransparent(GetParam().sharp);
+    EXPECT_TRUE(surface.SetWidth(60).IsOk());
+    EXPECT_TRUE(surface.SetHeight(24).IsOk());
+    EXPECT_TRUE(surface.SetBackColor(GetParam().background).IsOk());
+    return surface;
+  }
+};
+
+TEST_P(SurfaceEdgeTest, CaptionEdges) {
+  Surface surface = MakeSurface();
+  ASSERT_TRUE(surface.SetForeColor(Color()).IsOk());
+  ASSERT_TRUE(surface.Print("Sharp").IsOk());
+  EXPECT_EQ(Mixed(surface, GetParam().background, Color()) > 0, GetParam().mixes);
+}
+
+TEST_P(SurfaceEdgeTest, PictureEdges) {
+  // Red at alpha 127 and 128, either side of half coverage.
+  auto picture = Picture::Decode(test::EncodePng(2, 1, {255, 0, 0, 127, 255, 0, 0, 128}), "test");
+  ASSERT_TRUE(picture.IsOk());
+  Surface surface = MakeSurface();
+  const Picture& p = *picture.Value();
+  ASSERT_TRUE(surface.Render(p, 0, 0, 2, 1, 0, p.Height(), p.Width(), -p.Height()).IsOk());
+  const Color red = Rgb(255, 0, 0), background = GetParam().background;
+  EXPECT_EQ(Mixed(surface, background, red), GetParam().mixes ? 2 : 0);
+  if (!GetParam().mixes) {
+    EXPECT_EQ(surface.Pixels().At(0, 0), background);  // below half coverage
+    EXPECT_EQ(surface.Pixels().At(1, 0), red);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, SurfaceEdgeTest,
+                         ::testing::Values(EdgeCase{"mixed_over_transparent", false, kMaskColor, true},
+                                           EdgeCase{"sharp_over_transparent", true, kMaskColor, false},
+                                           EdgeCase{"mixed_over_a_colour_even_when_sharp", true, Rgb(255, 255, 255), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vitrel

@@ -220,6 +220,7 @@ class VitrelWidget::HostLink final : public ControlHost {
   Status SetPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetPicture(frame) : Gone(); }
   std::shared_ptr<Font> BufferFont() override { return mWidget != nullptr ? Host().BufferFont() : nullptr; }
   SurfaceProbe* BufferProbe() override { return mWidget != nullptr ? Host().BufferProbe() : nullptr; }
+  bool SharpEdgesOverTransparent() override { return mWidget != nullptr && Host().SharpEdgesOverTransparent(); }
   void OnRefresh(eState asked, eState painted) override {
     if (mWidget != nullptr) Host().OnRefresh(asked, painted);
   }

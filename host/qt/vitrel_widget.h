@@ -182,6 +182,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   Status SetMaskPicture(const Frame& frame) override;
   Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override;
+  // On a screen a mask-coloured edge shows as a fringe.
+  bool SharpEdgesOverTransparent() override { return true; }
   void OnRefresh(eState asked, eState painted) override {
     mLastAsked = asked;
     mLastPainted = painted;

@@ -157,5 +157,47 @@ TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
 }
 
+// A toolbar button whose container colour cannot be read (a top-level
+// widget has no parent) paints no face: its caption and picture lie over
+// transparent pixels, and their anti-aliased edges must not mix in the mask
+// colour, which would show as a green fringe.
+TEST(FringeTest, EdgesOverTransparentPixelsTakeNoMaskColour) {
+  VitrelWidget button;
+  button.setButtonStyle(VitrelWidget::XP_ToolBarButton);
+  button.setCaption("Fringe");
+  QImage picture(12, 12, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 255));
+    painter.drawEllipse(QRectF(1, 1, 10, 10));  // soft edges of partial alpha
+  }
+  button.setPicture(QPixmap::fromImage(picture));
+  button.resize(120, 60);
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_EQ(button.frame().size(), QSize(120, 60));
+  const QImage frame = button.frame();
+  int black = 0, blue = 0, other = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb pixel = frame.pixel(x, y);
+      if (qAlpha(pixel) == 0) continue;
+      if (pixel == qRgb(0, 0, 0)) {
+        ++black;
+      } else if (pixel == qRgb(0, 0, 255)) {
+        ++blue;
+      } else {
+        ++other;
+      }
+    }
+  }
+  EXPECT_GT(black, 20);
+  EXPECT_GT(blue, 20);
+  EXPECT_EQ(other, 0);
+}
+
 }  // namespace
 }  // namespace vitrel::qt
