@@ -91,12 +91,9 @@ void VitrelButton::GetRGB(std::int16_t& R, std::int16_t& G, std::int16_t& B, std
   ::vitrel::GetRGB(&mHost.ColorTranslation(), R, G, B, value);
 }
 
-Status VitrelButton::DrawIconWCaption() {
-  // Drawn over whatever the buffer holds: kept frames no longer tell what
-  // the next redraw would leave where a face does not paint.
-  mFrames.Drop();
-  return FinishPaint();
-}
+// Kept frames stay good across this, as across a clear of the buffer: a
+// redraw paints every pixel, whatever the buffer held before.
+Status VitrelButton::DrawIconWCaption() { return FinishPaint(); }
 
 Status VitrelButton::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
@@ -222,10 +219,7 @@ Result<bool> VitrelButton::IsMouseOver() {
 
 // Size and visibility.
 
-Status VitrelButton::ClearBuffer() {
-  mFrames.Drop();
-  return mPicture1.Clear();
-}
+Status VitrelButton::ClearBuffer() { return mPicture1.Clear(); }
 
 Status VitrelButton::UserControl_Resize() {
   VITREL_TRY(ClearBuffer());

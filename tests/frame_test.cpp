@@ -219,6 +219,16 @@ TEST_F(ReuseTest, CheckedRedrawsReuseTheCheckedFrame) {
   EXPECT_EQ(Draw(eState::ePressed), checked);
 }
 
+TEST_F(ReuseTest, TheSameColourAgainKeepsTheFrames) {
+  // The colour setters clear the buffer and redraw; a redraw paints every
+  // pixel, so what was kept still holds.
+  const Frame hover = Draw(eState::eHover);
+  const Frame normal = Draw(eState::eNormal);
+  ASSERT_TRUE(host.Button().SetColorButtonUp(host.Button().ColorButtonUp()).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  EXPECT_EQ(Draw(eState::eHover), hover);
+}
+
 TEST_F(ReuseTest, ZeroFramesDrawsEveryRedraw) {
   host.SetReusedFrames(0);
   const Frame hover = Draw(eState::eHover);
@@ -347,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
             LookChange{"Style", [](HeadlessHost& h) { return h.Button().SetStyle(eStyle::Crystal); }},
             LookChange{"StyleOutOfRange", [](HeadlessHost& h) { return h.Button().SetStyle(static_cast<eStyle>(7)); }},
             LookChange{"Checked", [](HeadlessHost& h) { return h.Button().SetChecked(kTrue16); }},
-            LookChange{"Size", [](HeadlessHost& h) { return h.Resize(120, 33); }},
+            LookChange{"Width", [](HeadlessHost& h) { return h.Resize(120, 40); }},
+            LookChange{"Height", [](HeadlessHost& h) { return h.Resize(90, 33); }},
             LookChange{"Caption", [](HeadlessHost& h) { return h.Button().SetCaption("Stop"); }},
             LookChange{"Font", [](HeadlessHost& h) { h.SetFont(LargerFont()); return Status::Ok(); }},
             LookChange{"Picture", [](HeadlessHost& h) { return h.Button().SetPicture(SmallPicture(10)); }},
