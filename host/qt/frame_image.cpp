@@ -94,4 +94,25 @@ FrameShape ConvertFrame(const Image& image, QImage& out) {
   return builder.Shape();
 }
 
+QImage DimFrame(const QImage& frame, QColor face) {
+  QImage out(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  out.setDevicePixelRatio(frame.devicePixelRatio());
+  if (out.isNull()) return out;
+  const std::uint32_t r = static_cast<std::uint32_t>(face.red()), g = static_cast<std::uint32_t>(face.green()),
+                      b = static_cast<std::uint32_t>(face.blue());
+  for (int y = 0; y < frame.height(); ++y) {
+    const auto* source = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+    auto* target = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+    for (int x = 0; x < frame.width(); ++x) {
+      const std::uint32_t c = source[x];
+      // Every pixel is opaque or fully transparent, so the channels are
+      // plain colours and the average needs no unpremultiplying.
+      const std::uint32_t dimmed = 0xFF000000u | (((c >> 16 & 0xFFu) + r) / 2) << 16 |
+                                   (((c >> 8 & 0xFFu) + g) / 2) << 8 | ((c & 0xFFu) + b) / 2;
+      target[x] = c >> 24 == 0 ? 0u : dimmed;
+    }
+  }
+  return out;
+}
+
 }  // namespace vitrel::qt

@@ -445,12 +445,24 @@ QSize VitrelWidget::HintFor(bool minimum) const {
 // Qt's events, each to its notification.
 
 void VitrelWidget::paintEvent(QPaintEvent*) {
-  // Exactly the last published frame and nothing else. Inside the widget's
-  // mask every pixel of the frame is opaque, so it is copied rather than
-  // blended.
+  // Exactly the last published frame and nothing else, dimmed while the
+  // widget is disabled. Inside the widget's mask every pixel of the frame is
+  // opaque, so it is copied rather than blended.
   QPainter painter(this);
   if (mPaintOpaque) painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(0, 0, mFrame);
+  painter.drawImage(0, 0, isEnabled() ? mFrame : DisabledFrame());
+}
+
+const QImage& VitrelWidget::DisabledFrame() {
+  // The control has no disabled look of its own: the widget draws its frame
+  // halfway toward the face colour, which flattens the shading and greys
+  // the caption, as Qt's disabled buttons look.
+  const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp());
+  const Color face = up.IsOk() ? up.Value() : FromQColor(palette().color(QPalette::Button));
+  if (mDisabled.source != mFrame.cacheKey() || mDisabled.face != face) {
+    mDisabled = {mFrame.cacheKey(), face, DimFrame(mFrame, ToQColor(face))};
+  }
+  return mDisabled.image;
 }
 
 void VitrelWidget::resizeEvent(QResizeEvent*) {
@@ -530,6 +542,7 @@ void VitrelWidget::changeEvent(QEvent* event) {
       updateGeometry();
       Redraw();
       break;
+    case QEvent::EnabledChange: update(); break;
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
       // The container's colour and the system colours come from palettes.

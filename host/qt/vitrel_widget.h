@@ -39,6 +39,10 @@ struct FrameShape {
 // pixels when it has the size and holds them alone.
 FrameShape ConvertFrame(const Image& image, QImage& out);
 
+// A converted frame drawn halfway toward `face`, transparent pixels kept:
+// the look of a disabled button.
+[[nodiscard]] QImage DimFrame(const QImage& frame, QColor face);
+
 // System colours from the application's palette, so that the control
 // follows the desktop's theme.
 class PaletteColors final : public ColorTranslator {
@@ -221,6 +225,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   };
   const Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
+  // The frame as a disabled widget shows it.
+  const QImage& DisabledFrame();
   void Keep(Status status);
   // The font the control prints its caption with: the widget's font.
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont() const;
@@ -244,6 +250,11 @@ class VitrelWidget : public QWidget, private ControlHost {
   static constexpr std::size_t kMaxConverted = 8;
   std::vector<Converted> mConverted;
   QImage mFrame;
+  struct {
+    qint64 source = 0;  // mFrame's cache key
+    Color face;
+    QImage image;
+  } mDisabled;
   FrameShape mShape;          // of the mask last applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;

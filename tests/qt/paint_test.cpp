@@ -110,9 +110,9 @@ class WindowPixelsTest : public ::testing::Test {
   // What the window shows, from its backing store: the button's frame
   // where it is opaque, the window elsewhere. The widget's mask lets
   // exactly the frame's opaque pixels through.
-  void ExpectWindowShowsTheFrame(const char* when) {
+  void ExpectWindowShowsTheFrame(const char* when) { ExpectWindowShows(when, button->frame()); }
+  void ExpectWindowShows(const char* when, const QImage& frame) {
     SCOPED_TRACE(when);
-    const QImage frame = button->frame();
     ASSERT_EQ(frame.size(), button->size());
     const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     const QRegion mask = button->mask();
@@ -133,6 +133,40 @@ class WindowPixelsTest : public ::testing::Test {
   Background window;
   VitrelWidget* button = nullptr;
 };
+
+TEST_F(WindowPixelsTest, DisabledDimsTheFrameTowardTheFace) {
+  button->setCaption("Disabled");
+  button->setColorButtonUp(QColor(200, 180, 160));
+  const QImage enabled = button->frame();
+  int black = 0;
+  for (int y = 0; y < enabled.height(); ++y) {
+    for (int x = 0; x < enabled.width(); ++x) black += enabled.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+  }
+  ASSERT_GT(black, 5);  // the caption
+
+  button->setEnabled(false);
+  QApplication::processEvents();
+  button->repaint();
+  // The control's own frame stays as it was; the window shows it halfway
+  // toward the face colour, so the black caption turns grey.
+  EXPECT_EQ(button->frame(), enabled);
+  QImage dimmed = enabled;
+  for (int y = 0; y < dimmed.height(); ++y) {
+    for (int x = 0; x < dimmed.width(); ++x) {
+      const QRgb c = enabled.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      dimmed.setPixel(x, y, qRgb((qRed(c) + 200) / 2, (qGreen(c) + 180) / 2, (qBlue(c) + 160) / 2));
+    }
+  }
+  ExpectWindowShows("disabled", dimmed);
+  Flip();  // no hover reaches a disabled widget; the look stays
+  ExpectWindowShows("disabled after a hover", dimmed);
+
+  button->setEnabled(true);
+  QApplication::processEvents();
+  button->repaint();
+  ExpectWindowShows("enabled again", enabled);
+}
 
 TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
