@@ -2,6 +2,9 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vitrel::qt {
 
 namespace {
@@ -92,6 +95,29 @@ FrameShape ConvertFrame(const Image& image, QImage& out) {
     builder.AddRow(y, row);  // while the row is in the cache
   }
   return builder.Shape();
+}
+
+QBitmap LogicalMask(const QImage& frame) {
+  const double ratio = frame.devicePixelRatio();
+  if (ratio == 1.0) return QBitmap::fromImage(frame.createAlphaMask());
+  const int width = static_cast<int>(std::ceil(frame.width() / ratio));
+  const int height = static_cast<int>(std::ceil(frame.height() / ratio));
+  QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
+  alpha.fill(Qt::transparent);
+  const auto first = [ratio](int pixel) { return static_cast<int>(std::floor(pixel * ratio)); };
+  const auto end = [ratio](int pixel, int limit) { return std::min(limit, static_cast<int>(std::ceil((pixel + 1) * ratio))); };
+  for (int y = 0; y < height; ++y) {
+    auto* target = reinterpret_cast<std::uint32_t*>(alpha.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      bool opaque = false;
+      for (int dy = first(y); dy < end(y, frame.height()) && !opaque; ++dy) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(dy));
+        for (int dx = first(x); dx < end(x, frame.width()) && !opaque; ++dx) opaque = row[dx] >> 24 != 0;
+      }
+      if (opaque) target[x] = 0xFF000000u;
+    }
+  }
+  return QBitmap::fromImage(alpha.createAlphaMask());
 }
 
 QImage DimFrame(const QImage& frame, QColor face) {

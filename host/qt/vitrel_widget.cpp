@@ -271,6 +271,8 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode) : QWidget(parent), 
   setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::PushButton));
   resize(VitrelButton::kDesignWidth, VitrelButton::kDesignHeight);
   mFont = MakeBufferFont();
+  mFontRatio = PixelRatio();
+  mDeviceFont = mFontRatio == 1.0 ? mFont : MakeBufferFont(mFontRatio);
 
   // The timer runs from creation, as the control's design-time settings say.
   connect(&mTimer, &QTimer::timeout, this, &VitrelWidget::Poll);
@@ -444,6 +446,21 @@ QSize VitrelWidget::HintFor(bool minimum) const {
 
 // Qt's events, each to its notification.
 
+bool VitrelWidget::event(QEvent* event) {
+  // On a screen of another device pixel ratio the buffer takes the new
+  // ratio's size and font. Qt goes on using the widget after telling it, so
+  // the redraw comes from the event loop.
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (FollowPixelRatio()) Deliver(&VitrelButton::UserControl_Resize);
+        },
+        Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
+}
+
 void VitrelWidget::paintEvent(QPaintEvent*) {
   // Exactly the last published frame and nothing else, dimmed while the
   // widget is disabled. Inside the widget's mask every pixel of the frame is
@@ -466,10 +483,12 @@ const QImage& VitrelWidget::DisabledFrame() {
 }
 
 void VitrelWidget::resizeEvent(QResizeEvent*) {
+  FollowPixelRatio();
   if (!Deliver(&VitrelButton::UserControl_Resize)) return;
   UpdatePaintMode();  // in case the redraw failed and left the old frame
 }
 void VitrelWidget::showEvent(QShowEvent*) {
+  FollowPixelRatio();
   if (!mShownOnce) {
     mShownOnce = true;
     // The properties set before the widget first shows are the ones its
@@ -492,13 +511,15 @@ void VitrelWidget::showEvent(QShowEvent*) {
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
-          static_cast<float>(at.x()), static_cast<float>(at.y()));
+          static_cast<float>(at.x() * PixelRatio()),
+          static_cast<float>(at.y() * PixelRatio()));
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   Deliver(&VitrelButton::UserControl_MouseUp, Buttons(event->button()), Shift(event->modifiers()),
-          static_cast<float>(at.x()), static_cast<float>(at.y()));
+          static_cast<float>(at.x() * PixelRatio()),
+          static_cast<float>(at.y() * PixelRatio()));
 }
 
 void VitrelWidget::mouseDoubleClickEvent(QMouseEvent*) {
@@ -510,7 +531,8 @@ void VitrelWidget::mouseDoubleClickEvent(QMouseEvent*) {
 void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   Deliver(&VitrelButton::UserControl_MouseMove, static_cast<std::int16_t>(event->buttons().toInt() & 7),
-          Shift(event->modifiers()), static_cast<float>(at.x()), static_cast<float>(at.y()));
+          Shift(event->modifiers()), static_cast<float>(at.x() * PixelRatio()),
+          static_cast<float>(at.y() * PixelRatio()));
 }
 
 void VitrelWidget::keyPressEvent(QKeyEvent* event) {
@@ -538,6 +560,7 @@ void VitrelWidget::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
       mFont = MakeBufferFont();
+      mDeviceFont = mFontRatio == 1.0 ? mFont : MakeBufferFont(mFontRatio);
       mButton->ReloadBufferFont();
       updateGeometry();
       Redraw();
@@ -561,10 +584,13 @@ void VitrelWidget::Press() {
 
 bool VitrelWidget::Redraw() { return Deliver(&VitrelButton::RefreshButton, mLastAsked); }
 
-std::shared_ptr<Font> VitrelWidget::MakeBufferFont() const {
+std::shared_ptr<Font> VitrelWidget::MakeBufferFont(double scale) const {
   // Until a font is chosen for the widget, a parent or the application, the
   // caption keeps the control's own font, whatever the platform's default.
   FontChoice choice;
+  // On a screen of more than one device pixel to a pixel the buffer has
+  // that many more pixels, and the font as many more to the point.
+  choice.dpi = std::max(1, static_cast<int>(std::lround(choice.dpi * scale)));
   if (font() == QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
     if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
     return nullptr;
@@ -581,9 +607,11 @@ std::shared_ptr<Font> VitrelWidget::MakeBufferFont() const {
   choice.family = pattern;
   // Points at the widget's logical resolution, the size Qt's own text has.
   choice.pointSize = info.pointSizeF() > 0 ? info.pointSizeF() : info.pixelSize() * 72.0 / std::max(1, logicalDpiY());
-  choice.dpi = std::max(1, logicalDpiY());
+  choice.dpi = std::max(1, static_cast<int>(std::lround(std::max(1, logicalDpiY()) * scale)));
   if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
-  if (auto fallback = Font::Load(); fallback.IsOk()) return std::move(fallback).TakeValue();
+  FontChoice fallbackChoice;
+  fallbackChoice.dpi = std::max(1, static_cast<int>(std::lround(fallbackChoice.dpi * scale)));
+  if (auto fallback = Font::Load(fallbackChoice); fallback.IsOk()) return std::move(fallback).TakeValue();
   return nullptr;
 }
 
@@ -619,8 +647,10 @@ Status VitrelWidget::RaiseEvent(ButtonEvent event) {
 Result<bool> VitrelWidget::AmbientUserMode() { return !mDesignMode; }
 Result<std::string> VitrelWidget::Name() { return std::string(kName); }
 Result<WindowHandle> VitrelWidget::HWnd() { return reinterpret_cast<WindowHandle>(static_cast<QWidget*>(this)); }
-Result<float> VitrelWidget::ScaleWidth() { return static_cast<float>(width()); }
-Result<float> VitrelWidget::ScaleHeight() { return static_cast<float>(height()); }
+// The inner size in device pixels, so that a screen of two device pixels to
+// a pixel shows the button as sharply as one of one.
+Result<float> VitrelWidget::ScaleWidth() { return static_cast<float>(width() * PixelRatio()); }
+Result<float> VitrelWidget::ScaleHeight() { return static_cast<float>(height() * PixelRatio()); }
 
 Result<Color> VitrelWidget::ParentBackColor() {
   const QWidget* parent = parentWidget();
@@ -708,8 +738,9 @@ const VitrelWidget::Converted& VitrelWidget::ConvertedOf(const Frame& frame) {
     }
   }
   if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
-  Converted converted{frame, std::move(reused), {}};
+  Converted converted{frame, std::move(reused), {}, PixelRatio()};
   converted.shape = ConvertFrame(*frame, converted.image);
+  converted.image.setDevicePixelRatio(converted.ratio);
   mConverted.push_back(std::move(converted));
   return mConverted.back();
 }
@@ -720,14 +751,15 @@ Status VitrelWidget::SetMaskPicture(const Frame& frame) {
   // so the mask is rebuilt only when the shape's key differs.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
   const Converted& converted = ConvertedOf(frame);
-  if (converted.shape == mShape) return Status::Ok();
+  if (converted.shape == mShape && converted.ratio == mShapeRatio) return Status::Ok();
   mShape = converted.shape;
+  mShapeRatio = converted.ratio;
   if (mShape.IsOpaque()) {
     clearMask();
   } else {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    setMask(QBitmap::fromImage(converted.image.createAlphaMask()));
+    setMask(LogicalMask(converted.image));
   }
   return Status::Ok();
 }
@@ -739,7 +771,9 @@ Status VitrelWidget::SetPicture(const Frame& frame) {
   mFrame = converted.image;
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended, and Qt need not paint what lies beneath.
-  mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible();
+  // With more device pixels to a pixel the mask, in pixels, also lets
+  // through the transparent device pixels beside an edge.
+  mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible() && converted.ratio == 1.0;
   UpdatePaintMode();
   update();
   return Status::Ok();
@@ -750,6 +784,15 @@ void VitrelWidget::UpdatePaintMode() {
   if (testAttribute(Qt::WA_OpaquePaintEvent) != covers) setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
-std::shared_ptr<Font> VitrelWidget::BufferFont() { return mFont; }
+std::shared_ptr<Font> VitrelWidget::BufferFont() { return mDeviceFont; }
+
+bool VitrelWidget::FollowPixelRatio() {
+  const double ratio = PixelRatio();
+  if (ratio == mFontRatio) return false;
+  mFontRatio = ratio;
+  mDeviceFont = ratio == 1.0 ? mFont : MakeBufferFont(ratio);
+  mButton->ReloadBufferFont();
+  return true;
+}
 
 }  // namespace vitrel::qt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBitmap>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -38,6 +39,11 @@ struct FrameShape {
 // premultiplying changes nothing), and returns its shape. Reuses `out`'s
 // pixels when it has the size and holds them alone.
 FrameShape ConvertFrame(const Image& image, QImage& out);
+
+// The widget's mask for a converted frame, in the widget's pixels: a pixel
+// is in it where any of its device pixels is opaque (at a device pixel ratio
+// of 1, exactly the opaque pixels).
+[[nodiscard]] QBitmap LogicalMask(const QImage& frame);
 
 // A converted frame drawn halfway toward `face`, transparent pixels kept:
 // the look of a disabled button.
@@ -153,6 +159,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   void redrawn(int asked, int painted);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -222,14 +229,20 @@ class VitrelWidget : public QWidget, private ControlHost {
     Frame source;
     QImage image;
     FrameShape shape;
+    double ratio = 1.0;  // device pixels to the widget's
   };
   const Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
   // The frame as a disabled widget shows it.
   const QImage& DisabledFrame();
   void Keep(Status status);
-  // The font the control prints its caption with: the widget's font.
-  [[nodiscard]] std::shared_ptr<Font> MakeBufferFont() const;
+  // The font the control prints its caption with: the widget's font, at
+  // `scale` device pixels to a pixel.
+  [[nodiscard]] std::shared_ptr<Font> MakeBufferFont(double scale = 1.0) const;
+  // The buffer's pixels to the widget's: its device pixel ratio.
+  [[nodiscard]] double PixelRatio() const { return devicePixelRatioF(); }
+  // Takes a new device pixel ratio into the buffer's font; true if it changed.
+  bool FollowPixelRatio();
   // Draws the state last asked for again, after a change the control does
   // not hear of (palette, font); false once the widget is gone.
   bool Redraw();
@@ -243,7 +256,9 @@ class VitrelWidget : public QWidget, private ControlHost {
   PaletteColors mColors;
   QTimer mTimer;
   bool mDesignMode;
-  std::shared_ptr<Font> mFont;
+  std::shared_ptr<Font> mFont;        // measures the caption for the size hints
+  std::shared_ptr<Font> mDeviceFont;  // prints it: mFont at the device pixel ratio
+  double mFontRatio = 1.0;            // mDeviceFont's
   std::shared_ptr<Core> mCore;
   VitrelButton* mButton = nullptr;  // mCore's
   int mCalls = 0;                   // calls into the control under way
@@ -255,7 +270,8 @@ class VitrelWidget : public QWidget, private ControlHost {
     Color face;
     QImage image;
   } mDisabled;
-  FrameShape mShape;          // of the mask last applied
+  FrameShape mShape;
+  double mShapeRatio = 1.0;          // of the mask last applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   Status mLastStatus;
