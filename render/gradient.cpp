@@ -24,13 +24,13 @@ Color GradientColor(std::int32_t index, std::int32_t divisor, Color start, Color
 
 Status FillBand(detail::PlannedPaint& paint, std::int32_t first, std::int32_t last, std::int32_t rowOffset,
                 std::int32_t startColumn, std::int32_t endColumn, std::int32_t divisor, Color start, Color end) {
+  // Only a band of a single index can meet a zero divisor (the XP face of a
+  // control four pixels high), and a later band repaints that line.
+  if (last < first || divisor == 0) return Status::Ok();
+  const Color* colours = paint.Gradient(first, last, divisor, start, end);
   for (std::int32_t i = first; i <= last; ++i) {
-    // Only a band of a single index can meet a zero divisor (the XP face of
-    // a control four pixels high), and a later band repaints that line.
-    if (divisor == 0) continue;
     const std::int32_t row = i + rowOffset;
-    VITREL_TRY(paint.Line(startColumn, row, endColumn, row,
-                            GradientColor(i, divisor, start, end)));
+    VITREL_TRY(paint.Line(startColumn, row, endColumn, row, colours[i - first]));
   }
   return Status::Ok();
 }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include <vitrel/render/gradient.h>
 #include <vitrel/render/pixel_fill.h>
 
 namespace vitrel::detail {
@@ -24,6 +25,7 @@ float ToFloat(std::int32_t value) { return static_cast<float>(value); }
 PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
     : mSurface(surface),
       mPlan(storage.colours),
+      mGradients(storage.gradients),
       mBandAt(storage.bandAt),
       mPlanning(!surface.IsWatched() && cuts.size() <= kMaxCuts),
       mWidth(surface.Width()),
@@ -44,26 +46,39 @@ PlannedPaint::Box PlannedPaint::Clip(int x1, int y1, int x2, int y2) const {
   return {std::max(x1, 0), std::max(y1, 0), std::min(x2, mWidth - 1), std::min(y2, mHeight - 1)};
 }
 
-bool PlannedPaint::Fits(const Box& box) const {
+bool PlannedPaint::TrySet(const Box& box, Color plain) {
   if (box.x1 > box.x2 || box.y1 > box.y2) return true;  // sets nothing
-  return BandAt(box.x1) >= 0 && BandAt(box.x2 + 1) >= 0;
-}
-
-void PlannedPaint::Set(const Box& box, Color plain) {
-  if (box.x1 > box.x2 || box.y1 > box.y2) return;
   const int first = BandAt(box.x1), end = BandAt(box.x2 + 1);
-  assert(first >= 0 && end > first);
+  if (first < 0 || end < 0) return false;
+  assert(end > first);
   if (first == 0 && end == mBands) {
     // whole rows: one run over all of them
     FillPixels(mPlan.data() + static_cast<std::size_t>(box.y1) * static_cast<std::size_t>(mBands),
                static_cast<std::size_t>(box.y2 - box.y1 + 1) * static_cast<std::size_t>(mBands), plain);
     if (box.y1 == 0 && box.y2 == mHeight - 1) mAllSet = true;
-    return;
+    return true;
   }
   for (int y = box.y1; y <= box.y2; ++y) {
     Color* bands = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
     std::fill(bands + first, bands + end, plain);
   }
+  return true;
+}
+
+const Color* PlannedPaint::Gradient(std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                                    Color end) {
+  assert(last >= first && divisor != 0);
+  GradientMemo& memo = mGradients[mNextGradient++ % mGradients.size()];
+  if (!memo.known || memo.first != first || memo.last != last || memo.divisor != divisor || memo.start != start ||
+      memo.end != end) {
+    memo.colours.resize(static_cast<std::size_t>(last - first) + 1);
+    for (std::int32_t i = first; i <= last; ++i) {
+      memo.colours[static_cast<std::size_t>(i - first)] = GradientColor(i, divisor, start, end);
+    }
+    memo.known = true;
+    memo.first = first, memo.last = last, memo.divisor = divisor, memo.start = start, memo.end = end;
+  }
+  return memo.colours.data();
 }
 
 Result<Color> PlannedPaint::Plain(Color color) const {
@@ -74,7 +89,7 @@ Result<Color> PlannedPaint::Plain(Color color) const {
 Status PlannedPaint::Clear() {
   if (!mPlanning) return mSurface.Clear();
   VITREL_TRY_ASSIGN(const Color plain, Plain(mSurface.BackColor()));
-  Set(Clip(0, 0, mWidth - 1, mHeight - 1), plain);
+  (void)TrySet(Clip(0, 0, mWidth - 1, mHeight - 1), plain);  // the whole buffer always keeps to the bands
   return Status::Ok();
 }
 
@@ -84,11 +99,10 @@ Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t 
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
   const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
   const Box box = Clip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-  if (!Fits(box)) {
+  if (!TrySet(box, plain)) {
     VITREL_TRY(StopPlanning());
     return direct();
   }
-  Set(box, plain);
   return Status::Ok();
 }
 
@@ -97,15 +111,14 @@ Status PlannedPaint::PSet(std::int32_t xi, std::int32_t yi, Color color) {
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
   const int x = ToPixel(xi), y = ToPixel(yi);
   const Box box = Clip(x, y, x, y);
-  if (!Fits(box)) {
+  if (!TrySet(box, plain)) {
     VITREL_TRY(StopPlanning());
     return mSurface.PSet(ToFloat(xi), ToFloat(yi), color);
   }
-  Set(box, plain);
   return Status::Ok();
 }
 
-Status PlannedPaint::Line(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
+Status PlannedPaint::AnyLine(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
   if (!mPlanning) return mSurface.Line(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color);
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
   const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
@@ -123,8 +136,7 @@ Status PlannedPaint::Line(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, 
     if (dy == 0 && dx < 0) box = Clip(x2 + 1, y1, x1, y1);
     if (dx == 0 && dy > 0) box = Clip(x1, y1, x1, y2 - 1);
     if (dx == 0 && dy < 0) box = Clip(x1, y2 + 1, x1, y1);
-    if (!Fits(box)) return direct();
-    Set(box, plain);
+    if (!TrySet(box, plain)) return direct();
     return Status::Ok();
   }
   const auto step = [&](auto&& visit) {
@@ -148,11 +160,13 @@ Status PlannedPaint::Line(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, 
     }
     return true;
   };
-  if (!step([&](int x, int y) { return Fits(Clip(x, y, x, y)); })) return direct();
-  step([&](int x, int y) {
-    Set(Clip(x, y, x, y), plain);
-    return true;
-  });
+  // Every pixel must keep to the bands before any is planned.
+  const auto fits = [&](int x, int y) {
+    const Box box = Clip(x, y, x, y);
+    return box.x1 > box.x2 || box.y1 > box.y2 || (BandAt(box.x1) >= 0 && BandAt(box.x2 + 1) >= 0);
+  };
+  if (!step(fits)) return direct();
+  step([&](int x, int y) { return TrySet(Clip(x, y, x, y), plain); });
   return Status::Ok();
 }
 

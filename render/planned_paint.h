@@ -15,11 +15,21 @@
 
 namespace vitrel::detail {
 
+// The colours of one gradient over a range of indices, kept while the
+// paints that ask for it ask for the same.
+struct GradientMemo {
+  bool known = false;
+  std::int32_t first = 0, last = -1, divisor = 0;
+  Color start, end;
+  std::vector<Color> colours;  // index i's colour at i - first
+};
+
 // What a plan keeps between paints, so that a paint of a settled size
-// allocates nothing.
+// allocates nothing and works out no gradient again.
 struct PlanStorage {
-  std::vector<Color> colours;  // a colour per row and band
-  std::vector<std::int32_t> bandAt;    // per column 0 ... width: the band starting there, or -1
+  std::vector<Color> colours;        // a colour per row and band
+  std::vector<std::int32_t> bandAt;  // per column 0 ... width: the band starting there, or -1
+  std::array<GradientMemo, 4> gradients;  // a paint's gradients, in the order it asks for them
 };
 
 // The plan keeps one colour per row and column band, the bands lying
@@ -44,9 +54,29 @@ class PlannedPaint {
   // coordinates are whole pixels, handed to the surface in single precision,
   // which holds every coordinate of a buffer exactly.
   Status Clear();
-  Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
+  Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
+    // Most lines of a face run left to right along one row in a plain
+    // colour: planned here, without the general path's steps.
+    if (mPlanning && y1 == y2 && x1 < x2 && color.IsPlain()) {
+      if (y1 < 0 || y1 >= mHeight) return Status::Ok();
+      const int from = std::max(x1, 0), to = std::min(x2, mWidth);  // columns [from, to)
+      if (from >= to) return Status::Ok();
+      const int first = BandAt(from), end = BandAt(to);
+      if (first >= 0 && end >= 0) {
+        Color* bands = mPlan.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(mBands);
+        std::fill(bands + first, bands + end, color);
+        return Status::Ok();
+      }
+    }
+    return AnyLine(x1, y1, x2, y2, color);
+  }
   Status FilledBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
   Status PSet(std::int32_t x, std::int32_t y, Color color);
+
+  // GradientColor(i, divisor, start, end) for i = first ... last (last >=
+  // first, divisor not 0), at [i - first]; valid until the next call.
+  [[nodiscard]] const Color* Gradient(std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                                      Color end);
 
   // Writes what was planned. Called once after the last operation, also
   // after a failed one: what came before a failure stays drawn.
@@ -58,15 +88,18 @@ class PlannedPaint {
   };
   // The band starting at column x (mBands for the buffer's width), or -1.
   [[nodiscard]] int BandAt(int x) const { return mBandAt[static_cast<std::size_t>(x)]; }
-  [[nodiscard]] bool Fits(const Box& box) const;
-  void Set(const Box& box, Color plain);
+  // Plans the box, or says it does not keep to the bands.
+  [[nodiscard]] bool TrySet(const Box& box, Color plain);
   [[nodiscard]] Box Clip(int x1, int y1, int x2, int y2) const;
   [[nodiscard]] Result<Color> Plain(Color color) const;
+  Status AnyLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
   // Writes the plan and draws directly from now on.
   Status StopPlanning();
 
   Surface& mSurface;
   std::vector<Color>& mPlan;
+  std::array<GradientMemo, 4>& mGradients;
+  std::size_t mNextGradient = 0;
   const std::vector<std::int32_t>& mBandAt;
   bool mAllSet = false;  // every pixel planned, so the buffer's old pixels are not needed
   bool mPlanning;
