@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -243,12 +244,14 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // Per paint: Crystal's shading of the base by shade step (below 100 %),
   // and IceBlock's glow over the base by distance step.
   constexpr std::int32_t kShadeSteps = 2 * 1024;
-  std::array<Color, kShadeSteps> shadeByStep;
+  std::array<Color, kShadeSteps> shadeByStep, shadeReversed;
   std::array<Color, 25> glow{};
   const bool shadesTabled = look == RoundedLook::kCrystal && 2 * R <= kShadeSteps;
   const auto shadeOf = [&](std::int32_t step) { return BlendPlain(Color(), plainBase, std::min((step * 50) / R, 100)); };
   if (shadesTabled) {
-    for (std::int32_t k = 0; k < 2 * R; ++k) shadeByStep[static_cast<std::size_t>(k)] = shadeOf(k);
+    for (std::int32_t k = 0; k < 2 * R; ++k) {
+      shadeByStep[static_cast<std::size_t>(k)] = shadeReversed[static_cast<std::size_t>(2 * R - 1 - k)] = shadeOf(k);
+    }
   }
   if (look == RoundedLook::kIceBlock) {
     for (std::int32_t d = 0; d < 25; ++d) glow[static_cast<std::size_t>(d)] = BlendPlain(bright, plainBase, 4 * d);
@@ -287,6 +290,12 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     for (std::uint32_t r = firstRun; r < endRun; ++r) {
       const RoundedRun& run = rows.runs[r];
       Color color;
+      if (run.kind == RunKind::kGlow) {  // most of IceBlock's runs
+        color = gradient(glow[static_cast<std::size_t>(run.param)]);
+        fill(row, run.from, run.end, color);
+        fill(row, W - run.end + 1, W - run.from + 1, color);
+        continue;
+      }
       switch (run.kind) {
         case RunKind::kCleared: color = cleared; break;
         case RunKind::kDark: color = dark; break;
@@ -298,6 +307,22 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
           break;
         case RunKind::kShade:
           // edge shading, from black towards the base: a step per column
+          if (shadesTabled && towardsBright == 0) {
+            // no gradient on this row: the steps' colours straight from the
+            // table, and the mirror from the table reversed
+            const std::int32_t from = std::max(run.from, 0), end = std::min(run.end, width);
+            if (from < end) {
+              std::memcpy(row + from, shadeByStep.data() + run.param + from,
+                          static_cast<std::size_t>(end - from) * sizeof(Color));
+            }
+            // column x = W - i takes step param + W - x
+            const std::int32_t mirrorFrom = std::max(W - run.end + 1, 0), mirrorEnd = std::min(W - run.from + 1, width);
+            if (mirrorFrom < mirrorEnd) {
+              std::memcpy(row + mirrorFrom, shadeReversed.data() + (2 * R - 1 - run.param - W + mirrorFrom),
+                          static_cast<std::size_t>(mirrorEnd - mirrorFrom) * sizeof(Color));
+            }
+            continue;
+          }
           for (std::int32_t i = run.from; i < run.end; ++i) {
             const std::int32_t step = run.param + i;
             const Color shaded = gradient(shadesTabled ? shadeByStep[static_cast<std::size_t>(step)] : shadeOf(step));
