@@ -20,7 +20,7 @@ void QtFlip(benchmark::State& state, eStyle style, int width, int height) {
   QWidget window;
   window.resize(width + 20, height + 20);
   auto* button = new qt::VitrelWidget(&window);
-  button->setStyle(static_cast<qt::VitrelWidget::Style>(style));
+  button->setButtonStyle(static_cast<qt::VitrelWidget::Style>(style));
   button->setGeometry(10, 10, width, height);
   QCursor::setPos(-1000, -1000);  // nowhere near, so each leave check finds the pointer gone
   window.show();

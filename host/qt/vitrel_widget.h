@@ -129,7 +129,8 @@ class VitrelWidget : public QWidget, private ControlHost {
   // size.
   [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] QSize minimumSizeHint() const override;
-  // The last published frame, as painted.
+  // The last published frame, as painted while enabled: premultiplied
+  // ARGB32 in device pixels, carrying the device pixel ratio.
   [[nodiscard]] const QImage& frame() const { return mFrame; }
 
   // The control's notifications for the container, public for hosts that
@@ -292,7 +293,8 @@ class VitrelWidget : public QWidget, private ControlHost {
 // The stored colour of a colour property's QColor: a system colour for an
 // alpha of 224 ... 254, else the plain colour (the control draws opaque).
 [[nodiscard]] Color FromPropertyColor(const QColor& color);
-// An image with mask-coloured pixels fully transparent.
+// An image with mask-coloured pixels fully transparent, in premultiplied
+// ARGB32.
 [[nodiscard]] QImage ToQImage(const Image& image);
 // Qt's key to the control's key code: Return and Enter are 13.
 [[nodiscard]] std::int16_t KeyCode(int qtKey);
