@@ -216,3 +216,38 @@ INSTANTIATE_TEST_SUITE_P(InsideQt, DeletedFromItsSignal,
 
 }  // namespace
 }  // namespace vitrel::qt
+
+namespace vitrel::qt {
+namespace {
+
+// A slot that runs an event loop of its own, as a modal dialog opened from
+// `clicked` does: the poll's ticks wait until the slot returns, so the
+// control never hears a tick in the middle of its click.
+TEST(ReentrancyTest, NoTickInterruptsANotification) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* button = new VitrelWidget(&window);
+  button->setGeometry(10, 10, 120, 40);
+  QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(20);
+  std::vector<std::string> words;
+  QObject::connect(button, &VitrelWidget::mouseLeft, [&words] { words.emplace_back("MouseLeave"); });
+  QObject::connect(button, &VitrelWidget::clicked, [&words] {
+    words.emplace_back("Click");
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();  // ticks are due all along: the pointer is away
+    words.emplace_back("Click returns");
+  });
+  const QPointF at(20, 20);
+  QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &move);  // the poll runs
+  QTest::mouseClick(button, Qt::LeftButton, {}, at.toPoint());
+  for (int i = 0; i < 100 && words.size() < 3; ++i) QTest::qWait(5);
+  EXPECT_EQ(words, (std::vector<std::string>{"Click", "Click returns", "MouseLeave"}));
+}
+
+}  // namespace
+}  // namespace vitrel::qt
