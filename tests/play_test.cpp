@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -16,7 +17,9 @@
 #endif
 #endif
 #ifdef VITREL_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; g++ ships the runtime but not this
+// header, so the one function is declared here.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
