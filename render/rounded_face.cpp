@@ -38,6 +38,21 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
   return n > k * k + k ? k + 1 : k;
 }
 
+// to[k] = from[-k] for k = 0 ... count - 1: a row's half, mirrored.
+inline void CopyReversed(Color* to, const Color* from, std::int32_t count) {
+  std::int32_t k = 0;
+#if defined(__GNUC__) && !defined(__clang__)
+  using Quad = std::uint32_t __attribute__((vector_size(16)));
+  for (; k + 4 <= count; k += 4) {
+    Quad quad;
+    std::memcpy(&quad, from - k - 3, sizeof quad);
+    quad = __builtin_shuffle(quad, Quad{3, 2, 1, 0});
+    std::memcpy(static_cast<void*>(to + k), &quad, sizeof quad);
+  }
+#endif
+  for (; k < count; ++k) to[k] = from[-k];
+}
+
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
 
@@ -153,6 +168,9 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
   rows.W = W, rows.H = H, rows.R = R, rows.look = look;
   rows.rowStart.clear();
   rows.runs.clear();
+  rows.leastGlow.clear();
+  rows.leastGlowHighlight.clear();
+  rows.scratch.assign(static_cast<std::size_t>(W / 2) + 1 + 8, Color());
 
   std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
   const RoundRect inner(1, 1, W - 2, H - 2, R, rootsR);
@@ -212,15 +230,34 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
       if (d >= 25) return {isHighlight ? RunKind::kHighlight : RunKind::kBase, 0};
       return {isHighlight ? RunKind::kGlowHighlight : RunKind::kGlow, d};
     };
+    std::int32_t leastGlow = 25, leastGlowHighlight = 25;
     for (std::int32_t i = 0; i <= last; ++i) {
       const auto [kind, param] = classify(i);
       if (!rows.runs.empty() && rows.rowStart.back() < rows.runs.size() && rows.runs.back().kind == kind &&
           rows.runs.back().param == param) {
         rows.runs.back().end = i + 1;
-      } else {
-        rows.runs.push_back({i, i + 1, kind, param});
+        continue;
       }
+      std::uint8_t slot = kSlotCleared;
+      switch (kind) {
+        case RunKind::kCleared: slot = kSlotCleared; break;
+        case RunKind::kDark: slot = kSlotDark; break;
+        case RunKind::kBase: slot = kSlotBase; break;
+        case RunKind::kHighlight: slot = kSlotHighlight; break;
+        case RunKind::kShade: break;
+        case RunKind::kGlow:
+          slot = static_cast<std::uint8_t>(kSlotGlow + param);
+          leastGlow = std::min(leastGlow, param);
+          break;
+        case RunKind::kGlowHighlight:
+          slot = static_cast<std::uint8_t>(kSlotGlowHighlight + param);
+          leastGlowHighlight = std::min(leastGlowHighlight, param);
+          break;
+      }
+      rows.runs.push_back({i, i + 1, kind, slot, param});
     }
+    rows.leastGlow.push_back(leastGlow);
+    rows.leastGlowHighlight.push_back(leastGlowHighlight);
   }
   rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
 }
@@ -287,15 +324,54 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
 
     const std::uint32_t firstRun = rows.rowStart[static_cast<std::size_t>(j)];
     const std::uint32_t endRun = rows.rowStart[static_cast<std::size_t>(j) + 1];
+    if (look == RoundedLook::kIceBlock) {
+      // The glow cuts a row into many short runs. The row's colours are
+      // worked out first, in a palette; then the left half is put together
+      // in the scratch row, each short run by one or two 16-byte stores
+      // that may run on into the next run (which overwrites them) or the
+      // scratch's margin; then the half goes to the row as it is and
+      // mirrored.
+      std::array<Color, kPaletteSize> palette;
+      palette[kSlotCleared] = cleared;
+      palette[kSlotDark] = dark;
+      palette[kSlotBase] = baseRow;
+      palette[kSlotHighlight] = highlightRow;
+      for (std::int32_t d = rows.leastGlow[static_cast<std::size_t>(j)]; d < 25; ++d) {
+        palette[kSlotGlow + static_cast<std::size_t>(d)] = gradient(glow[static_cast<std::size_t>(d)]);
+      }
+      for (std::int32_t d = rows.leastGlowHighlight[static_cast<std::size_t>(j)]; d < 25; ++d) {
+        palette[kSlotGlowHighlight + static_cast<std::size_t>(d)] = gradient(BlendPlain(bright, highlightColor, 4 * d));
+      }
+      // The left half is put together in the scratch row, each short run by
+      // one or two 16-byte stores that may run on into the next run (which
+      // overwrites them) or the scratch's margin; then the half goes to the
+      // row as it is and mirrored.
+      Color* const half = rows.scratch.data();
+      for (std::uint32_t r = firstRun; r < endRun; ++r) {
+        const RoundedRun& run = rows.runs[r];
+        const Color color = palette[run.slot];
+        const std::int32_t length = run.end - run.from;
+        if (length <= 8) {
+          const Color quad[4] = {color, color, color, color};
+          std::memcpy(half + run.from, quad, sizeof quad);
+          if (length > 4) std::memcpy(half + run.from + 4, quad, sizeof quad);
+        } else {
+          FillPixels(half + run.from, static_cast<std::size_t>(length), color);
+        }
+      }
+      const std::int32_t last = W / 2;
+      const std::int32_t leftEnd = std::min(last + 1, width);
+      if (leftEnd > 0) std::memcpy(row, half, static_cast<std::size_t>(leftEnd) * sizeof(Color));
+      // column x = W - i takes the half's column i
+      const std::int32_t mirrorFrom = std::max(W - last, 0), mirrorEnd = std::min(W + 1, width);
+      if (mirrorFrom < mirrorEnd) CopyReversed(row + mirrorFrom, half + (W - mirrorFrom), mirrorEnd - mirrorFrom);
+      fill(row, W + 1, width, cleared);  // a buffer wider than the face
+      continue;
+    }
+
     for (std::uint32_t r = firstRun; r < endRun; ++r) {
       const RoundedRun& run = rows.runs[r];
       Color color;
-      if (run.kind == RunKind::kGlow) {  // most of IceBlock's runs
-        color = gradient(glow[static_cast<std::size_t>(run.param)]);
-        fill(row, run.from, run.end, color);
-        fill(row, W - run.end + 1, W - run.from + 1, color);
-        continue;
-      }
       switch (run.kind) {
         case RunKind::kCleared: color = cleared; break;
         case RunKind::kDark: color = dark; break;

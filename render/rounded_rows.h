@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <vitrel/render/colour.h>
+
 namespace vitrel::detail {
 
 enum class RoundedLook : std::uint8_t {
@@ -25,10 +27,17 @@ enum class RunKind : std::uint8_t {
   kGlowHighlight = 6,  // the same under the highlight
 };
 
+// Where a run of one colour finds it in its row's palette.
+inline constexpr std::uint8_t kSlotCleared = 0, kSlotDark = 1, kSlotBase = 2, kSlotHighlight = 3;
+inline constexpr std::uint8_t kSlotGlow = 4;                // + the distance step, 0 ... 24
+inline constexpr std::uint8_t kSlotGlowHighlight = 4 + 25;  // + the distance step
+inline constexpr std::size_t kPaletteSize = 4 + 25 + 25;
+
 struct RoundedRun {
   std::int32_t from;  // first column
   std::int32_t end;   // one past the last column
   RunKind kind;
+  std::uint8_t slot;  // in the row's palette; not for kShade
   std::int32_t param;
 };
 
@@ -38,6 +47,13 @@ struct RoundedRows {
   RoundedLook look = RoundedLook::kCrystal;
   std::vector<std::uint32_t> rowStart;  // row j's runs are runs[rowStart[j] ... rowStart[j + 1])
   std::vector<RoundedRun> runs;
+  // Per row, IceBlock's least distance step on glow runs and on glow runs
+  // under the highlight (25 when there is none): the palette's glow colours
+  // worked out for that row.
+  std::vector<std::int32_t> leastGlow, leastGlowHighlight;
+  // Room for a row's left half and a margin that short runs may write on
+  // into.
+  std::vector<Color> scratch;
 };
 
 }  // namespace vitrel::detail
