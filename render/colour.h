@@ -70,9 +70,16 @@ class SystemColorTable final : public ColorTranslator {
   static constexpr std::uint16_t kButtonFace = 15;
 
   SystemColorTable();
+  SystemColorTable(const SystemColorTable&) = default;
+  // Takes the other table's colours as one more change of this one.
+  SystemColorTable& operator=(const SystemColorTable& other) {
+    mColors = other.mColors;
+    ++mGeneration;
+    return *this;
+  }
 
   [[nodiscard]] Result<Color> TranslateSystemColor(Color color) const override;
-  // Counts the changes made with Set.
+  // Counts the changes made to this table.
   [[nodiscard]] std::uint64_t Generation() const override { return mGeneration; }
   void Set(std::uint16_t index, Color plain);
   [[nodiscard]] Color Get(std::uint16_t index) const { return mColors.at(index); }

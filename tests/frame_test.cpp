@@ -229,6 +229,21 @@ TEST_F(ReuseTest, TheSameColourAgainKeepsTheFrames) {
   EXPECT_EQ(Draw(eState::eHover), hover);
 }
 
+TEST_F(ReuseTest, AColourTableCopiedInCountsAsAChange) {
+  // Both tables have had one change; the copy is one more for the host's.
+  ASSERT_TRUE(host.Button().SetStyle(eStyle::Crystal).IsOk());
+  host.SystemColors().Set(SystemColorTable::kButtonFace, Color::FromRgb(200, 40, 40));
+  ASSERT_TRUE(host.Button().SetColorButtonHover(Color::System(SystemColorTable::kButtonFace)).IsOk());
+  const Image red = *Draw(eState::eHover);
+  SystemColorTable green;
+  green.Set(SystemColorTable::kButtonFace, Color::FromRgb(40, 200, 40));
+  host.SystemColors() = green;
+  const Image drawn = *Draw(eState::eHover);
+  EXPECT_NE(drawn, red);
+  host.SetReusedFrames(0);
+  EXPECT_EQ(*Draw(eState::eHover), drawn);
+}
+
 TEST_F(ReuseTest, ZeroFramesDrawsEveryRedraw) {
   host.SetReusedFrames(0);
   const Frame hover = Draw(eState::eHover);
