@@ -55,7 +55,7 @@ struct LineParser {
   int number;
   std::string_view line;
   std::vector<std::string_view> words;
-  bool allowFiles = true;
+  const PlayOptions& options;
 
   Status Expected(const std::string& what) const {
     return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": expected " + what);
@@ -118,7 +118,7 @@ struct LineParser {
     }
     if (name == "Picture") {
       if (words[2] == "none") return Status::Ok();
-      if (!allowFiles) return Expected("Picture none: this session reads no files");
+      if (!options.allowFiles) return Expected("Picture none: this session reads no files");
       auto picture = Picture::LoadFile(std::string(words[2]));
       if (!picture.IsOk()) return Expected("a picture file or none: " + picture.GetStatus().Message());
       action.picture = picture.Value();
@@ -155,8 +155,8 @@ struct LineParser {
       action.kind = Kind::kTick;
       action.numbers[0] = 1;
       if (words.size() > 1) VITREL_TRY(Integers(action, 1, 1, "tick [N]"));
-      if (action.numbers[0] < 0 || action.numbers[0] > kMaxTicksPerLine) {
-        return Expected("tick [N] with N not negative and at most " + std::to_string(kMaxTicksPerLine));
+      if (action.numbers[0] < 0 || action.numbers[0] > options.maxTicksPerLine) {
+        return Expected("tick [N] with N not negative and at most " + std::to_string(options.maxTicksPerLine));
       }
     } else if (verb == "cover") {
       action.kind = Kind::kCover;
@@ -172,12 +172,15 @@ struct LineParser {
       action.kind = Kind::kResize;
       VITREL_TRY(Integers(action, 1, 2, "resize W H"));
       if (action.numbers[0] < 0 || action.numbers[1] < 0) return Expected("resize W H with sides not negative");
+      if (options.maxPixels && std::int64_t{action.numbers[0]} * action.numbers[1] > *options.maxPixels) {
+        return Expected("resize W H with at most " + std::to_string(*options.maxPixels) + " pixels");
+      }
     } else if (verb == "set") {
       action.kind = Kind::kSet;
       VITREL_TRY(Set(action));
     } else if (verb == "save" || verb == "load") {
       action.kind = verb == "save" ? Kind::kSave : Kind::kLoad;
-      if (!allowFiles) return Expected("no save or load: this session reads and writes no files");
+      if (!options.allowFiles) return Expected("no save or load: this session reads and writes no files");
       const std::size_t most = verb == "save" ? 2 : 3;
       if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
       action.text = std::string(words[1]);
@@ -278,9 +281,9 @@ Status Run(headless::HeadlessHost& host, const PlayAction& action) {
 
 // One line: nullopt for a blank line or a comment.
 Result<std::optional<PlayAction>> ParseLine(std::string_view line, int number, std::string_view source,
-                                            bool allowFiles) {
+                                            const PlayOptions& options) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  LineParser parser{source, number, line, Words(line), allowFiles};
+  LineParser parser{source, number, line, Words(line), options};
   if (parser.words.empty() || parser.words[0].starts_with("#")) return std::optional<PlayAction>();
   VITREL_TRY_ASSIGN(PlayAction action, parser.Parse());
   return std::optional<PlayAction>(std::move(action));
@@ -294,7 +297,10 @@ class Session {
   Session(const PlayOptions& options, std::ostream& out) : mOptions(options), mOut(out) {}
 
   Status Start() {
-    VITREL_TRY_ASSIGN(std::shared_ptr<Font> font, Font::Load());
+    std::shared_ptr<Font> font = mOptions.font;
+    if (font == nullptr) {
+      VITREL_TRY_ASSIGN(font, Font::Load());
+    }
     headless::HeadlessOptions hostOptions;
     hostOptions.font = font;
     mHost = std::make_unique<headless::HeadlessHost>(hostOptions);
@@ -436,7 +442,7 @@ Status EachLine(Next&& next, std::string_view source, const PlayOptions& options
   for (int number = 1;; ++number) {
     VITREL_TRY_ASSIGN(const bool more, next(line, number));
     if (!more) return Status::Ok();
-    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, options.allowFiles));
+    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, options));
     if (action && session != nullptr) {
       if (Status status = session->Run(*action); !status.IsOk()) {
         return InvalidArgument(std::string(source) + ": " + status.Message());
@@ -454,7 +460,7 @@ Result<std::vector<PlayAction>> ParsePlayScript(std::string_view script, std::st
   for (int number = 1;; ++number) {
     VITREL_TRY_ASSIGN(const bool more, lines.Next(line, number, source));
     if (!more) break;
-    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, true));
+    VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, PlayOptions{}));
     if (action) actions.push_back(std::move(*action));
   }
   return actions;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
 #include <vitrel/render/picture.h>
 
 namespace vitrel::app {
@@ -45,6 +48,11 @@ struct PlayOptions {
   // False for a session that must not touch files: save, load, set Picture
   // FILE and frames are then refused as bad lines.
   bool allowFiles = true;
+  // Limits a caller may make tighter than the tool's (a fuzzer does, to
+  // keep every input quick): ticks a line, and pixels a resize may ask for.
+  std::int32_t maxTicksPerLine = kMaxTicksPerLine;
+  std::optional<std::int64_t> maxPixels;
+  std::shared_ptr<Font> font;  // loaded when null
 };
 
 // Runs the script on a new control of the design size on a running headless

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/, and runs each for SECONDS (default 60) from the seed corpus
-# in fuzz/corpus/. New inputs go to build-fuzz/corpus/; a crash is written as
+# in fuzz/corpus/: form documents (inputs up to 256 KiB, enough for the
+# deepest nesting that ever crashed the reader), pictures and play scripts
+# (64 KiB). New inputs go to build-fuzz/corpus/; a crash is written as
 # build-fuzz/crash-* and fails the run.
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
@@ -9,15 +11,17 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DVITREL_FUZZ=ON \
   -DVITREL_BUILD_TESTS=OFF -DVITREL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target form_fuzzer picture_fuzzer
+cmake --build build-fuzz -j "$(nproc)" --target form_fuzzer picture_fuzzer play_fuzzer
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
-for target in form picture; do
+for target in form picture play; do
+  max_len=65536
+  [ "$target" = form ] && max_len=262144
   mkdir -p "build-fuzz/corpus/$target"
   echo "fuzz: $target for ${seconds}s"
   log="build-fuzz/$target.log"
-  if "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build-fuzz/$target-" "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E "^#[0-9]+ +DONE" "$log" || tail -n 1 "$log"
   else

@@ -135,6 +135,8 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   void FailCall(HostCall call, int occurrence = 1);
   void FailSurfaceOp(SurfaceOp op, int occurrence = 1);
   void ClearFaults();
+  // Whether a fault set up is still waiting for its occurrence.
+  [[nodiscard]] bool FaultsPending() const { return !mFaults.empty(); }
 
   // What the control showed and did.
   [[nodiscard]] const Image& Visible() const { return mVisible != nullptr ? *mVisible : mNothing; }
