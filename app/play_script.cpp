@@ -325,6 +325,7 @@ class Session {
   Status Run(const PlayAction& action) {
     const Status status = vitrel::app::Run(*mHost, action);
     PrintTrace();
+    if (mOptions.afterLine) mOptions.afterLine(action.line);
     if (!status.IsOk()) return InvalidArgument("line " + std::to_string(action.line) + ": " + status.Message());
     return mFrameStatus;
   }

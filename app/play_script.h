@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ struct PlayOptions {
   std::int32_t maxTicksPerLine = kMaxTicksPerLine;
   std::optional<std::int64_t> maxPixels;
   std::shared_ptr<Font> font;  // loaded when null
+  // Called after each line has run and its trace is written, with the
+  // line's number.
+  std::function<void(int line)> afterLine;
 };
 
 // Runs the script on a new control of the design size on a running headless

@@ -96,7 +96,7 @@ Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> b
 
 // The most memory the JPEG decoder may take for its own tables and buffers
 // (a progressive picture keeps every coefficient until its last scan).
-constexpr long kJpegWorkMemory = 256L << 20;
+constexpr long kJpegWorkMemory = 128L << 20;
 
 struct JpegError {
   jpeg_error_mgr manager;

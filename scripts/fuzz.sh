@@ -12,7 +12,10 @@ seconds="${1:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DVITREL_FUZZ=ON \
   -DVITREL_BUILD_TESTS=OFF -DVITREL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target form_fuzzer picture_fuzzer play_fuzzer
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# Large decodes come and go: the allocator hands memory back to the system
+# often and keeps a smaller quarantine, so that the process stays within
+# the memory limit however long it runs.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_release_to_os_interval_ms=500:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 for target in form picture play; do

@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace vitrel::test {
 
 // `actions` lines of play script. The control stays small, so that each
-// redraw is cheap; the pointer wanders over it, its edges and beyond.
-inline std::string StormScript(std::uint32_t seed, int actions) {
+// redraw is cheap; the pointer wanders over it, its edges and beyond. Only
+// a button that is up is pressed and only one that is down released (a
+// desktop reports nothing else), a double click comes with every button up,
+// and the pointer is away when the control changes size.
+// With `styles` false the style is never changed.
+inline std::string StormScript(std::uint32_t seed, int actions, bool styles = true) {
   std::mt19937 random(seed);
   const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
   static const char* const kButtons[] = {"left", "right", "middle"};
@@ -20,19 +25,21 @@ inline std::string StormScript(std::uint32_t seed, int actions) {
                                             "Style 3",      "Caption Go",    "Caption", "DisplayHand true",
                                             "DisplayHand false", "PictureAlignment 2", "ColorButtonUp #336699",
                                             "ColorBright #FFEEDD"};
-  static const int kKeys[] = {13, 32, 65, 9};
+  static const int kKeys[] = {13, 32, 65, 27};
   int width = 40, height = 20;
+  bool held[3] = {false, false, false};
   std::string script = "resize 40 20\n";
   for (int i = 0; i < actions; ++i) {
     const int kind = pick(0, 99);
+    const int button = pick(0, 3) == 0 ? pick(0, 2) : 0;  // mostly the left one
+    const bool anyHeld = held[0] || held[1] || held[2];
     if (kind < 35) {
       script += "pointer " + std::to_string(pick(-10, width + 10)) + " " + std::to_string(pick(-10, height + 10)) + "\n";
-    } else if (kind < 47) {
-      script += std::string("press ") + kButtons[pick(0, 2) == 0 ? pick(0, 2) : 0] + "\n";
     } else if (kind < 59) {
-      script += std::string("release ") + kButtons[pick(0, 2) == 0 ? pick(0, 2) : 0] + "\n";
+      script += std::string(held[button] ? "release " : "press ") + kButtons[button] + "\n";
+      held[button] = !held[button];
     } else if (kind < 63) {
-      script += "doubleclick\n";
+      if (!anyHeld) script += "doubleclick\n";
     } else if (kind < 71) {
       script += std::string("key ") + (pick(0, 1) == 0 ? "down " : "up ") + std::to_string(kKeys[pick(0, 3)]) + "\n";
     } else if (kind < 77) {
@@ -42,9 +49,10 @@ inline std::string StormScript(std::uint32_t seed, int actions) {
     } else if (kind < 93) {
       width = pick(8, 64);
       height = pick(8, 32);
-      script += "resize " + std::to_string(width) + " " + std::to_string(height) + "\n";
+      script += "pointer -10 -10\nresize " + std::to_string(width) + " " + std::to_string(height) + "\n";
     } else {
-      script += std::string("set ") + kProperties[pick(0, 12)] + "\n";
+      const char* property = kProperties[pick(0, 12)];
+      if (styles || std::string_view(property).substr(0, 6) != "Style ") script += std::string("set ") + property + "\n";
     }
   }
   return script;

@@ -142,6 +142,8 @@ Status HeadlessHost::Tick(int count) {
 }
 
 Status HeadlessHost::Resize(float width, float height) {
+  // As on a desktop, a window given the size it has hears nothing.
+  if (width == mOptions.width && height == mOptions.height) return Status::Ok();
   mOptions.width = width;
   mOptions.height = height;
   PlaceControl();
