@@ -22,12 +22,17 @@ constexpr std::int32_t kCoordinateLimit = 1 << 22;
 int ToPixel(float value) { return std::clamp(RoundToInt(value), -kCoordinateLimit, kCoordinateLimit); }
 int Limit(std::int32_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
 
+// Each channel (a * (255 - alpha) + b * alpha + 127) / 255, for plain
+// colours. Red and blue are worked on together, in the two 16-bit halves of
+// one word: each half stays below 65536, and for every such x,
+// (x + 1 + (x >> 8)) >> 8 is x / 255.
 Color Mix(Color under, Color over, unsigned alpha) {
-  const auto channel = [&](unsigned a, unsigned b) {
-    return static_cast<std::uint8_t>((a * (255 - alpha) + b * alpha + 127) / 255);
-  };
-  return Color::FromRgb(channel(under.Red(), over.Red()), channel(under.Green(), over.Green()),
-                        channel(under.Blue(), over.Blue()));
+  const std::uint32_t keep = 255 - alpha, u = under.Value(), o = over.Value();
+  std::uint32_t redBlue = (u & 0xFF00FFu) * keep + (o & 0xFF00FFu) * alpha + 0x7F007Fu;
+  std::uint32_t green = ((u >> 8) & 0xFFu) * keep + ((o >> 8) & 0xFFu) * alpha + 0x7Fu;
+  redBlue = ((redBlue + 0x10001u + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  green = ((green + 1 + (green >> 8)) >> 8) & 0xFFu;
+  return Color(redBlue | (green << 8));
 }
 
 // A caption or picture pixel of partial coverage over `under`. Sharp over
