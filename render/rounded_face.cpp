@@ -298,6 +298,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // need not be copied back; with one, a refused row leaves the rows
   // before it and the rest as they were.
   const bool repaintsAll = !surface.IsWatched();
+  std::array<Color, kPaletteSize> palette;  // IceBlock's colours of one row
   const std::int32_t width = surface.Width(), height = surface.Height();
   const std::int32_t halfH = H / 2;
   const auto fill = [&](Color* row, std::int32_t from, std::int32_t end, Color color) {
@@ -326,12 +327,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     const std::uint32_t endRun = rows.rowStart[static_cast<std::size_t>(j) + 1];
     if (look == RoundedLook::kIceBlock) {
       // The glow cuts a row into many short runs. The row's colours are
-      // worked out first, in a palette; then the left half is put together
-      // in the scratch row, each short run by one or two 16-byte stores
-      // that may run on into the next run (which overwrites them) or the
-      // scratch's margin; then the half goes to the row as it is and
-      // mirrored.
-      std::array<Color, kPaletteSize> palette;
+      // worked out first, in a palette.
       palette[kSlotCleared] = cleared;
       palette[kSlotDark] = dark;
       palette[kSlotBase] = baseRow;
