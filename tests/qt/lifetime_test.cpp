@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -149,13 +150,19 @@ class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, De
     doomed->setGeometry(10, 10, 120, 40);
     neighbour = new VitrelWidget(&window);
     neighbour->setGeometry(10, 100, 120, 40);
+    QSignalSpy neighbourLeft(neighbour.data(), &VitrelWidget::mouseLeft);
     QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy doomedLeft(doomed.data(), &VitrelWidget::mouseLeft);
     doomed->setFocus();
-    QTest::qWait(20);  // the ticks after creation
+    // The next tick, after the focus (or the first after creation, if a
+    // loaded machine has not let it come yet), finds the pointer away and
+    // stops the poll; the neighbour's first does the same.
+    ASSERT_TRUE(doomedLeft.count() > 0 || doomedLeft.wait(5000));
+    ASSERT_TRUE(neighbourLeft.count() > 0 || neighbourLeft.wait(5000));
   }
 
   QWidget window;
@@ -228,10 +235,11 @@ TEST(ReentrancyTest, NoTickInterruptsANotification) {
   window.resize(300, 200);
   auto* button = new VitrelWidget(&window);
   button->setGeometry(10, 10, 120, 40);
+  QSignalSpy created(button, &VitrelWidget::mouseLeft);
   QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::qWait(20);
+  ASSERT_TRUE(created.count() > 0 || created.wait(5000));  // the tick after creation
   std::vector<std::string> words;
   QObject::connect(button, &VitrelWidget::mouseLeft, [&words] { words.emplace_back("MouseLeave"); });
   QObject::connect(button, &VitrelWidget::clicked, [&words] {

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -89,10 +90,11 @@ class WindowPixelsTest : public ::testing::Test {
     window.resize(260, 180);
     button = new VitrelWidget(&window);
     button->setGeometry(20, 30, 160, 60);
+    QSignalSpy created(button, &VitrelWidget::mouseLeft);
     QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(20);  // the tick after creation
+    ASSERT_TRUE(created.count() > 0 || created.wait(5000));  // the tick after creation
   }
 
   // One hover: a move, then Qt reporting the pointer gone.

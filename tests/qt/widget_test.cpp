@@ -42,16 +42,18 @@ class WidgetTest : public ::testing::Test {
     other->setGeometry(200, 150, 10, 10);
     button = new VitrelWidget(&window);
     button->setGeometry(40, 40, 120, 40);
+    // The timer runs from creation; its first tick with the pointer away
+    // raises MouseLeave. Each test starts after it, however late a loaded
+    // machine lets it come.
+    recorder = std::make_unique<Recorder>(*button);
     QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));  // away from the button
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
-    // The timer runs from creation; its first tick with the pointer away
-    // raises MouseLeave. Start each test after it.
-    recorder = std::make_unique<Recorder>(*button);
-    QTest::qWait(20);
+    for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
+    ASSERT_TRUE(Has("MouseLeave"));
     recorder->words.clear();
   }
 
@@ -63,11 +65,12 @@ class WidgetTest : public ::testing::Test {
     QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));
     QTest::mouseMove(&window, QPoint(280, 180));
   }
+  [[nodiscard]] bool Has(const std::string& word) const {
+    return std::find(recorder->words.begin(), recorder->words.end(), word) != recorder->words.end();
+  }
   // Waits for the poll to find the pointer elsewhere.
   void WaitForLeave() {
-    for (int i = 0; i < 100 && std::find(recorder->words.begin(), recorder->words.end(), "MouseLeave") == recorder->words.end(); ++i) {
-      QTest::qWait(5);
-    }
+    for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
   }
 
   QWidget window;
