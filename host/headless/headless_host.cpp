@@ -85,7 +85,10 @@ Status HeadlessHost::ResizeAndShow() {
 // User actions.
 
 Status HeadlessHost::MovePointer(std::int32_t x, std::int32_t y) {
-  mPointer = ToScreen(x, y);
+  // A pointer that stays where it is makes no move, as on a desktop.
+  const ScreenPoint to = ToScreen(x, y);
+  if (to == mPointer) return Status::Ok();
+  mPointer = to;
   if (mHeld != 0 ? !mCapture : !IsOverControl()) return Status::Ok();
   return mButton->UserControl_MouseMove(0, 0, static_cast<float>(x), static_cast<float>(y));
 }

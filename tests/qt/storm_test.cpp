@@ -38,11 +38,7 @@ class QWindowSystemInterface {
 namespace vitrel::qt {
 namespace {
 
-// The headless storm test runs 100,000 actions; here the hosts agree over
-// the first 1,400 of this seed's actions. Past them the two part at a move
-// made while two buttons are held (action 1425: the headless control takes
-// it as a new hover, the widget does not), which is not yet explained.
-constexpr int kActions = 1400;
+constexpr int kActions = 100000;
 
 // The trace lines both hosts report: redraws, clicks, enters and leaves, and
 // the changes the widget signals.
@@ -101,9 +97,6 @@ class QtStorm {
     widget = new VitrelWidget(&window);
     widget->setFocusPolicy(Qt::NoFocus);  // focus comes from the script alone
     widget->setGeometry(40, 40, 40, 20);  // the headless host's margin
-    MoveTo(-1000, -1000);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QObject::connect(widget, &VitrelWidget::redrawn, widget, [this](int asked, int painted) {
       Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
           std::string(*NameOf(static_cast<eState>(painted))));
@@ -117,8 +110,13 @@ class QtStorm {
     QObject::connect(widget, &VitrelWidget::PictureAlignmentChanged, widget,
                      [this] { Add("changed PictureAlignment"); });
     QObject::connect(widget, &VitrelWidget::PictureChanged, widget, [this] { Add("changed Picture"); });
-    // The poll's first tick finds the pointer away; the storm starts after.
-    for (int i = 0; i < 200 && std::find(lines.begin(), lines.end(), "event MouseLeave") == lines.end(); ++i) {
+    // Recording from the start: the poll's first tick, which finds the
+    // pointer away, may come as soon as the window shows. The storm starts
+    // after it.
+    MoveTo(-1000, -1000);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 1000 && std::find(lines.begin(), lines.end(), "event MouseLeave") == lines.end(); ++i) {
       QTest::qWait(5);
     }
     EXPECT_FALSE(lines.empty());
