@@ -473,9 +473,15 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
 const QImage& VitrelWidget::DisabledFrame() {
   // The control has no disabled look of its own: the widget draws its frame
   // halfway toward the face colour, which flattens the shading and greys
-  // the caption, as Qt's disabled buttons look.
-  const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp());
-  const Color face = up.IsOk() ? up.Value() : FromQColor(palette().color(QPalette::Button));
+  // the caption, as Qt's disabled buttons look. The rounded faces are
+  // ColorButtonUp; the XP faces have fixed colours over the container, so
+  // they fade toward the container's colour.
+  Color face = FromQColor(palette().color(QPalette::Button));
+  if (mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock) {
+    if (const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp()); up.IsOk()) face = up.Value();
+  } else if (const QWidget* parent = parentWidget(); parent != nullptr) {
+    face = FromQColor(parent->palette().color(parent->backgroundRole()));
+  }
   if (mDisabled.source != mFrame.cacheKey() || mDisabled.face != face) {
     mDisabled = {mFrame.cacheKey(), face, DimFrame(mFrame, ToQColor(face))};
   }

@@ -139,35 +139,45 @@ class WindowPixelsTest : public ::testing::Test {
 TEST_F(WindowPixelsTest, DisabledDimsTheFrameTowardTheFace) {
   button->setCaption("Disabled");
   button->setColorButtonUp(QColor(200, 180, 160));
-  const QImage enabled = button->frame();
-  int black = 0;
-  for (int y = 0; y < enabled.height(); ++y) {
-    for (int x = 0; x < enabled.width(); ++x) black += enabled.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
-  }
-  ASSERT_GT(black, 5);  // the caption
-
-  button->setEnabled(false);
-  QApplication::processEvents();
-  button->repaint();
-  // The control's own frame stays as it was; the window shows it halfway
-  // toward the face colour, so the black caption turns grey.
-  EXPECT_EQ(button->frame(), enabled);
-  QImage dimmed = enabled;
-  for (int y = 0; y < dimmed.height(); ++y) {
-    for (int x = 0; x < dimmed.width(); ++x) {
-      const QRgb c = enabled.pixel(x, y);
-      if (qAlpha(c) == 0) continue;
-      dimmed.setPixel(x, y, qRgb((qRed(c) + 200) / 2, (qGreen(c) + 180) / 2, (qBlue(c) + 160) / 2));
+  // The rounded faces are ColorButtonUp; the XP faces fade toward the
+  // container's colour.
+  const QColor container = window.palette().color(window.backgroundRole());
+  const std::pair<VitrelWidget::Style, QColor> cases[] = {{VitrelWidget::XP_Button, container},
+                                                          {VitrelWidget::Crystal, QColor(200, 180, 160)}};
+  for (const auto& [style, face] : cases) {
+    SCOPED_TRACE(static_cast<int>(style));
+    button->setButtonStyle(style);
+    const QImage enabled = button->frame();
+    int black = 0;
+    for (int y = 0; y < enabled.height(); ++y) {
+      for (int x = 0; x < enabled.width(); ++x) black += enabled.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
     }
-  }
-  ExpectWindowShows("disabled", dimmed);
-  Flip();  // no hover reaches a disabled widget; the look stays
-  ExpectWindowShows("disabled after a hover", dimmed);
+    ASSERT_GT(black, 5);  // the caption
 
-  button->setEnabled(true);
-  QApplication::processEvents();
-  button->repaint();
-  ExpectWindowShows("enabled again", enabled);
+    button->setEnabled(false);
+    QApplication::processEvents();
+    button->repaint();
+    // The control's own frame stays as it was; the window shows it halfway
+    // toward the face colour, so the black caption turns grey.
+    EXPECT_EQ(button->frame(), enabled);
+    QImage dimmed = enabled;
+    for (int y = 0; y < dimmed.height(); ++y) {
+      for (int x = 0; x < dimmed.width(); ++x) {
+        const QRgb c = enabled.pixel(x, y);
+        if (qAlpha(c) == 0) continue;
+        dimmed.setPixel(x, y, qRgb((qRed(c) + face.red()) / 2, (qGreen(c) + face.green()) / 2,
+                                   (qBlue(c) + face.blue()) / 2));
+      }
+    }
+    ExpectWindowShows("disabled", dimmed);
+    Flip();  // no hover reaches a disabled widget; the look stays
+    ExpectWindowShows("disabled after a hover", dimmed);
+
+    button->setEnabled(true);
+    QApplication::processEvents();
+    button->repaint();
+    ExpectWindowShows("enabled again", enabled);
+  }
 }
 
 TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
