@@ -179,14 +179,17 @@ Status PlannedPaint::Finish() {
   for (int y = 0; y < mHeight; ++y) {
     const Color* bands = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
     VITREL_TRY_ASSIGN(Color* const row, mSurface.PixelRowV(y, all));
-    for (int k = 0; k < mBands;) {
-      int end = k + 1;
-      while (end < mBands && bands[end] == bands[k]) ++end;  // neighbouring bands of one colour: one run
-      if (bands[k] != kUnset) {
-        const int from = mCuts[static_cast<std::size_t>(k)], to = mCuts[static_cast<std::size_t>(end)];
-        FillPixels(row + from, static_cast<std::size_t>(to - from), bands[k]);
+    // A run per band: the narrow ones are a pixel, set as it is, and the
+    // wide one a single fill.
+    for (int k = 0; k < mBands; ++k) {
+      const Color color = bands[k];
+      if (color == kUnset) continue;
+      const int from = mCuts[static_cast<std::size_t>(k)], to = mCuts[static_cast<std::size_t>(k) + 1];
+      if (to - from == 1) {
+        row[from] = color;
+      } else {
+        FillPixels(row + from, static_cast<std::size_t>(to - from), color);
       }
-      k = end;
     }
   }
   mPlanning = false;  // written once; anything after this is drawn directly

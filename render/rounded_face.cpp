@@ -38,7 +38,8 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
   return n > k * k + k ? k + 1 : k;
 }
 
-// to[k] = from[-k] for k = 0 ... count - 1: a row's half, mirrored.
+// to[k] = from[-k] for k = 0 ... count - 1: a row's half, mirrored. `to`
+// may start where `from` ends (the middle column of an even row).
 inline void CopyReversed(Color* to, const Color* from, std::int32_t count) {
   std::int32_t k = 0;
 #if defined(__GNUC__) && !defined(__clang__)
@@ -170,7 +171,6 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
   rows.runs.clear();
   rows.leastGlow.clear();
   rows.leastGlowHighlight.clear();
-  rows.scratch.assign(static_cast<std::size_t>(W / 2) + 1 + 8, Color());
 
   std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
   const RoundRect inner(1, 1, W - 2, H - 2, R, rootsR);
@@ -338,29 +338,37 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       for (std::int32_t d = rows.leastGlowHighlight[static_cast<std::size_t>(j)]; d < 25; ++d) {
         palette[kSlotGlowHighlight + static_cast<std::size_t>(d)] = gradient(BlendPlain(bright, highlightColor, 4 * d));
       }
-      // The left half is put together in the scratch row, each short run by
-      // one or two 16-byte stores that may run on into the next run (which
-      // overwrites them) or the scratch's margin; then the half goes to the
-      // row as it is and mirrored.
-      Color* const half = rows.scratch.data();
+      // The left half is written first, each short run by one or two
+      // 16-byte stores that may run on into the next run (which overwrites
+      // them) as long as they stay within the half; the runs where they
+      // would not are filled exactly. Then the right half is the left one
+      // mirrored.
+      const std::int32_t last = W / 2;
+      const std::int32_t halfEnd = std::min(last + 1, width);
       for (std::uint32_t r = firstRun; r < endRun; ++r) {
         const RoundedRun& run = rows.runs[r];
         const Color color = palette[run.slot];
         const std::int32_t length = run.end - run.from;
-        if (length <= 8) {
+        const std::int32_t stored = length <= 4 ? 4 : 8;
+        if (length <= 8 && run.from + stored <= halfEnd) {
           const Color quad[4] = {color, color, color, color};
-          std::memcpy(half + run.from, quad, sizeof quad);
-          if (length > 4) std::memcpy(half + run.from + 4, quad, sizeof quad);
+          std::memcpy(row + run.from, quad, sizeof quad);
+          if (stored == 8) std::memcpy(row + run.from + 4, quad, sizeof quad);
         } else {
-          FillPixels(half + run.from, static_cast<std::size_t>(length), color);
+          fill(row, run.from, run.end, color);
         }
       }
-      const std::int32_t last = W / 2;
-      const std::int32_t leftEnd = std::min(last + 1, width);
-      if (leftEnd > 0) std::memcpy(row, half, static_cast<std::size_t>(leftEnd) * sizeof(Color));
-      // column x = W - i takes the half's column i
+      // column x = W - i takes column i; the two halves share at most the
+      // middle column, which is its own mirror
       const std::int32_t mirrorFrom = std::max(W - last, 0), mirrorEnd = std::min(W + 1, width);
-      if (mirrorFrom < mirrorEnd) CopyReversed(row + mirrorFrom, half + (W - mirrorFrom), mirrorEnd - mirrorFrom);
+      if (mirrorFrom < mirrorEnd && W - mirrorFrom < width) {
+        CopyReversed(row + mirrorFrom, row + (W - mirrorFrom), mirrorEnd - mirrorFrom);
+      } else {
+        for (std::uint32_t r = firstRun; r < endRun; ++r) {  // a buffer narrower than the face's left half
+          const RoundedRun& run = rows.runs[r];
+          fill(row, W - run.end + 1, W - run.from + 1, palette[run.slot]);
+        }
+      }
       fill(row, W + 1, width, cleared);  // a buffer wider than the face
       continue;
     }

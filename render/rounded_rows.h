@@ -51,9 +51,6 @@ struct RoundedRows {
   // under the highlight (25 when there is none): the palette's glow colours
   // worked out for that row.
   std::vector<std::int32_t> leastGlow, leastGlowHighlight;
-  // Room for a row's left half and a margin that short runs may write on
-  // into.
-  std::vector<Color> scratch;
 };
 
 }  // namespace vitrel::detail
