@@ -24,6 +24,21 @@
 #include <QWindow>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VITREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VITREL_ASAN 1
+#endif
+#endif
+#ifdef VITREL_ASAN
+// The sanitizer runtime's own count; g++ ships the runtime but not this
+// header, so the one function is declared here.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "app/play_script.h"
 #include "tests/storm.h"
 #include <vitrel/host/qt/vitrel_widget.h>
@@ -37,6 +52,14 @@ class QWindowSystemInterface {
 
 namespace vitrel::qt {
 namespace {
+
+std::size_t HeapInUse() {
+#ifdef VITREL_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 constexpr int kActions = 100000;
 
@@ -125,29 +148,56 @@ class QtStorm {
     actionOf.clear();
   }
 
-  void Run(const std::string& script) {
+  // Runs the script, comparing each trace line with `expected` as it comes
+  // rather than keeping them, and samples the heap in use as it goes.
+  void Run(const std::string& script, const std::vector<std::string>& expected) {
+    mExpected = &expected;
+    lines.clear();
+    actionOf.clear();
+    mRecording = false;
     std::istringstream in(script);
+    std::size_t scriptLines = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
     for (std::string line; std::getline(in, line);) {
       Do(line);
       ++mAction;
+      if (mAction % 1000 == 0) {
+        std::size_t& peak = static_cast<std::size_t>(mAction) < scriptLines / 2 ? firstHalfPeak : secondHalfPeak;
+        peak = std::max(peak, HeapInUse());
+      }
     }
   }
 
   QWidget window;
   VitrelWidget* widget = nullptr;
+  // Before the storm: every line. During it: the lines around the first
+  // that differs from the expected trace.
   std::vector<std::string> lines;
-
- private:
-  void Add(std::string line) {
-    lines.push_back(std::move(line));
-    actionOf.push_back(mAction);
-  }
-
- public:
   std::vector<int> actionOf;
+  std::size_t compared = 0;                   // trace lines seen in the storm
+  std::size_t firstDifference = SIZE_MAX;     // its index, if any
+  std::size_t firstHalfPeak = 0, secondHalfPeak = 0;
   int mAction = 0;
 
  private:
+  void Add(std::string line) {
+    if (mExpected == nullptr) {
+      lines.push_back(std::move(line));
+      return;
+    }
+    const bool same = compared < mExpected->size() && (*mExpected)[compared] == line;
+    if (!same && firstDifference == SIZE_MAX) {
+      firstDifference = compared;
+      mRecording = true;
+    }
+    if (mRecording && lines.size() < 8) {
+      lines.push_back(std::move(line));
+      actionOf.push_back(mAction);
+    }
+    ++compared;
+  }
+
+  const std::vector<std::string>* mExpected = nullptr;
+  bool mRecording = false;
 
   QPoint Global(int x, int y) const { return widget->mapToGlobal(QPoint(x, y)); }
 
@@ -240,32 +290,33 @@ TEST(StormTest, QtAndTheHeadlessHostTraceTheSame) {
   const std::vector<std::string> headless = HeadlessTrace(prefix, storm, headlessActionOf);
 
   QtStorm qt;
-  qt.Run(storm);
+  qt.Run(storm, headless);
   ASSERT_TRUE(qt.widget->lastStatus().IsOk()) << qt.widget->lastStatus().Message();
-  const std::size_t common = std::min(headless.size(), qt.lines.size());
-  std::size_t first = 0;
-  while (first < common && headless[first] == qt.lines[first]) ++first;
-  EXPECT_EQ(first, common) << "first difference at trace line " << first << ": headless '"
-                           << (first < headless.size() ? headless[first] : "") << "', Qt '"
-                           << (first < qt.lines.size() ? qt.lines[first] : "") << "'";
-  EXPECT_EQ(headless.size(), qt.lines.size());
-  if (first < common) {
+  EXPECT_EQ(qt.compared, headless.size());
+  if (qt.firstDifference != SIZE_MAX) {
+    const std::size_t at = qt.firstDifference;
+    std::ostringstream context;
     std::istringstream in(storm);
     std::vector<std::string> actions;
     for (std::string line; std::getline(in, line);) actions.push_back(line);
-    const int at = qt.actionOf[first];
-    for (int i = std::max(0, at - 30); i <= at + 3 && i < static_cast<int>(actions.size()); ++i) {
-      std::cerr << "action " << i << ": " << actions[i] << "\n";
+    const int action = qt.actionOf.empty() ? 0 : qt.actionOf.front();
+    for (int i = std::max(0, action - 20); i <= action && i < static_cast<int>(actions.size()); ++i) {
+      context << "action " << i << ": " << actions[i] << "\n";
     }
-    for (std::size_t i = first >= 8 ? first - 8 : 0; i < first + 4 && i < common; ++i) {
-      std::cerr << "trace " << i << ": Qt '" << qt.lines[i] << "' (action " << qt.actionOf[i] << "), headless '"
-                << headless[i] << "' (action " << headlessActionOf[i] << ")\n";
+    for (std::size_t i = 0; i < qt.lines.size() && at + i < headless.size(); ++i) {
+      context << "trace " << at + i << ": Qt '" << qt.lines[i] << "' (action " << qt.actionOf[i] << "), headless '"
+              << headless[at + i] << "' (action " << headlessActionOf[at + i] << ")\n";
     }
+    ADD_FAILURE() << "the traces part at line " << at << "\n" << context.str();
   }
   // The storm reached the control through Qt: clicks, enters and leaves.
   for (const char* line : {"event Click", "event MouseEnter", "event MouseLeave", "draw ePressed ePressed"}) {
-    EXPECT_GT(std::count(qt.lines.begin(), qt.lines.end(), line), 10) << line;
+    EXPECT_GT(std::count(headless.begin(), headless.end(), line), 100) << line;
   }
+  // The widget's memory stays flat: the second half of the storm needs no
+  // more heap than the first.
+  EXPECT_LT(static_cast<double>(qt.secondHalfPeak), static_cast<double>(qt.firstHalfPeak) + 512.0 * 1024)
+      << qt.firstHalfPeak << " bytes, then " << qt.secondHalfPeak;
 }
 
 }  // namespace
