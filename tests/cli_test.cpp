@@ -547,3 +547,66 @@ TEST(PlayStreamTest, AStreamRunsAsItArrives) {
 
 }  // namespace
 }  // namespace vitrel
+
+// Running out of memory is an error like any other: one line and exit
+// status 1, never an abort. The tool runs with its address space limited;
+// a sanitizer build reserves far more address space than any such limit
+// allows, so there the cases are skipped.
+namespace vitrel {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct MemoryCase {
+  const char* name;
+  std::vector<std::string> args;  // DIR stands for the test's directory
+  friend void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MemoryExhaustionTest : public ::testing::TestWithParam<MemoryCase> {};
+
+ToolRun LimitedVitrel(const std::vector<std::string>& args, int kilobytes) {
+  std::vector<std::string> wrapped = {"-c", "ulimit -v " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\"", VITREL_TOOL};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  const std::string dir = std::filesystem::temp_directory_path() / ("vitrel_cli_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string command = "sh";
+  for (const auto& arg : wrapped) command += " " + Quote(arg);
+  command += " >" + dir + "/out 2>" + dir + "/err </dev/null";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir + "/out"), Slurp(dir + "/err")};
+}
+
+TEST_P(MemoryExhaustionTest, IsAnErrorNotAnAbort) {
+  if (kSanitized) GTEST_SKIP() << "address space limits do not apply under the sanitizers";
+  const std::string dir = test::TempDir();
+  test::WriteFile(dir + "/big.png", test::SolidPng(4096, 4096, 10, 20, 30));
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(InDir(arg, dir));
+  // The same limit leaves room for a small button.
+  ASSERT_EQ(LimitedVitrel({"render", "--size", "40x20", "-o", dir + "/small.png"}, 60000).exitCode, 0);
+  const ToolRun run = LimitedVitrel(args, 60000);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("memory"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryExhaustionTest,
+    ::testing::Values(MemoryCase{"LargestBuffer", {"render", "--size", "4096x4096", "-o", "DIR/out.png"}},
+                      MemoryCase{"LargePicture", {"render", "--picture", "DIR/big.png", "-o", "DIR/out.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vitrel
