@@ -75,7 +75,12 @@ Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice) {
 }
 
 const Glyph& Font::GlyphFor(char32_t codePoint) {
-  if (auto found = mGlyphs.find(codePoint); found != mGlyphs.end()) return found->second;
+  const bool ascii = codePoint < mAscii.size();
+  if (ascii && mAscii[codePoint] != nullptr) return *mAscii[codePoint];
+  if (auto found = mGlyphs.find(codePoint); found != mGlyphs.end()) {
+    if (ascii) mAscii[codePoint] = &found->second;
+    return found->second;
+  }
   Glyph glyph;
   FT_Face face = mLibrary->face;
   // A code point the face lacks shows the face's own missing-glyph box.

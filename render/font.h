@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,10 @@ class Font {
   int mAscender = 0;
   int mLineHeight = 0;
   std::unordered_map<char32_t, Glyph> mGlyphs;
+  // The glyphs of ASCII code points found so far, straight by code point: a
+  // caption measures and prints each of its characters once per paint.
+  // The map keeps its elements in place, so these stay valid.
+  std::array<const Glyph*, 128> mAscii{};
 };
 
 // Calls `line(text)` for each line of `utf8`, without allocating.
