@@ -68,21 +68,6 @@ std::string CaseName(const HashCase& c) {
   return std::string(*vitrel::NameOf(c.style)) + "_" + side(c.width) + "x" + side(c.height) + "_" + NameOf(c.look);
 }
 
-// A 12 x 12 picture with a transparent border, a half-transparent ring and
-// an opaque centre, so that blending shows.
-PictureRef TestPicture() {
-  std::vector<std::uint8_t> rgba;
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      const int ring = std::min(std::min(x, y), std::min(11 - x, 11 - y));
-      const std::uint8_t alpha = ring == 0 ? 0 : ring < 3 ? 128 : 255;
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 + 15 * x), 30, static_cast<std::uint8_t>(200 - 10 * y), alpha});
-    }
-  }
-  auto picture = Picture::Decode(test::EncodePng(12, 12, rgba), "test picture");
-  return picture.IsOk() ? picture.Value() : nullptr;
-}
-
 // FNV-1a over the size and every pixel value.
 std::uint64_t HashImage(const Image& image) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -100,7 +85,7 @@ std::uint64_t HashImage(const Image& image) {
 
 struct Painter {
   SystemColorTable table;
-  PictureRef picture = TestPicture();
+  PictureRef picture = test::RingPicture();
 
   // The published frame of one state, painted as the control paints it.
   Image Paint(const HashCase& c, eState state) {
@@ -311,7 +296,7 @@ TEST_P(FrameHashTest, EveryStateMatchesTheRecordedFrame) {
 // What the control publishes is the same frame, although its buffer held
 // an earlier paint: nothing of that paint may stay in the new one.
 TEST_P(FrameHashTest, TheControlPublishesTheRecordedFrames) {
-  static const PictureRef picture = TestPicture();
+  static const PictureRef picture = test::RingPicture();
   const HashCase& c = GetParam();
   for (std::size_t s = 0; s < c.hashes.size(); ++s) {
     const auto host = OpenControl(c, picture);

@@ -28,28 +28,13 @@ std::string Name(const GoldenCase& c) {
   return std::string(*NameOf(c.style)) + "-" + std::string(*NameOf(c.state)) + (c.withPicture ? "-picture" : "");
 }
 
-// A 12 x 12 picture with a transparent border, a half-transparent ring and
-// an opaque centre, so that blending shows.
-PictureRef TestPicture() {
-  std::vector<std::uint8_t> rgba;
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      const int ring = std::min(std::min(x, y), std::min(11 - x, 11 - y));
-      const std::uint8_t alpha = ring == 0 ? 0 : ring < 3 ? 128 : 255;
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 + 15 * x), 30, static_cast<std::uint8_t>(200 - 10 * y), alpha});
-    }
-  }
-  auto picture = Picture::Decode(test::EncodePng(12, 12, rgba), "test picture");
-  return picture.IsOk() ? picture.Value() : nullptr;
-}
-
 Image Draw(const GoldenCase& c) {
   headless::HeadlessHost host(test::Options(64, 24));
   MemoryPropertyBag bag;
   bag.Set("Style", static_cast<std::int32_t>(c.style));
   bag.Set("Caption", std::string("Ok"));
   if (c.withPicture) {
-    bag.Set("Picture", BagPicture{TestPicture()});
+    bag.Set("Picture", BagPicture{test::RingPicture()});
     bag.Set("PictureAlignment", std::int32_t{2});
   }
   EXPECT_TRUE(host.Open(bag).IsOk());

@@ -9,35 +9,14 @@
 #include <sstream>
 #include <streambuf>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VITREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VITREL_ASAN 1
-#endif
-#endif
-#ifdef VITREL_ASAN
-// The sanitizer runtime's own count; g++ ships the runtime but not this
-// header, so the one function is declared here.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include "app/play_script.h"
+#include "tests/heap.h"
 #include "tests/storm.h"
 #include "tests/support.h"
 
 namespace vitrel {
 namespace {
-
-std::size_t HeapInUse() {
-#ifdef VITREL_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 // Counts the trace lines and keeps the most heap in use seen while they
 // were written, sampled every 64 lines.
@@ -49,7 +28,7 @@ class PeakHeap final : public std::streambuf {
 
  protected:
   int overflow(int c) override {
-    if (c == '\n' && ++mLines % 64 == 0) mPeak = std::max(mPeak, HeapInUse());
+    if (c == '\n' && ++mLines % 64 == 0) mPeak = std::max(mPeak, test::HeapInUse());
     if (mHead.size() < 4096 && c != traits_type::eof()) mHead += static_cast<char>(c);
     return c;
   }

@@ -1,5 +1,6 @@
 #include "tests/support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -98,6 +99,19 @@ std::vector<std::uint8_t> SolidPng(int width, int height, std::uint8_t r, std::u
   std::vector<std::uint8_t> rgba;
   for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});
   return EncodePng(width, height, rgba);
+}
+
+PictureRef RingPicture() {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const int ring = std::min(std::min(x, y), std::min(11 - x, 11 - y));
+      const std::uint8_t alpha = ring == 0 ? 0 : ring < 3 ? 128 : 255;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 + 15 * x), 30, static_cast<std::uint8_t>(200 - 10 * y), alpha});
+    }
+  }
+  auto picture = Picture::Decode(EncodePng(12, 12, rgba), "test picture");
+  return picture.IsOk() ? picture.Value() : nullptr;
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

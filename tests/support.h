@@ -10,6 +10,7 @@
 #include <vitrel/render/colour.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
+#include <vitrel/render/picture.h>
 
 namespace vitrel::test {
 
@@ -50,6 +51,9 @@ std::vector<std::uint8_t> SolidPng(int width, int height, std::uint8_t r, std::u
 // An encoded PNG or JPEG with its header changed to declare another size;
 // the data stays that of the original picture.
 std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, int width, int height);
+// A 12 x 12 picture with a transparent border, a half-transparent ring and
+// an opaque centre, so that blending shows.
+PictureRef RingPicture();
 // Writes bytes to a file.
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -24,22 +24,9 @@
 #include <QWindow>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VITREL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VITREL_ASAN 1
-#endif
-#endif
-#ifdef VITREL_ASAN
-// The sanitizer runtime's own count; g++ ships the runtime but not this
-// header, so the one function is declared here.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include "app/play_script.h"
+#include "tests/heap.h"
 #include "tests/storm.h"
 #include <vitrel/host/qt/vitrel_widget.h>
 
@@ -52,14 +39,6 @@ class QWindowSystemInterface {
 
 namespace vitrel::qt {
 namespace {
-
-std::size_t HeapInUse() {
-#ifdef VITREL_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 constexpr int kActions = 100000;
 
@@ -162,7 +141,7 @@ class QtStorm {
       ++mAction;
       if (mAction % 1000 == 0) {
         std::size_t& peak = static_cast<std::size_t>(mAction) < scriptLines / 2 ? firstHalfPeak : secondHalfPeak;
-        peak = std::max(peak, HeapInUse());
+        peak = std::max(peak, test::HeapInUse());
       }
     }
   }
