@@ -37,9 +37,19 @@ PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initiali
   for (const std::int32_t cut : cuts) mCuts[static_cast<std::size_t>(count++)] = std::clamp(cut, 0, mWidth);
   std::sort(mCuts.begin(), mCuts.begin() + count);
   mBands = static_cast<int>(std::unique(mCuts.begin(), mCuts.begin() + count) - mCuts.begin()) - 1;
-  mPlan.assign(static_cast<std::size_t>(mHeight) * static_cast<std::size_t>(std::max(mBands, 0)), kUnset);
-  storage.bandAt.assign(static_cast<std::size_t>(mWidth) + 1, -1);
-  for (int k = 0; k <= mBands; ++k) storage.bandAt[static_cast<std::size_t>(mCuts[static_cast<std::size_t>(k)])] = k;
+  mPlan.resize(static_cast<std::size_t>(mHeight) * static_cast<std::size_t>(std::max(mBands, 0)));
+  // The bands of the last paint, when they are these.
+  if (storage.width != mWidth || storage.bands != mBands || storage.cuts != mCuts) {
+    storage.bandAt.assign(static_cast<std::size_t>(mWidth) + 1, -1);
+    for (int k = 0; k <= mBands; ++k) storage.bandAt[static_cast<std::size_t>(mCuts[static_cast<std::size_t>(k)])] = k;
+    storage.width = mWidth, storage.bands = mBands, storage.cuts = mCuts;
+  }
+}
+
+void PlannedPaint::StartPlan() {
+  if (!mStale) return;
+  std::fill(mPlan.begin(), mPlan.end(), kUnset);
+  mStale = false;
 }
 
 PlannedPaint::Box PlannedPaint::Clip(int x1, int y1, int x2, int y2) const {
@@ -89,6 +99,7 @@ Result<Color> PlannedPaint::Plain(Color color) const {
 Status PlannedPaint::Clear() {
   if (!mPlanning) return mSurface.Clear();
   VITREL_TRY_ASSIGN(const Color plain, Plain(mSurface.BackColor()));
+  mStale = false;  // every pixel is planned now
   (void)TrySet(Clip(0, 0, mWidth - 1, mHeight - 1), plain);  // the whole buffer always keeps to the bands
   return Status::Ok();
 }
@@ -97,6 +108,7 @@ Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t 
   const auto direct = [&] { return mSurface.FilledBox(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color); };
   if (!mPlanning) return direct();
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  StartPlan();
   const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
   const Box box = Clip(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   if (!TrySet(box, plain)) {
@@ -109,6 +121,7 @@ Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t 
 Status PlannedPaint::PSet(std::int32_t xi, std::int32_t yi, Color color) {
   if (!mPlanning) return mSurface.PSet(ToFloat(xi), ToFloat(yi), color);
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  StartPlan();
   const int x = ToPixel(xi), y = ToPixel(yi);
   const Box box = Clip(x, y, x, y);
   if (!TrySet(box, plain)) {
@@ -121,6 +134,7 @@ Status PlannedPaint::PSet(std::int32_t xi, std::int32_t yi, Color color) {
 Status PlannedPaint::AnyLine(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
   if (!mPlanning) return mSurface.Line(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color);
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
+  StartPlan();
   const int x1 = ToPixel(x1i), y1 = ToPixel(y1i), x2 = ToPixel(x2i), y2 = ToPixel(y2i);
   const int dx = x2 - x1, dy = y2 - y1;
   const auto direct = [&]() -> Status {
@@ -174,6 +188,10 @@ Status PlannedPaint::StopPlanning() { return Finish(); }
 
 Status PlannedPaint::Finish() {
   if (!mPlanning || mBands <= 0) return Status::Ok();
+  if (mStale) {  // nothing planned
+    mPlanning = false;
+    return Status::Ok();
+  }
   // Every pixel planned: what the buffer held before is not needed.
   const bool all = mAllSet || std::find(mPlan.begin(), mPlan.end(), kUnset) == mPlan.end();
   for (int y = 0; y < mHeight; ++y) {

@@ -26,9 +26,15 @@ struct GradientMemo {
 
 // What a plan keeps between paints, so that a paint of a settled size
 // allocates nothing and works out no gradient again.
+inline constexpr std::size_t kMaxPlanCuts = 12;
+
 struct PlanStorage {
   std::vector<Color> colours;        // a colour per row and band
   std::vector<std::int32_t> bandAt;  // per column 0 ... width: the band starting there, or -1
+  // The columns bandAt was worked out for.
+  std::array<int, kMaxPlanCuts + 2> cuts{};
+  int bands = -1;
+  int width = -1;
   std::array<GradientMemo, 4> gradients;  // a paint's gradients, in the order it asks for them
 };
 
@@ -43,7 +49,7 @@ struct PlanStorage {
 // are drawn directly.
 class PlannedPaint {
  public:
-  static constexpr std::size_t kMaxCuts = 12;
+  static constexpr std::size_t kMaxCuts = kMaxPlanCuts;
 
   // `cuts`: the columns at which the painter's operations may start or end
   // (an operation covering columns a ... b starts at a and ends at b + 1).
@@ -57,7 +63,7 @@ class PlannedPaint {
   Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
     // Most lines of a face run left to right along one row in a plain
     // colour: planned here, without the general path's steps.
-    if (mPlanning && y1 == y2 && x1 < x2 && color.IsPlain()) {
+    if (mPlanning && !mStale && y1 == y2 && x1 < x2 && color.IsPlain()) {
       if (y1 < 0 || y1 >= mHeight) return Status::Ok();
       const int from = std::max(x1, 0), to = std::min(x2, mWidth);  // columns [from, to)
       if (from >= to) return Status::Ok();
@@ -102,6 +108,11 @@ class PlannedPaint {
   std::size_t mNextGradient = 0;
   const std::vector<std::int32_t>& mBandAt;
   bool mAllSet = false;  // every pixel planned, so the buffer's old pixels are not needed
+  // The storage still holds an earlier paint's plan: nothing is planned
+  // yet. A clear plans every pixel over it; any other first operation
+  // starts from nothing planned.
+  bool mStale = true;
+  void StartPlan();
   bool mPlanning;
   int mWidth, mHeight;
   std::array<int, kMaxCuts + 2> mCuts{};
