@@ -11,6 +11,7 @@
 #include <vitrel/render/colour.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
+#include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 
 namespace vitrel {
@@ -77,6 +78,12 @@ class ControlHost {
   // an optional probe that sees (and may refuse) every drawing operation.
   [[nodiscard]] virtual std::shared_ptr<Font> BufferFont() = 0;
   [[nodiscard]] virtual SurfaceProbe* BufferProbe() { return nullptr; }
+  // The picture as the buffer draws it. A buffer with more pixels to the
+  // host's pixel than one (a screen of two device pixels to a pixel) draws
+  // a copy scaled to match, which the host keeps while it is asked for the
+  // same picture; the Picture property, its size and what is saved stay
+  // the picture itself.
+  [[nodiscard]] virtual PictureRef BufferPicture(const PictureRef& picture) { return picture; }
   // Whether the buffer draws caption and picture edges over transparent
   // pixels sharp rather than mixed with the mask colour (Surface::
   // SetSharpEdgesOverTransparent): true for a host that shows frames on a

@@ -98,7 +98,8 @@ Status VitrelButton::DrawIconWCaption() { return FinishPaint(); }
 Status VitrelButton::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
-  VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, mPicture.get(), static_cast<std::int32_t>(mPictureAlignment),
+  const PictureRef drawn = mHost.BufferPicture(mPicture);
+  VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
   VITREL_TRY_ASSIGN(const Frame frame, mPicture1.GetFrame());
@@ -128,7 +129,8 @@ Status VitrelButton::RefreshButton(eState state) {
   VITREL_TRY_ASSIGN(view.scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(view.scaleHeight, mHost.ScaleHeight());
   view.caption = mCaption;
-  view.picture = mPicture.get();
+  const PictureRef drawn = mHost.BufferPicture(mPicture);
+  view.picture = drawn.get();
   view.pictureAlignment = static_cast<std::int32_t>(mPictureAlignment);
   view.colorButtonHover = mColorButtonHover;
   view.colorButtonUp = mColorButtonUp;
@@ -146,7 +148,7 @@ Status VitrelButton::RefreshButton(eState state) {
   mFrames.Trim(limit);
   const bool reuse = limit > 0 && MayReuse();
   if (reuse) {
-    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, mPicture)) return PublishKept(*kept);
+    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, drawn)) return PublishKept(*kept);
   }
 
   // Every style paints each pixel of a face of the buffer's size: the XP
@@ -181,7 +183,7 @@ FrameLook VitrelButton::LookOf(const FaceView& view) const {
   look.scaleWidth = view.scaleWidth;
   look.scaleHeight = view.scaleHeight;
   look.font = mFont.get();
-  look.picture = mPicture.get();
+  look.picture = view.picture;
   look.pictureAlignment = mPictureAlignment;
   look.colorButtonHover = mColorButtonHover;
   look.colorButtonUp = mColorButtonUp;

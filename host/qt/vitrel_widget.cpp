@@ -220,6 +220,9 @@ class VitrelWidget::HostLink final : public ControlHost {
   Status SetPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetPicture(frame) : Gone(); }
   std::shared_ptr<Font> BufferFont() override { return mWidget != nullptr ? Host().BufferFont() : nullptr; }
   SurfaceProbe* BufferProbe() override { return mWidget != nullptr ? Host().BufferProbe() : nullptr; }
+  PictureRef BufferPicture(const PictureRef& picture) override {
+    return mWidget != nullptr ? Host().BufferPicture(picture) : picture;
+  }
   bool SharpEdgesOverTransparent() override { return mWidget != nullptr && Host().SharpEdgesOverTransparent(); }
   void OnRefresh(eState asked, eState painted) override {
     if (mWidget != nullptr) Host().OnRefresh(asked, painted);
@@ -349,6 +352,7 @@ QPixmap VitrelWidget::picture() const { return mPicture; }
 
 void VitrelWidget::setPicture(const QPixmap& value) {
   mPicture = value;
+  mPictureMade = nullptr;
   if (value.isNull()) {
     Deliver(&VitrelButton::SetPicture, nullptr);
     return;
@@ -365,6 +369,7 @@ void VitrelWidget::setPicture(const QPixmap& value) {
     Keep(picture.GetStatus());
     return;
   }
+  mPictureMade = picture.Value();
   Deliver(&VitrelButton::SetPicture, picture.Value());
 }
 
@@ -415,8 +420,10 @@ QSize VitrelWidget::HintFor(bool minimum) const {
   }
   int picW = 0, picH = 0;
   if (const auto& picture = mButton->Picture(); picture != nullptr) {
-    picW = RoundToInt(HimetricToPixels(static_cast<float>(picture->Width())));
-    picH = RoundToInt(HimetricToPixels(static_cast<float>(picture->Height())));
+    // In the widget's pixels: a pixmap of two pixels to one takes half.
+    const double own = OwnRatioOf(picture);
+    picW = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Width())) / own));
+    picH = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Height())) / own));
   }
   const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
                       mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
@@ -791,6 +798,50 @@ void VitrelWidget::UpdatePaintMode() {
 }
 
 std::shared_ptr<Font> VitrelWidget::BufferFont() { return mDeviceFont; }
+
+double VitrelWidget::OwnRatioOf(const PictureRef& picture) const {
+  if (picture == nullptr || picture != mPictureMade) return 1.0;
+  const double own = mPicture.devicePixelRatio();
+  return own > 0.0 ? own : 1.0;
+}
+
+PictureRef VitrelWidget::BufferPicture(const PictureRef& picture) {
+  // The picture keeps its size in the widget's pixels at any device pixel
+  // ratio: the buffer draws it scaled by the ratio, smoothly. A pixmap whose
+  // own ratio is the screen's is drawn as it is, at its device pixels.
+  if (picture == nullptr) return picture;
+  const double scale = PixelRatio() / OwnRatioOf(picture);
+  if (scale == 1.0) return picture;
+  for (const ScaledPicture& kept : mScaled) {
+    if (kept.source == picture && kept.scale == scale) return kept.scaled;
+  }
+  const int width = picture->PixelWidth(), height = picture->PixelHeight();
+  const QSize size(std::max(1, static_cast<int>(std::lround(width * scale))),
+                   std::max(1, static_cast<int>(std::lround(height * scale))));
+  PictureRef scaled = picture;  // one that cannot be scaled is drawn as it is
+  if (size.width() <= Picture::kMaxSide && size.height() <= Picture::kMaxSide) {
+    // Scaled premultiplied, so that no colour bleeds in from transparent
+    // pixels; stored straight, as every picture's pixels are.
+    const QImage source(picture->PixelAt(0, 0), width, height, static_cast<qsizetype>(width) * 4,
+                        QImage::Format_RGBA8888);
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGBA8888);
+    if (!image.isNull()) {
+      const std::size_t row = static_cast<std::size_t>(size.width()) * 4;
+      std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(size.height()));
+      for (int y = 0; y < size.height(); ++y) {
+        std::copy_n(image.constScanLine(y), row, rgba.data() + static_cast<std::size_t>(y) * row);
+      }
+      // Drawn only, never saved: the property keeps the picture's own bytes.
+      scaled = std::make_shared<const Picture>(size.width(), size.height(), PictureFormat::kPng, std::move(rgba),
+                                               std::vector<std::uint8_t>{});
+    }
+  }
+  if (mScaled.size() >= kMaxScaled) mScaled.erase(mScaled.begin());
+  mScaled.push_back({picture, scale, scaled});
+  return scaled;
+}
 
 bool VitrelWidget::FollowPixelRatio() {
   const double ratio = PixelRatio();

@@ -194,6 +194,7 @@ class VitrelWidget : public QWidget, private ControlHost {
   Status SetMaskPicture(const Frame& frame) override;
   Status SetPicture(const Frame& frame) override;
   std::shared_ptr<Font> BufferFont() override;
+  PictureRef BufferPicture(const PictureRef& picture) override;
   // On a screen a mask-coloured edge shows as a fringe.
   bool SharpEdgesOverTransparent() override { return true; }
   void OnRefresh(eState asked, eState painted) override {
@@ -242,6 +243,9 @@ class VitrelWidget : public QWidget, private ControlHost {
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont(double scale = 1.0) const;
   // The buffer's pixels to the widget's: its device pixel ratio.
   [[nodiscard]] double PixelRatio() const { return devicePixelRatioF(); }
+  // A picture's pixels to the widget's: the pixmap's own device pixel ratio
+  // for the picture setPicture made of it, 1 for any other.
+  [[nodiscard]] double OwnRatioOf(const PictureRef& picture) const;
   // Takes a new device pixel ratio into the buffer's font; true if it changed.
   bool FollowPixelRatio();
   // Draws the state last asked for again, after a change the control does
@@ -275,6 +279,16 @@ class VitrelWidget : public QWidget, private ControlHost {
   double mShapeRatio = 1.0;          // of the mask last applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
+  PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture
+  // Pictures scaled to the buffer's pixels, each made once for its picture
+  // and scale and kept for the redraws that follow.
+  struct ScaledPicture {
+    PictureRef source;  // held, so that its address names no other picture
+    double scale = 1.0;
+    PictureRef scaled;
+  };
+  static constexpr std::size_t kMaxScaled = 2;  // the picture on two screens
+  std::vector<ScaledPicture> mScaled;
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;
   eState mLastPainted = eState::eNormal;

@@ -1,12 +1,16 @@
 // VitrelWidget on a screen of two device pixels to a pixel (the test sets
 // QT_SCALE_FACTOR to 2): the control draws at device pixels, so the widget
-// shows exactly what `vitrel render` draws at twice the size.
+// shows exactly what `vitrel render` draws at twice the size, and a picture
+// at twice its pixels.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/render_button.h"
@@ -97,6 +101,68 @@ TEST_P(HiDpiTest, TheCaptionPrintsAtTheDevicesPixelSize) {
   EXPECT_EQ(frame, expected);
   // The size hints stay in the widget's pixels.
   EXPECT_LT(button->sizeHint().height(), 41);
+}
+
+// A picture of one colour, `side` pixels square, at `ratio` pixels to a
+// pixel of its own.
+QPixmap Square(int side, QColor colour, double ratio = 1.0) {
+  QPixmap pixmap(side, side);
+  pixmap.fill(colour);
+  pixmap.setDevicePixelRatio(ratio);
+  return pixmap;
+}
+
+// The frame's pixels of one colour.
+int CountOf(const QImage& frame, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) count += frame.pixel(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_P(HiDpiTest, APictureKeepsItsSizeInTheWidgetsPixels) {
+  const QColor colour(200, 30, 170);
+  button->setCaption("");
+  const QSize bare = button->sizeHint();
+  button->setPicture(Square(16, colour));
+  // 16 x 16 pixels cover 32 x 32 device pixels, and the hints grow by 16.
+  EXPECT_EQ(CountOf(button->frame(), colour.rgb()), 32 * 32);
+  EXPECT_EQ(button->sizeHint().height(), bare.height() + 16);
+  // Drawn again, from the picture scaled before.
+  QTest::mouseMove(button, QPoint(60, 20));
+  button->setButtonStyle(static_cast<VitrelWidget::Style>(GetParam()));
+  EXPECT_EQ(CountOf(button->frame(), colour.rgb()), 32 * 32);
+}
+
+TEST_P(HiDpiTest, APixmapOfTheScreensRatioIsDrawnAsItIs) {
+  // A checkerboard of single pixels shows any scaling.
+  const QColor light(230, 20, 40), dark(20, 40, 230);
+  QImage board(32, 32, QImage::Format_RGB32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) board.setPixel(x, y, ((x + y) % 2 == 0 ? light : dark).rgb());
+  }
+  QPixmap pixmap = QPixmap::fromImage(board);
+  pixmap.setDevicePixelRatio(2.0);
+  button->setCaption("");
+  button->setPicture(Square(16, light));
+  const QSize logical = button->sizeHint();
+  button->setPicture(pixmap);
+  EXPECT_EQ(button->sizeHint(), logical);
+  const QImage frame = button->frame();
+  ASSERT_EQ(CountOf(frame, light.rgb()), 32 * 16);
+  int left = frame.width(), top = frame.height();
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      if (frame.pixel(x, y) == light.rgb() || frame.pixel(x, y) == dark.rgb()) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+    }
+  }
+  ASSERT_LE(left + 32, frame.width());
+  ASSERT_LE(top + 32, frame.height());
+  EXPECT_EQ(frame.copy(left, top, 32, 32).convertToFormat(QImage::Format_RGB32), board);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, HiDpiTest,
