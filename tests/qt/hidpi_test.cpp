@@ -12,8 +12,10 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <variant>
 
 #include "app/render_button.h"
+#include <vitrel/control/property_bag.h>
 #include <vitrel/host/qt/vitrel_widget.h>
 
 namespace vitrel::qt {
@@ -133,6 +135,15 @@ TEST_P(HiDpiTest, APictureKeepsItsSizeInTheWidgetsPixels) {
   QTest::mouseMove(button, QPoint(60, 20));
   button->setButtonStyle(static_cast<VitrelWidget::Style>(GetParam()));
   EXPECT_EQ(CountOf(button->frame(), colour.rgb()), 32 * 32);
+  // Saved, it is the picture itself.
+  MemoryPropertyBag bag;
+  ASSERT_TRUE(button->writeProperties(bag).IsOk());
+  const PropertyValue* saved = bag.Find("Picture");
+  ASSERT_NE(saved, nullptr);
+  const auto* picture = std::get_if<BagPicture>(saved);
+  ASSERT_TRUE(picture != nullptr && picture->picture != nullptr);
+  EXPECT_EQ(picture->picture->PixelWidth(), 16);
+  EXPECT_EQ(picture->picture->PixelHeight(), 16);
 }
 
 TEST_P(HiDpiTest, APixmapOfTheScreensRatioIsDrawnAsItIs) {
