@@ -104,6 +104,37 @@ Status PlannedPaint::Clear() {
   return Status::Ok();
 }
 
+Status PlannedPaint::LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2,
+                               std::int32_t b1, std::int32_t b2, const Color* colours) {
+  // The bands [first, end) of the columns [x1, x2) (empty when the line
+  // leaves the buffer), or false when Line would not plan it directly.
+  const auto bands = [&](std::int32_t x1, std::int32_t x2, int& first, int& end) {
+    if (x1 >= x2) return false;
+    const int from = std::max(x1, 0), to = std::min(x2, mWidth);
+    first = end = 0;
+    if (from >= to) return true;
+    first = BandAt(from), end = BandAt(to);
+    return first >= 0 && end >= 0;
+  };
+  int aFirst = 0, aEnd = 0, bFirst = 0, bEnd = 0;
+  const bool planned = mPlanning && !mStale && bands(a1, a2, aFirst, aEnd) && bands(b1, b2, bFirst, bEnd) &&
+                       std::all_of(colours, colours + std::max(yLast - yFirst + 1, 0), [](Color c) { return c.IsPlain(); });
+  if (!planned) {
+    for (std::int32_t y = yFirst; y <= yLast; ++y) {
+      VITREL_TRY(Line(a1, y, a2, y, colours[y - yFirst]));
+      VITREL_TRY(Line(b1, y, b2, y, colours[y - yFirst]));
+    }
+    return Status::Ok();
+  }
+  for (std::int32_t y = std::max(yFirst, 0); y <= std::min(yLast, mHeight - 1); ++y) {
+    Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
+    const Color c = colours[y - yFirst];
+    for (int k = aFirst; k < aEnd; ++k) row[k] = c;
+    for (int k = bFirst; k < bEnd; ++k) row[k] = c;
+  }
+  return Status::Ok();
+}
+
 Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
   const auto direct = [&] { return mSurface.FilledBox(ToFloat(x1i), ToFloat(y1i), ToFloat(x2i), ToFloat(y2i), color); };
   if (!mPlanning) return direct();

@@ -76,6 +76,11 @@ class PlannedPaint {
     }
     return AnyLine(x1, y1, x2, y2, color);
   }
+  // For each row y = yFirst ... yLast, in this order: Line(a1, y, a2, y, c)
+  // and Line(b1, y, b2, y, c), with c = colours[y - yFirst]. Planned in one
+  // pass when every one of those lines would take Line's plain path.
+  Status LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2, std::int32_t b1,
+                   std::int32_t b2, const Color* colours);
   Status FilledBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
   Status PSet(std::int32_t x, std::int32_t y, Color color);
 

@@ -44,12 +44,7 @@ Status DrawGlow(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, con
   VITREL_TRY(paint.Line(0, 2, W, 2, glow.g2));
   // side strips: the divisor is H, not the strips' length, so they never
   // quite reach G2 or G3
-  const Color* strip = H - 3 >= 3 ? paint.Gradient(3, H - 3, H, glow.g2, glow.g3) : nullptr;
-  for (std::int32_t i = 3; i <= H - 3; ++i) {
-    const Color g = strip[i - 3];
-    VITREL_TRY(paint.Line(0, i, 3, i, g));
-    VITREL_TRY(paint.Line(W - 2, i, W, i, g));
-  }
+  if (H - 3 >= 3) VITREL_TRY(paint.LinePairs(3, H - 3, 0, 3, W - 2, W, paint.Gradient(3, H - 3, H, glow.g2, glow.g3)));
   // bottom rows
   VITREL_TRY(paint.Line(0, H - 2, W, H - 2, glow.g3));
   return paint.Line(0, H - 1, W, H - 1, glow.g4);
