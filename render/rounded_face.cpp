@@ -39,8 +39,14 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
 }
 
 // to[k] = from[-k] for k = 0 ... count - 1: a row's half, mirrored. `to`
-// may start where `from` ends (the middle column of an even row).
-inline void CopyReversed(Color* to, const Color* from, std::int32_t count) {
+// may start where `from` ends (the middle column of an even row). With GCC
+// on x86-64 there is a second version for processors with 32-byte vectors,
+// which the loader picks where it runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define VITREL_MIRROR_VERSIONS 1
+__attribute__((target("default")))
+#endif
+void CopyReversed(Color* to, const Color* from, std::int32_t count) {
   std::int32_t k = 0;
 #if defined(__GNUC__) && !defined(__clang__)
   using Quad = std::uint32_t __attribute__((vector_size(16)));
@@ -53,6 +59,21 @@ inline void CopyReversed(Color* to, const Color* from, std::int32_t count) {
 #endif
   for (; k < count; ++k) to[k] = from[-k];
 }
+
+#ifdef VITREL_MIRROR_VERSIONS
+__attribute__((target("avx2"))) void CopyReversed(Color* to, const Color* from, std::int32_t count) {
+  std::int32_t k = 0;
+  using Octet = std::uint32_t __attribute__((vector_size(32)));
+  for (; k + 8 <= count; k += 8) {
+    Octet octet;
+    std::memcpy(&octet, from - k - 7, sizeof octet);
+    octet = __builtin_shuffle(octet, Octet{7, 6, 5, 4, 3, 2, 1, 0});
+    std::memcpy(static_cast<void*>(to + k), &octet, sizeof octet);
+  }
+  for (; k < count; ++k) to[k] = from[-k];
+}
+#undef VITREL_MIRROR_VERSIONS
+#endif
 
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
