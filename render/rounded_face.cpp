@@ -75,6 +75,59 @@ __attribute__((target("avx2"))) void CopyReversed(Color* to, const Color* from, 
 #undef VITREL_MIRROR_VERSIONS
 #endif
 
+// Sets `count` pixels from `first` on, within columns [0, width) of `row`.
+inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {
+  from = std::max(from, 0);
+  end = std::min(end, width);
+  if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
+}
+
+// The left half of an IceBlock row: each short run by one or two 16-byte
+// stores that may run on into the next run (which overwrites them) as long
+// as they stay within the half's `halfEnd` columns; the runs where they
+// would not are filled exactly. With GCC on x86-64 a second version uses
+// 32-byte stores where the processor has them.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define VITREL_HALF_ROW_VERSIONS 1
+__attribute__((target("default")))
+#endif
+void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, const Color* palette,
+                  std::int32_t halfEnd, std::int32_t width) {
+  for (; run != end; ++run) {
+    const Color color = palette[run->slot];
+    const std::int32_t length = run->end - run->from;
+    const std::int32_t stored = length <= 4 ? 4 : 8;
+    if (length <= 8 && run->from + stored <= halfEnd) {
+      const Color quad[4] = {color, color, color, color};
+      std::memcpy(row + run->from, quad, sizeof quad);
+      if (stored == 8) std::memcpy(row + run->from + 4, quad, sizeof quad);
+    } else {
+      FillClipped(row, run->from, run->end, width, color);
+    }
+  }
+}
+
+#ifdef VITREL_HALF_ROW_VERSIONS
+__attribute__((target("avx2"))) void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end,
+                                                  const Color* palette, std::int32_t halfEnd, std::int32_t width) {
+  using Octet = std::uint32_t __attribute__((vector_size(32)));
+  for (; run != end; ++run) {
+    const Color color = palette[run->slot];
+    const std::int32_t length = run->end - run->from;
+    const std::int32_t stored = length <= 8 ? 8 : 16;
+    if (length <= 16 && run->from + stored <= halfEnd) {
+      const std::uint32_t v = color.Value();
+      const Octet octet = {v, v, v, v, v, v, v, v};
+      std::memcpy(static_cast<void*>(row + run->from), &octet, sizeof octet);
+      if (stored == 16) std::memcpy(static_cast<void*>(row + run->from + 8), &octet, sizeof octet);
+    } else {
+      FillClipped(row, run->from, run->end, width, color);
+    }
+  }
+}
+#undef VITREL_HALF_ROW_VERSIONS
+#endif
+
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
 
@@ -366,19 +419,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       // mirrored.
       const std::int32_t last = W / 2;
       const std::int32_t halfEnd = std::min(last + 1, width);
-      for (std::uint32_t r = firstRun; r < endRun; ++r) {
-        const RoundedRun& run = rows.runs[r];
-        const Color color = palette[run.slot];
-        const std::int32_t length = run.end - run.from;
-        const std::int32_t stored = length <= 4 ? 4 : 8;
-        if (length <= 8 && run.from + stored <= halfEnd) {
-          const Color quad[4] = {color, color, color, color};
-          std::memcpy(row + run.from, quad, sizeof quad);
-          if (stored == 8) std::memcpy(row + run.from + 4, quad, sizeof quad);
-        } else {
-          fill(row, run.from, run.end, color);
-        }
-      }
+      PaintHalfRow(row, rows.runs.data() + firstRun, rows.runs.data() + endRun, palette.data(), halfEnd, width);
       // column x = W - i takes column i; the two halves share at most the
       // middle column, which is its own mirror
       const std::int32_t mirrorFrom = std::max(W - last, 0), mirrorEnd = std::min(W + 1, width);
