@@ -75,6 +75,70 @@ __attribute__((target("avx2"))) void CopyReversed(Color* to, const Color* from, 
 #undef VITREL_MIRROR_VERSIONS
 #endif
 
+// out[k] = BlendPlain(from[k], to, percent) and, below, out[k] =
+// BlendPlain(a, b, 4 * (step + k)), for k = 0 ... count - 1; `out` may be
+// `from`. With GCC on x86-64 second versions work on eight colours at once
+// where the processor has 32-byte vectors.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define VITREL_BLEND_VERSIONS 1
+__attribute__((target("default")))
+#endif
+void BlendAll(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent) {
+  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(from[k], to, percent);
+}
+
+#ifdef VITREL_BLEND_VERSIONS
+__attribute__((target("default")))
+#endif
+void BlendSteps(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
+}
+
+#ifdef VITREL_BLEND_VERSIONS
+namespace {
+using Lanes = std::int32_t __attribute__((vector_size(32)));
+
+// BlendPlain on eight lanes of colours and percentages.
+__attribute__((target("avx2"))) inline Lanes BlendLanes(Lanes a, Lanes b, Lanes p) {
+  const Lanes ar = a & 0xFF, ag = (a >> 8) & 0xFF, ab = (a >> 16) & 0xFF;
+  const Lanes br = b & 0xFF, bg = (b >> 8) & 0xFF, bb = (b >> 16) & 0xFF;
+  const Lanes r = ar + ((br - ar) * p) / 100;
+  const Lanes g = ag + ((bg - ag) * p) / 100;
+  const Lanes bl = ab + ((bb - ab) * p) / 100;
+  return r + 256 * g + 65536 * bl;
+}
+}  // namespace
+
+__attribute__((target("avx2"))) void BlendAll(Color* out, const Color* from, std::int32_t count, Color to,
+                                              std::int32_t percent) {
+  std::int32_t k = 0;
+  const auto t = static_cast<std::int32_t>(to.Value());
+  const Lanes b = {t, t, t, t, t, t, t, t};
+  const Lanes p = {percent, percent, percent, percent, percent, percent, percent, percent};
+  for (; k + 8 <= count; k += 8) {
+    Lanes a;
+    std::memcpy(&a, from + k, sizeof a);
+    const Lanes blended = BlendLanes(a, b, p);
+    std::memcpy(static_cast<void*>(out + k), &blended, sizeof blended);
+  }
+  for (; k < count; ++k) out[k] = BlendPlain(from[k], to, percent);
+}
+
+__attribute__((target("avx2"))) void BlendSteps(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
+  std::int32_t k = 0;
+  const auto av = static_cast<std::int32_t>(a.Value()), bv = static_cast<std::int32_t>(b.Value());
+  const Lanes as = {av, av, av, av, av, av, av, av}, bs = {bv, bv, bv, bv, bv, bv, bv, bv};
+  const Lanes offsets = {0, 4, 8, 12, 16, 20, 24, 28};
+  for (; k + 8 <= count; k += 8) {
+    const Lanes p = offsets + 4 * (step + k);
+    const Lanes blended = BlendLanes(as, bs, p);
+    std::memcpy(static_cast<void*>(out + k), &blended, sizeof blended);
+  }
+  for (; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
+}
+#undef VITREL_BLEND_VERSIONS
+#endif
+
 // Sets `count` pixels from `first` on, within columns [0, width) of `row`.
 inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {
   from = std::max(from, 0);
@@ -406,12 +470,19 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       palette[kSlotDark] = dark;
       palette[kSlotBase] = baseRow;
       palette[kSlotHighlight] = highlightRow;
-      for (std::int32_t d = rows.leastGlow[static_cast<std::size_t>(j)]; d < 25; ++d) {
-        palette[kSlotGlow + static_cast<std::size_t>(d)] = gradient(glow[static_cast<std::size_t>(d)]);
+      // gradient(glow[d]) and gradient(BlendPlain(bright, highlightColor,
+      // 4 * d)) for the steps d the row has
+      const std::int32_t glowFrom = rows.leastGlow[static_cast<std::size_t>(j)];
+      const std::int32_t highlightFrom = rows.leastGlowHighlight[static_cast<std::size_t>(j)];
+      Color* const glowRow = palette.data() + kSlotGlow + glowFrom;
+      Color* const glowHighlightRow = palette.data() + kSlotGlowHighlight + highlightFrom;
+      if (towardsBright != 0) {
+        BlendAll(glowRow, glow.data() + glowFrom, 25 - glowFrom, bright, towardsBright);
+      } else {
+        std::copy(glow.begin() + glowFrom, glow.end(), glowRow);
       }
-      for (std::int32_t d = rows.leastGlowHighlight[static_cast<std::size_t>(j)]; d < 25; ++d) {
-        palette[kSlotGlowHighlight + static_cast<std::size_t>(d)] = gradient(BlendPlain(bright, highlightColor, 4 * d));
-      }
+      BlendSteps(glowHighlightRow, bright, highlightColor, highlightFrom, 25 - highlightFrom);
+      if (towardsBright != 0) BlendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, bright, towardsBright);
       // The left half is written first, each short run by one or two
       // 16-byte stores that may run on into the next run (which overwrites
       // them) as long as they stay within the half; the runs where they
