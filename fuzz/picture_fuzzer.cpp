@@ -1,5 +1,10 @@
 // Any bytes as a picture: a picture, or a clear error. A picture that
 // decodes is drawn, to reach every pixel it claims to have.
+//
+// Pictures are capped at a million pixels here: deflate packs a 64 KiB
+// input into 64 MiB of pixels, and decodes that size, one after another,
+// grow the sanitizer's allocator past the fuzzer's memory limit. The full
+// limit is covered by the picture tests.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +14,8 @@
 #include <vitrel/render/surface.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto picture = vitrel::Picture::Decode(std::span(data, size), "fuzz");
+  constexpr std::int64_t kFuzzMaxPixels = std::int64_t{1} << 20;
+  auto picture = vitrel::Picture::Decode(std::span(data, size), "fuzz", kFuzzMaxPixels);
   if (!picture.IsOk()) {
     if (picture.GetStatus().Message().empty()) __builtin_trap();
     return 0;

@@ -27,15 +27,15 @@ constexpr double kDpi = 96.0;
 
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
-Status CheckSize(std::uint64_t width, std::uint64_t height, std::string_view name) {
+Status CheckSize(std::uint64_t width, std::uint64_t height, std::int64_t maxPixels, std::string_view name) {
   if (width == 0 || height == 0) return InvalidArgument("picture " + Quoted(name) + " is empty");
   if (width > Picture::kMaxSide || height > Picture::kMaxSide) {
     return InvalidArgument("picture " + Quoted(name) + " is " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels, more than " + std::to_string(Picture::kMaxSide) + " on a side");
   }
-  if (width * height > static_cast<std::uint64_t>(kMaxImagePixels)) {
+  if (width * height > static_cast<std::uint64_t>(maxPixels)) {
     return InvalidArgument("picture " + Quoted(name) + " is " + std::to_string(width) + "x" + std::to_string(height) +
-                           " pixels, more than the limit of " + std::to_string(kMaxImagePixels) + " pixels");
+                           " pixels, more than the limit of " + std::to_string(maxPixels) + " pixels");
   }
   return Status::Ok();
 }
@@ -54,7 +54,31 @@ Status NoMemory(std::string_view name) {
   return PlatformFailure("not enough memory to decode picture " + Quoted(name));
 }
 
-Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> bytes, std::string_view name) {
+// The decoder reserves an ancillary chunk's whole declared length before it
+// reads the data, so a few bytes could claim gigabytes. No chunk can be
+// longer than the file holds; image data is read as it comes, so a cut-off
+// IDAT is left for the decoder to report.
+Status CheckPngChunks(std::span<const std::uint8_t> bytes, std::string_view name) {
+  std::size_t at = 8;  // past the signature
+  while (bytes.size() - at >= 8) {
+    const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+                                 std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+    const std::uint64_t room = bytes.size() - at - 8;
+    if (std::uint64_t{length} + 4 > room) {
+      if (type == "IDAT") return Status::Ok();
+      return InvalidArgument("picture " + Quoted(name) + " is not a valid PNG image: its " + type + " chunk declares " +
+                             std::to_string(length) + " bytes, which the file cannot hold");
+    }
+    if (type == "IEND") return Status::Ok();
+    at += 12 + std::size_t{length};
+  }
+  return Status::Ok();
+}
+
+Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
+                                                 std::string_view name) {
+  VITREL_TRY(CheckPngChunks(bytes, name));
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -66,7 +90,7 @@ Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> b
   // Warnings (a damaged chunk, a bad checksum) make the picture as invalid
   // as errors do.
   if ((image.warning_or_error & PNG_IMAGE_WARNING) != 0) return invalid(image.message);
-  if (Status size = CheckSize(image.width, image.height, name); !size.IsOk()) {
+  if (Status size = CheckSize(image.width, image.height, maxPixels, name); !size.IsOk()) {
     png_image_free(&image);
     return size;
   }
@@ -122,8 +146,8 @@ enum class JpegOutcome : std::uint8_t { kOk, kInvalid, kRefused, kNoMemory };
 // Kept free of objects with destructors between setjmp and any longjmp: the
 // output buffer is owned by the caller. Rows are added as they are decoded,
 // so a header that promises more than the data holds costs nothing.
-JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& rgba, int& width,
-                           int& height, std::string& message, std::string_view name) {
+JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, std::vector<std::uint8_t>& rgba,
+                           int& width, int& height, std::string& message, std::string_view name) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -139,7 +163,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std:
   info.mem->max_memory_to_use = kJpegWorkMemory;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  if (Status size = CheckSize(info.image_width, info.image_height, name); !size.IsOk()) {
+  if (Status size = CheckSize(info.image_width, info.image_height, maxPixels, name); !size.IsOk()) {
     message = size.Message();
     jpeg_destroy_decompress(&info);
     return JpegOutcome::kRefused;
@@ -187,11 +211,12 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std:
   return JpegOutcome::kOk;
 }
 
-Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string_view name) {
+Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
+                                                  std::string_view name) {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
   std::string message;
-  switch (DecodeJpegInto(bytes, rgba, width, height, message, name)) {
+  switch (DecodeJpegInto(bytes, maxPixels, rgba, width, height, message, name)) {
     case JpegOutcome::kOk: break;
     case JpegOutcome::kInvalid:
       return InvalidArgument("picture " + Quoted(name) + " is not a valid JPEG image: " + message);
@@ -220,10 +245,11 @@ Picture::Picture(int width, int height, PictureFormat format, std::vector<std::u
 std::int32_t Picture::Width() const { return PixelsToHimetric(mWidth); }
 std::int32_t Picture::Height() const { return PixelsToHimetric(mHeight); }
 
-Result<std::shared_ptr<const Picture>> Picture::Decode(std::span<const std::uint8_t> bytes, std::string_view name) try {
+Result<std::shared_ptr<const Picture>> Picture::Decode(std::span<const std::uint8_t> bytes, std::string_view name,
+                                                       std::int64_t maxPixels) try {
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return DecodePng(bytes, name);
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, name);
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return DecodePng(bytes, maxPixels, name);
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, maxPixels, name);
   return InvalidArgument("picture " + Quoted(name) + " is neither a PNG nor a JPEG image");
 } catch (const std::bad_alloc&) {
   // The copy of the encoded bytes, or the picture itself.

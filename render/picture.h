@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <vitrel/base/status.h>
+#include <vitrel/render/image.h>
 
 namespace vitrel {
 
@@ -24,8 +25,10 @@ class Picture {
   static constexpr int kMaxSide = 16384;
 
   // Decodes PNG (alpha kept) or JPEG bytes. `name` is used in messages only.
+  // A picture of more than `maxPixels` pixels is refused before it decodes.
   [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(std::span<const std::uint8_t> bytes,
-                                                                     std::string_view name);
+                                                                     std::string_view name,
+                                                                     std::int64_t maxPixels = kMaxImagePixels);
   [[nodiscard]] static Result<std::shared_ptr<const Picture>> LoadFile(const std::string& path);
 
   [[nodiscard]] int PixelWidth() const { return mWidth; }

@@ -88,6 +88,14 @@ std::vector<std::uint8_t> Noise(int width, int height) {
   return rgb;
 }
 
+// A PNG with a chunk after its header that declares nearly 2 GiB and holds
+// six bytes.
+std::vector<std::uint8_t> WithHugeChunk(std::vector<std::uint8_t> png) {
+  const std::uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xF0, 'e', 'X', 'I', 'f', 'M', 'M', 0, 42, 0, 0};
+  png.insert(png.begin() + 33, std::begin(chunk), std::end(chunk));  // 33: past the signature and IHDR
+  return png;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OversizedOrTruncated, BadPictureTest,
     ::testing::Values(
@@ -96,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"JpegDeclaringTheLargestSides",
                    test::WithDeclaredSize(test::EncodeJpeg(8, 8, std::vector<std::uint8_t>(192, 7)), 16384, 16384),
                    "16384x16384 pixels, more than the limit"},
+        BadPicture{"PngChunkLongerThanTheFile", WithHugeChunk(test::SolidPng(1, 1, 0, 0, 0)),
+                   "its eXIf chunk declares 2147483632 bytes, which the file cannot hold"},
         BadPicture{"PngDeclaringMoreThanItHolds", test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 4096, 4096),
                    "declares 4096x4096 pixels, which 83 bytes cannot hold"},
         BadPicture{"JpegDeclaringMoreThanItHolds",
@@ -110,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"JpegDeclaringMoreRowsThanItHas",
                    test::WithDeclaredSize(test::EncodeJpeg(64, 64, Noise(64, 64)), 64, 512), "premature end"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureTest, ACallersPixelLimitRefusesLargerPictures) {
+  const auto png = test::SolidPng(64, 32, 0, 0, 0);
+  const auto jpeg = test::EncodeJpeg(64, 32, std::vector<std::uint8_t>(64 * 32 * 3, 7));
+  for (const auto* bytes : {&png, &jpeg}) {
+    EXPECT_TRUE(Picture::Decode(*bytes, "icon", 64 * 32).IsOk());
+    auto refused = Picture::Decode(*bytes, "icon", 64 * 32 - 1);
+    ASSERT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.GetStatus().Message().find("limit of 2047 pixels"), std::string::npos)
+        << refused.GetStatus().Message();
+  }
+}
 
 TEST(PictureTest, MissingFileIsNamed) {
   auto picture = Picture::LoadFile("/nonexistent/logo.png");
