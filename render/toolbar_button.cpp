@@ -67,17 +67,9 @@ Status PaintToolBarButton(detail::PlannedPaint& paint, const FaceView& view, std
 }  // namespace
 
 Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
-  const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
-  const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
-  // Every operation starts and ends at one of these columns: the edges and
-  // the corners' pixels.
-  std::optional<FaceCache> local;
-  detail::PlannedPaint paint(surface, detail::CacheOf(view, local).plan, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
-  const Status painted = PaintToolBarButton(paint, view, W, H, state, outcome);
-  VITREL_TRY(paint.Finish());  // also after a failure: what was drawn stays
-  VITREL_TRY(painted);
-  outcome.painted = true;
-  return Status::Ok();
+  return detail::PaintPlannedFace(surface, view, outcome, [&](detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
+    return PaintToolBarButton(paint, view, W, H, state, outcome);
+  });
 }
 
 }  // namespace vitrel

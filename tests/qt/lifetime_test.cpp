@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {
 namespace {
@@ -235,11 +236,7 @@ TEST(ReentrancyTest, NoTickInterruptsANotification) {
   window.resize(300, 200);
   auto* button = new VitrelWidget(&window);
   button->setGeometry(10, 10, 120, 40);
-  QSignalSpy created(button, &VitrelWidget::mouseLeft);
-  QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(created.count() > 0 || created.wait(5000));  // the tick after creation
+  ASSERT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(290, 190)));
   std::vector<std::string> words;
   QObject::connect(button, &VitrelWidget::mouseLeft, [&words] { words.emplace_back("MouseLeave"); });
   QObject::connect(button, &VitrelWidget::clicked, [&words] {

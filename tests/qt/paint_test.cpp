@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {
 namespace {
@@ -90,11 +91,7 @@ class WindowPixelsTest : public ::testing::Test {
     window.resize(260, 180);
     button = new VitrelWidget(&window);
     button->setGeometry(20, 30, 160, 60);
-    QSignalSpy created(button, &VitrelWidget::mouseLeft);
-    QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(created.count() > 0 || created.wait(5000));  // the tick after creation
+    ASSERT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(250, 170)));
   }
 
   // One hover: a move, then Qt reporting the pointer gone.
