@@ -23,7 +23,7 @@ install(TARGETS vitrel_base vitrel_render vitrel_interaction vitrel_control vitr
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries)
 install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)
 foreach(dir base render interaction control document host/headless)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${VITREL_INCLUDE_DIR}/${dir}
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/vitrel/${dir}/ DESTINATION ${VITREL_INCLUDE_DIR}/${dir}
           COMPONENT Libraries FILES_MATCHING PATTERN "*.h")
 endforeach()
 
@@ -41,7 +41,7 @@ if(TARGET vitrel_qt)
   install(TARGETS vitrel_qt EXPORT VitrelQtTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries)
   install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)
-  install(FILES ${PROJECT_SOURCE_DIR}/host/qt/vitrel_widget.h DESTINATION ${VITREL_INCLUDE_DIR}/host/qt
+  install(FILES ${PROJECT_SOURCE_DIR}/vitrel/host/qt/vitrel_widget.h DESTINATION ${VITREL_INCLUDE_DIR}/host/qt
           COMPONENT Libraries)
   set_target_properties(vitrel-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS vitrel-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
