@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <vitrel/document/form_document.h>
+
 namespace vitrel::app {
 
 // Each subcommand registers its options on the application and returns the
@@ -18,6 +20,11 @@ Command AddRenderCommand(CLI::App& app);
 Command AddPlayCommand(CLI::App& app);
 Command AddFormCommand(CLI::App& app);
 Command AddGalleryCommand(CLI::App& app);
+
+// How the tool reads a form document it was given: unknown keys as
+// "warning: ..." lines on stderr, or as errors with --strict, and pictures
+// within the budget of --max-pixels.
+FormReadOptions ReadOptions(bool strict, std::int64_t maxPixels);
 
 // Prints one line "vitrel: MESSAGE" on stderr and returns the failure exit
 // status.

@@ -2,33 +2,59 @@
 
 #include "app/commands.h"
 #include "app/form_render.h"
+#include "app/io.h"
+#include <vitrel/base/files.h>
 #include <vitrel/render/image_io.h>
 
 namespace vitrel::app {
+
+namespace {
+
+Status DrawForm(const std::string& document, const std::string& output, bool strict, std::int64_t maxPixels) {
+  // A document may come down a pipe: reading a stream is this command's job.
+  VITREL_TRY_ASSIGN(const auto bytes, ReadInput(document, InputKind::kStream));
+  const std::string name = document == "-" ? "standard input" : document;
+  VITREL_TRY_ASSIGN(const FormDocument form,
+                    ParseForm(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name,
+                              ReadOptions(strict, maxPixels)));
+  // Every button is drawn into an image of its own: the whole form is
+  // budgeted before any of it is drawn.
+  if (const std::int64_t pixels = FormPixels(form); pixels > maxPixels) {
+    return InvalidArgument(Printable(name) + ": drawing the window and its buttons takes " + std::to_string(pixels) +
+                           " pixels, more than the budget of " + std::to_string(maxPixels) + " (--max-pixels)");
+  }
+  VITREL_TRY_ASSIGN(auto font, Font::Load());
+  auto image = RenderForm(form, font);
+  if (!image.IsOk()) return InvalidArgument(Printable(name) + ": " + image.GetStatus().Message());
+  if (image.Value().width == 0 || image.Value().height == 0) {
+    return InvalidArgument(Printable(name) + ": the window is empty (" + std::to_string(image.Value().width) + "x" +
+                           std::to_string(image.Value().height) + " pixels)");
+  }
+  return WriteImage(image.Value(), output, MaskOutput::kKeep, {document});
+}
+
+}  // namespace
 
 Command AddFormCommand(CLI::App& app) {
   struct Arguments {
     std::string document;
     std::string output;
+    bool strict = false;
+    std::int64_t maxPixels = kDefaultPixelBudget;
   };
   auto args = std::make_shared<Arguments>();
   CLI::App* form = app.add_subcommand(
       "form", "Draw the window of a form document: its BackColor with every button at its place, in its state.");
-  form->add_option("FILE", args->document, "the form document (JSON; see README)")->required();
-  form->add_option("-o,--output", args->output, "the PNG file to write")->required();
+  form->add_option("FILE", args->document, "the form document (JSON; see README), or - for standard input")->required();
+  form->add_option("-o,--output", args->output, "the PNG file to write, or - for standard output")->required();
+  form->add_flag("--strict", args->strict, "an unknown key in the document is an error, not a warning");
+  form->add_option("--max-pixels", args->maxPixels,
+                   "the pixels the window and its buttons may take, and the decoded pixels of its pictures")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   return {form, [args] {
-            auto document = LoadForm(args->document);
-            if (!document.IsOk()) return Fail(document.GetStatus().Message());
-            auto font = Font::Load();
-            if (!font.IsOk()) return Fail(font.GetStatus().Message());
-            auto image = RenderForm(document.Value(), font.Value());
-            if (!image.IsOk()) return Fail(args->document + ": " + image.GetStatus().Message());
-            if (image.Value().width == 0 || image.Value().height == 0) {
-              return Fail(args->document + ": the window is empty (" + std::to_string(image.Value().width) + "x" +
-                          std::to_string(image.Value().height) + " pixels)");
-            }
-            const Status written = WritePng(image.Value(), args->output, MaskOutput::kKeep);
-            if (!written.IsOk()) return Fail(written.Message());
+            const Status status = DrawForm(args->document, args->output, args->strict, args->maxPixels);
+            if (!status.IsOk()) return Fail(status.Message());
             return 0;
           }};
 }

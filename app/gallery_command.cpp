@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/commands.h"
+#include "app/io.h"
 #include "app/form_render.h"
 #include "app/render_button.h"
 #include <vitrel/render/image_io.h>
@@ -91,11 +92,11 @@ Command AddGalleryCommand(CLI::App& app) {
   auto output = std::make_shared<std::string>();
   CLI::App* gallery = app.add_subcommand(
       "gallery", "Draw every style in every state, with and without a picture, on one labelled sheet.");
-  gallery->add_option("-o,--output", *output, "the PNG file to write")->required();
+  gallery->add_option("-o,--output", *output, "the PNG file to write, or - for standard output")->required();
   return {gallery, [output] {
             auto image = RenderGallery();
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
-            const Status written = WritePng(image.Value(), *output, MaskOutput::kKeep);
+            const Status written = WriteImage(image.Value(), *output, MaskOutput::kKeep, {});
             if (!written.IsOk()) return Fail(written.Message());
             return 0;
           }};

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/io.h"
 
 int main(int argc, char** argv) {
+  vitrel::app::PrepareStandardStreams();
   CLI::App app{"vitrel: draw and drive VitrelButton without a screen."};
   app.require_subcommand(1);
   const std::vector<vitrel::app::Command> commands = {

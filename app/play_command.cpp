@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/io.h"
 #include "app/play_script.h"
 #include <vitrel/render/picture.h>
 
@@ -16,7 +17,8 @@ Command AddPlayCommand(CLI::App& app) {
   auto args = std::make_shared<Arguments>();
   CLI::App* play = app.add_subcommand(
       "play", "Run a script of user actions on a button without a screen and print what it draws and raises.");
-  play->add_option("SCRIPT", args->script, "the script: one action a line (see README)")->required();
+  play->add_option("SCRIPT", args->script, "the script: one action a line (see README), or - for standard input")
+      ->required();
   play->add_option("--frames", args->frames, "write every published frame to DIR/frame-NNNN.png");
   play->footer(
       "Actions: pointer X Y | press/release/doubleclick [left|right|middle] | key down/up CODE | focus in/out |\n"
@@ -26,8 +28,15 @@ Command AddPlayCommand(CLI::App& app) {
   return {play, [args] {
             PlayOptions options;
             options.framesDir = args->frames;
-            const Status status = RunPlayFile(args->script, options, std::cout);
-            std::cout.flush();
+            options.inputs = {args->script};
+            // The trace goes straight to standard output, so that a write
+            // that fails (a full disk, a closed pipe) ends the session with
+            // its reason.
+            TraceBuffer buffer;
+            std::ostream out(&buffer);
+            const Status status = RunPlayFile(args->script, options, out);
+            out.flush();
+            if (!buffer.Error().IsOk()) return Fail(buffer.Error().Message());
             if (!status.IsOk()) return Fail(status.Message());
             return 0;
           }};

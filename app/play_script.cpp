@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -12,11 +13,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/io.h"
 #include "app/options.h"
+#include <vitrel/base/files.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/document/form_document.h>
 #include <vitrel/host/headless/headless_host.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::app {
 
@@ -52,13 +56,13 @@ std::optional<std::int16_t> PointerButton(std::string_view word) {
 
 struct LineParser {
   std::string_view source;
-  int number;
+  std::int64_t number;
   std::string_view line;
   std::vector<std::string_view> words;
   const PlayOptions& options;
 
   Status Expected(const std::string& what) const {
-    return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": expected " + what);
+    return InvalidArgument(Printable(source) + ":" + std::to_string(number) + ": expected " + what);
   }
 
   // Parses words[first ...] as `count` integers into the action.
@@ -172,8 +176,13 @@ struct LineParser {
       action.kind = Kind::kResize;
       VITREL_TRY(Integers(action, 1, 2, "resize W H"));
       if (action.numbers[0] < 0 || action.numbers[1] < 0) return Expected("resize W H with sides not negative");
-      if (options.maxPixels && std::int64_t{action.numbers[0]} * action.numbers[1] > *options.maxPixels) {
-        return Expected("resize W H with at most " + std::to_string(*options.maxPixels) + " pixels");
+      // Everything the buffer would refuse is refused before the script runs.
+      if (action.numbers[0] > Surface::kMaxSide || action.numbers[1] > Surface::kMaxSide) {
+        return Expected("resize W H with sides at most " + std::to_string(Surface::kMaxSide));
+      }
+      const std::int64_t most = options.maxPixels.value_or(kMaxImagePixels);
+      if (std::int64_t{action.numbers[0]} * action.numbers[1] > most) {
+        return Expected("resize W H with at most " + std::to_string(most) + " pixels");
       }
     } else if (verb == "set") {
       action.kind = Kind::kSet;
@@ -185,6 +194,10 @@ struct LineParser {
       if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
       action.text = std::string(words[1]);
       if (words.size() == 3) action.name = std::string(words[2]);
+      if (action.text == "-" || action.text == "/dev/stdout") {
+        return Expected(verb == "save" ? "save FILE naming a file: standard output holds the trace"
+                                       : "load FILE naming a file: standard input holds no document here");
+      }
     } else {
       return Expected("an action: pointer, press, release, doubleclick, key, focus, tick, cover, uncover, design, "
                       "resize, set, save or load");
@@ -225,8 +238,9 @@ Status SetProperty(VitrelButton& button, const PlayAction& action) {
   return button.SetPicture(action.picture);  // the parser admits nothing else
 }
 
-// The control on its parent window, as a form document.
-Status Save(headless::HeadlessHost& host, const std::string& path) {
+// The control on its parent window, as a form document. The window is as
+// large as the control and its margins, within what a document may hold.
+Status Save(headless::HeadlessHost& host, const std::string& path, const PlayOptions& options) {
   FormButton entry;
   entry.name = std::string(VitrelButton::kClassName);
   const Image& visible = host.Button().Buffer().Pixels();
@@ -237,26 +251,40 @@ Status Save(headless::HeadlessHost& host, const std::string& path) {
   entry.height = visible.height;
   VITREL_TRY(host.Button().UserControl_WriteProperties(entry.properties));
   FormDocument form;
-  form.window.width = entry.width + 2 * origin.x;
-  form.window.height = entry.height + 2 * origin.y;
+  const std::int64_t width = std::clamp<std::int64_t>(std::int64_t{entry.width} + 2 * std::int64_t{origin.x}, 0,
+                                                      Surface::kMaxSide);
+  std::int64_t height = std::clamp<std::int64_t>(std::int64_t{entry.height} + 2 * std::int64_t{origin.y}, 0,
+                                                 Surface::kMaxSide);
+  if (width * height > kMaxImagePixels) height = kMaxImagePixels / width;
+  form.window.width = static_cast<int>(width);
+  form.window.height = static_cast<int>(height);
   form.window.backColor = host.ParentColor();
   form.buttons.push_back(std::move(entry));
-  return SaveForm(form, path);
+  WriteOptions write;
+  write.inputs = options.inputs;
+  return SaveForm(form, path, write);
 }
 
 Status Load(headless::HeadlessHost& host, const PlayAction& action) {
-  VITREL_TRY_ASSIGN(FormDocument form, LoadForm(action.text));
+  // Only the button read has its picture decoded.
+  FormReadOptions read;
+  if (action.name.empty()) {
+    read.onlyFirstButton = true;
+  } else {
+    read.onlyButton = action.name;
+  }
+  VITREL_TRY_ASSIGN(FormDocument form, LoadForm(action.text, read));
   const FormButton* button = action.name.empty() ? (form.buttons.empty() ? nullptr : &form.buttons.front())
                                                  : form.Find(action.name);
   if (button == nullptr) {
-    return InvalidArgument(action.text + ": " +
-                           (action.name.empty() ? std::string("has no buttons") : "has no button named " + action.name));
+    return InvalidArgument(Printable(action.text) + ": " +
+                           (action.name.empty() ? std::string("has no buttons") : "has no button named " + Quoted(action.name)));
   }
   MemoryPropertyBag bag = button->properties;
   return host.Button().UserControl_ReadProperties(bag);
 }
 
-Status Run(headless::HeadlessHost& host, const PlayAction& action) {
+Status Run(headless::HeadlessHost& host, const PlayAction& action, const PlayOptions& options) {
   const auto* n = action.numbers;
   switch (action.kind) {
     case Kind::kPointer: return host.MovePointer(n[0], n[1]);
@@ -273,14 +301,14 @@ Status Run(headless::HeadlessHost& host, const PlayAction& action) {
     case Kind::kDesign: host.SetUserMode(!action.flag); return Status::Ok();
     case Kind::kResize: return host.Resize(static_cast<float>(n[0]), static_cast<float>(n[1]));
     case Kind::kSet: return SetProperty(host.Button(), action);
-    case Kind::kSave: return Save(host, action.text);
+    case Kind::kSave: return Save(host, action.text, options);
     case Kind::kLoad: return Load(host, action);
   }
   return Status::Ok();
 }
 
 // One line: nullopt for a blank line or a comment.
-Result<std::optional<PlayAction>> ParseLine(std::string_view line, int number, std::string_view source,
+Result<std::optional<PlayAction>> ParseLine(std::string_view line, std::int64_t number, std::string_view source,
                                             const PlayOptions& options) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   LineParser parser{source, number, line, Words(line), options};
@@ -313,7 +341,10 @@ class Session {
         if (!mFrameStatus.IsOk() || image.width == 0 || image.height == 0) return;
         char name[32];
         std::snprintf(name, sizeof name, "frame-%04d.png", ++mFrame);
-        mFrameStatus = WritePng(image, (std::filesystem::path(mOptions.framesDir) / name).string());
+        WriteOptions write;
+        write.inputs = mOptions.inputs;
+        mFrameStatus = WritePng(image, (std::filesystem::path(mOptions.framesDir) / name).string(),
+                                MaskOutput::kTransparent, write);
       });
     }
     MemoryPropertyBag empty;
@@ -323,8 +354,9 @@ class Session {
   }
 
   Status Run(const PlayAction& action) {
-    const Status status = vitrel::app::Run(*mHost, action);
+    const Status status = vitrel::app::Run(*mHost, action, mOptions);
     PrintTrace();
+    if (!mOut) return IoError("cannot write the trace");
     if (mOptions.afterLine) mOptions.afterLine(action.line);
     if (!status.IsOk()) return InvalidArgument("line " + std::to_string(action.line) + ": " + status.Message());
     return mFrameStatus;
@@ -350,16 +382,18 @@ class FileLines {
   FileLines(const FileLines&) = delete;
   FileLines& operator=(const FileLines&) = delete;
   ~FileLines() {
-    if (mFd >= 0) ::close(mFd);
+    if (mOwned) ::close(mFd);
   }
 
+  // "-" is standard input, always read as a stream.
   static Result<std::unique_ptr<FileLines>> Open(const std::string& path) {
+    if (path == "-") return std::unique_ptr<FileLines>(new FileLines(STDIN_FILENO, "standard input", false));
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return IoError("cannot open '" + path + "': " + std::strerror(errno));
-    std::unique_ptr<FileLines> lines(new FileLines(fd, path));
+    if (fd < 0) return IoError("cannot open " + Quoted(path) + ": " + std::strerror(errno));
+    std::unique_ptr<FileLines> lines(new FileLines(fd, path, true));
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return IoError("cannot read '" + path + "': " + std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return IoError("cannot read '" + path + "': it is a directory");
+    if (::fstat(fd, &info) != 0) return IoError("cannot read " + Quoted(path) + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return IoError("cannot read " + Quoted(path) + ": it is a directory");
     lines->mRegular = S_ISREG(info.st_mode);
     return lines;
   }
@@ -367,7 +401,7 @@ class FileLines {
   [[nodiscard]] bool IsRegular() const { return mRegular; }
 
   // The next line without its newline; false at the end.
-  Result<bool> Next(std::string& line, int number) {
+  Result<bool> Next(std::string& line, std::int64_t number) {
     line.clear();
     for (;;) {
       if (mPos == mEnd) {
@@ -375,7 +409,7 @@ class FileLines {
         const ssize_t n = ::read(mFd, mBlock, sizeof mBlock);
         if (n < 0) {
           if (errno == EINTR) continue;
-          return IoError("cannot read '" + mPath + "': " + std::strerror(errno));
+          return IoError("cannot read " + Quoted(mPath) + ": " + std::strerror(errno));
         }
         mPos = 0;
         mEnd = static_cast<std::size_t>(n);
@@ -389,7 +423,7 @@ class FileLines {
       const std::size_t take = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
                                                   : mEnd - mPos;
       if (line.size() + take > kMaxPlayLineBytes) {
-        return InvalidArgument(mPath + ":" + std::to_string(number) + ": the line is longer than " +
+        return InvalidArgument(Printable(mPath) + ":" + std::to_string(number) + ": the line is longer than " +
                                std::to_string(kMaxPlayLineBytes) + " bytes");
       }
       line.append(begin, take);
@@ -402,9 +436,10 @@ class FileLines {
   }
 
  private:
-  FileLines(int fd, std::string path) : mFd(fd), mPath(std::move(path)) {}
+  FileLines(int fd, std::string path, bool owned) : mFd(fd), mOwned(owned), mPath(std::move(path)) {}
 
   int mFd;
+  bool mOwned;
   std::string mPath;
   bool mRegular = false;
   bool mDone = false;
@@ -416,14 +451,14 @@ class FileLines {
 class TextLines {
  public:
   explicit TextLines(std::string_view text) : mText(text) {}
-  Result<bool> Next(std::string& line, int number, std::string_view source) {
+  Result<bool> Next(std::string& line, std::int64_t number, std::string_view source) {
     if (mStart > mText.size()) return false;
     const std::size_t end = mText.find('\n', mStart);
     const std::string_view view =
         mText.substr(mStart, end == std::string_view::npos ? std::string_view::npos : end - mStart);
     mStart = end == std::string_view::npos ? mText.size() + 1 : end + 1;
     if (view.size() > kMaxPlayLineBytes) {
-      return InvalidArgument(std::string(source) + ":" + std::to_string(number) + ": the line is longer than " +
+      return InvalidArgument(Printable(source) + ":" + std::to_string(number) + ": the line is longer than " +
                              std::to_string(kMaxPlayLineBytes) + " bytes");
     }
     line.assign(view);
@@ -435,18 +470,42 @@ class TextLines {
   std::size_t mStart = 0;
 };
 
+// How many windows cover the control at each line, as the script runs:
+// a cover past kMaxCovers is refused as a bad line, before anything runs.
+class CoverCount {
+ public:
+  Status Check(const PlayAction& action, std::string_view source) {
+    if (action.kind == Kind::kUncover) {
+      if (mCovers > 0) --mCovers;
+    } else if (action.kind == Kind::kCover) {
+      if (mCovers == kMaxCovers) {
+        return InvalidArgument(Printable(source) + ":" + std::to_string(action.line) + ": expected uncover: " +
+                               std::to_string(kMaxCovers) + " windows cover the control already");
+      }
+      ++mCovers;
+    }
+    return Status::Ok();
+  }
+
+ private:
+  std::int64_t mCovers = 0;
+};
+
 // Reads every line with `next`, parsing it and, when `session` is given,
 // running it at once.
 template <typename Next>
 Status EachLine(Next&& next, std::string_view source, const PlayOptions& options, Session* session) {
   std::string line;
-  for (int number = 1;; ++number) {
+  CoverCount covers;
+  for (std::int64_t number = 1;; ++number) {
     VITREL_TRY_ASSIGN(const bool more, next(line, number));
     if (!more) return Status::Ok();
     VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, options));
-    if (action && session != nullptr) {
+    if (!action) continue;
+    VITREL_TRY(covers.Check(*action, source));
+    if (session != nullptr) {
       if (Status status = session->Run(*action); !status.IsOk()) {
-        return InvalidArgument(std::string(source) + ": " + status.Message());
+        return InvalidArgument(Printable(source) + ": " + status.Message());
       }
     }
   }
@@ -458,11 +517,14 @@ Result<std::vector<PlayAction>> ParsePlayScript(std::string_view script, std::st
   std::vector<PlayAction> actions;
   TextLines lines(script);
   std::string line;
-  for (int number = 1;; ++number) {
+  CoverCount covers;
+  for (std::int64_t number = 1;; ++number) {
     VITREL_TRY_ASSIGN(const bool more, lines.Next(line, number, source));
     if (!more) break;
     VITREL_TRY_ASSIGN(std::optional<PlayAction> action, ParseLine(line, number, source, PlayOptions{}));
-    if (action) actions.push_back(std::move(*action));
+    if (!action) continue;
+    VITREL_TRY(covers.Check(*action, source));
+    actions.push_back(std::move(*action));
   }
   return actions;
 }
@@ -477,27 +539,28 @@ Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& 
 Status RunPlayText(std::string_view script, std::string_view source, const PlayOptions& options, std::ostream& out) {
   {
     TextLines lines(script);
-    VITREL_TRY(EachLine([&](std::string& line, int number) { return lines.Next(line, number, source); }, source,
-                        options, nullptr));
+    VITREL_TRY(EachLine([&](std::string& line, std::int64_t number) { return lines.Next(line, number, source); },
+                        source, options, nullptr));
   }
   Session session(options, out);
-  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(std::string(source) + ": " + started.Message());
+  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(Printable(source) + ": " + started.Message());
   TextLines lines(script);
-  return EachLine([&](std::string& line, int number) { return lines.Next(line, number, source); }, source, options,
-                  &session);
+  return EachLine([&](std::string& line, std::int64_t number) { return lines.Next(line, number, source); }, source,
+                  options, &session);
 }
 
 Status RunPlayFile(const std::string& path, const PlayOptions& options, std::ostream& out) {
   VITREL_TRY_ASSIGN(auto lines, FileLines::Open(path));
-  const auto next = [&](std::string& line, int number) { return lines->Next(line, number); };
+  const auto next = [&](std::string& line, std::int64_t number) { return lines->Next(line, number); };
   if (lines->IsRegular()) {
     // A file is checked whole before anything runs, then read again.
     VITREL_TRY(EachLine(next, path, options, nullptr));
     VITREL_TRY_ASSIGN(lines, FileLines::Open(path));
   }
   Session session(options, out);
-  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(path + ": " + started.Message());
-  return EachLine(next, path, options, &session);
+  const std::string source = path == "-" ? "standard input" : path;
+  if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(Printable(source) + ": " + started.Message());
+  return EachLine(next, source, options, &session);
 }
 
 }  // namespace vitrel::app

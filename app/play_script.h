@@ -19,6 +19,8 @@ namespace vitrel::app {
 // The most ticks one "tick N" line may ask for, and the longest line.
 inline constexpr std::int32_t kMaxTicksPerLine = 100000;
 inline constexpr std::size_t kMaxPlayLineBytes = 65536;
+// The most windows that may cover the control at once.
+inline constexpr std::int64_t kMaxCovers = 10000;
 
 // One line of a play script, checked and ready to run.
 struct PlayAction {
@@ -27,7 +29,7 @@ struct PlayAction {
     kCover, kUncover, kDesign, kResize, kSet, kSave, kLoad,
   };
   Kind kind;
-  int line = 0;
+  std::int64_t line = 0;
   std::int32_t numbers[4] = {0, 0, 0, 0};  // coordinates, sizes, counts, key codes
   std::int16_t button = 1;
   bool flag = false;                       // design on
@@ -54,9 +56,12 @@ struct PlayOptions {
   std::int32_t maxTicksPerLine = kMaxTicksPerLine;
   std::optional<std::int64_t> maxPixels;
   std::shared_ptr<Font> font;  // loaded when null
+  // Files being read during the session (the script itself): save and
+  // frames refuse to write onto them.
+  std::vector<std::string> inputs;
   // Called after each line has run and its trace is written, with the
   // line's number.
-  std::function<void(int line)> afterLine;
+  std::function<void(std::int64_t line)> afterLine;
 };
 
 // Runs the script on a new control of the design size on a running headless
@@ -64,7 +69,7 @@ struct PlayOptions {
 // "changed NAME", one per line as they happen.
 Status RunPlayScript(const std::vector<PlayAction>& actions, const PlayOptions& options, std::ostream& out);
 
-// A script read as it runs, a line at a time, so that memory stays the same
+// A script read as it runs, a line at a time ("-" is standard input), so that memory stays the same
 // however long it is. A file is checked whole before anything runs, then
 // run; a stream that cannot be read twice (a pipe, a device) runs line by
 // line as it arrives and stops at its first bad line. Messages start with

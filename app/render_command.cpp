@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "app/io.h"
 #include "app/options.h"
 #include "app/render_button.h"
 #include <vitrel/document/form_document.h>
@@ -21,17 +22,30 @@ struct RenderArguments {
   std::string colorUp, colorDown, colorHover, colorBright, parentColor;
   bool checked = false;
   bool keepMask = false;
+  bool strict = false;
+  std::int64_t maxPixels = kDefaultPixelBudget;
 };
+
 
 // A form document's entry as the starting point: its properties, size and
 // state, with the window as its container.
 Status ApplyForm(const RenderArguments& args, ButtonSetup& setup) {
-  VITREL_TRY_ASSIGN(const FormDocument form, LoadForm(args.form));
+  FormReadOptions options = ReadOptions(args.strict, args.maxPixels);
+  // Only the button drawn has its picture decoded.
+  if (args.button.empty()) {
+    options.onlyFirstButton = true;
+  } else {
+    options.onlyButton = args.button;
+  }
+  VITREL_TRY_ASSIGN(const auto bytes, ReadInput(args.form, InputKind::kFile));
+  VITREL_TRY_ASSIGN(const FormDocument form,
+                    ParseForm(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                              args.form == "-" ? "standard input" : args.form, options));
   const FormButton* button = args.button.empty() ? (form.buttons.empty() ? nullptr : &form.buttons.front())
                                                  : form.Find(args.button);
   if (button == nullptr) {
-    return InvalidArgument(args.form + ": " + (args.button.empty() ? std::string("has no buttons")
-                                                                   : "has no button named '" + args.button + "'"));
+    return InvalidArgument(Printable(args.form) + ": " +
+                           (args.button.empty() ? std::string("has no buttons") : "has no button named " + Quoted(args.button)));
   }
   setup.size = {button->width, button->height};
   setup.state = button->state;
@@ -78,7 +92,10 @@ Result<ButtonSetup> ToSetup(const RenderArguments& args) {
     VITREL_TRY_ASSIGN(setup.parentColor, ParseColor(args.parentColor));
   }
   setup.checked = args.checked;
-  if (!args.picture.empty()) {
+  if (args.picture == "-") {
+    VITREL_TRY_ASSIGN(const auto bytes, ReadInput(args.picture, InputKind::kStream));
+    VITREL_TRY_ASSIGN(setup.picture, Picture::Decode(bytes, "standard input"));
+  } else if (!args.picture.empty()) {
     VITREL_TRY_ASSIGN(setup.picture, Picture::LoadFile(args.picture));
   }
   return setup;
@@ -86,8 +103,19 @@ Result<ButtonSetup> ToSetup(const RenderArguments& args) {
 
 }  // namespace
 
+// Reading options for a form document the tool was given: warnings on
+// standard error, or errors with --strict.
+FormReadOptions ReadOptions(bool strict, std::int64_t maxPixels) {
+  FormReadOptions options;
+  options.strict = strict;
+  options.pictureBudget = maxPixels;
+  options.warn = [](const std::string& line) { std::cerr << "warning: " << Printable(line) << "\n"; };
+  return options;
+}
+
 int Fail(const std::string& message) {
-  std::cerr << "vitrel: " << message << "\n";
+  // One line, whatever names or values the message quotes.
+  std::cerr << "vitrel: " << Printable(message) << "\n";
   return 1;
 }
 
@@ -102,7 +130,7 @@ Command AddRenderCommand(CLI::App& app) {
   args->sizeOption =
       render->add_option("--size", args->size, "the control's inner size in pixels, WxH")->capture_default_str();
   render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")");
-  render->add_option("--picture", args->picture, "a PNG or JPEG file");
+  render->add_option("--picture", args->picture, "a PNG or JPEG file, or - for standard input");
   render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number");
   render->add_option("--color-up", args->colorUp, "ColorButtonUp: #RRGGBB, or the stored integer (decimal, 0x... or &H...)");
   render->add_option("--color-down", args->colorDown, "ColorButtonDown");
@@ -117,15 +145,21 @@ Command AddRenderCommand(CLI::App& app) {
                      "start from a button of this form document: its properties, size and state, with the "
                      "window's BackColor as its container's; other options override them");
   render->add_option("--button", args->button, "the button of --form to draw (default: the first)");
-  render->add_option("-o,--output", args->output, "the PNG file to write")->required();
+  render->add_flag("--strict", args->strict, "an unknown key in the --form document is an error, not a warning");
+  render->add_option("--max-pixels", args->maxPixels,
+                     "the decoded pixels the --form document's pictures may take together")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  render->add_option("-o,--output", args->output, "the PNG file to write, or - for standard output")->required();
 
   return {render, [args] {
             auto setup = ToSetup(*args);
             if (!setup.IsOk()) return Fail(setup.GetStatus().Message());
             auto image = RenderButton(setup.Value());
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
-            const Status written = WritePng(image.Value(), args->output,
-                                            args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent);
+            const Status written = WriteImage(image.Value(), args->output,
+                                              args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent,
+                                              {args->form, args->picture});
             if (!written.IsOk()) return Fail(written.Message());
             return 0;
           }};

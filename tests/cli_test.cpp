@@ -235,7 +235,7 @@ TEST(PlayCommandTest, SaveAndLoadRoundTripThroughADocument) {
   EXPECT_EQ(Slurp(dir + "/again.json"), json);
   run = Vitrel({"play", Script(dir, "load " + doc + " Nobody\n")});
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.err.find("no button named Nobody"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no button named 'Nobody'"), std::string::npos) << run.err;
 }
 
 TEST(PlayCommandTest, FramesAreWrittenInOrder) {
@@ -407,12 +407,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     EndlessInput, HostileInputTest,
     ::testing::Values(
-        HostileRun{"Picture", {"render", "--picture", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
+        // Where a stream is the input's job (a document to draw, a script
+        // to run) it is read up to the limit; elsewhere only a regular file
+        // is read.
+        HostileRun{"Picture", {"render", "--picture", "/dev/zero", "-o", "DIR/out.png"}, "'/dev/zero': it is not a regular file"},
         HostileRun{"FormFile", {"form", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
-        HostileRun{"RenderForm", {"render", "--form", "/dev/zero", "-o", "DIR/out.png"}, "larger than 67108864 bytes"},
+        HostileRun{"RenderForm", {"render", "--form", "/dev/zero", "-o", "DIR/out.png"}, "'/dev/zero': it is not a regular file"},
         HostileRun{"PlayScript", {"play", "/dev/zero"}, "/dev/zero:1: the line is longer than 65536 bytes"},
-        HostileRun{"SetPicture", {"play", "DIR/picture-zero.play"}, "larger than 67108864 bytes"},
-        HostileRun{"Load", {"play", "DIR/load-zero.play"}, "larger than 67108864 bytes"}),
+        HostileRun{"SetPicture", {"play", "DIR/picture-zero.play"}, "'/dev/zero': it is not a regular file"},
+        HostileRun{"Load", {"play", "DIR/load-zero.play"}, "'/dev/zero': it is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,7 +103,7 @@ TEST(DocumentTest, AcceptsHexColoursAndIntegerBooleans) {
   HeadlessHost host(test::Options());
   ASSERT_TRUE(host.Button().UserControl_ReadProperties(form.Value().buttons[0].properties).IsOk());
   EXPECT_EQ(host.Button().ColorBright(), Color::FromHex(0xFF8000));
-  EXPECT_EQ(host.Button().Checked(), kTrue16);
+  EXPECT_EQ(host.Button().Checked(), 2);  // a stored Boolean keeps its value; non-zero is true
   EXPECT_EQ(host.Button().DisplayHand(), kFalse16);
   EXPECT_EQ(host.Button().Style(), eStyle::Crystal);  // 2.5 to the nearest even
 }
@@ -260,7 +260,9 @@ TEST(SaveFormTest, InterruptedSaveLeavesTheOldDocument) {
   const std::string before = SerializeForm(first);
   FormDocument second;
   second.window.width = 22;
-  const Status stopped = SaveForm(second, path, [] { return IoError("power lost"); });
+  WriteOptions crash;
+  crash.beforeRename = [] { return IoError("power lost"); };
+  const Status stopped = SaveForm(second, path, crash);
   EXPECT_FALSE(stopped.IsOk());
   auto reread = LoadForm(path);
   ASSERT_TRUE(reread.IsOk());
@@ -270,9 +272,9 @@ TEST(SaveFormTest, InterruptedSaveLeavesTheOldDocument) {
   EXPECT_EQ(files, 1);  // no temporary file left behind
 }
 
-// Temporary files that killed saves left beside a document: a later save of
-// it, or opening it, removes them; one that a running save holds stays, as
-// do the files of other documents.
+// Temporary files that killed saves left in a folder: a later save into
+// it removes them; one that a running save holds stays, and so does every
+// file the program did not make, whatever its name.
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -286,49 +288,49 @@ void KilledSave(const std::string& path) {
   const pid_t child = ::fork();
   if (child == 0) {
     FormDocument form;
-    (void)SaveForm(form, path, []() -> Status { ::_exit(0); });
+    WriteOptions crash;
+    crash.beforeRename = []() -> Status { ::_exit(0); };
+    (void)SaveForm(form, path, crash);
     ::_exit(1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
 }
 
-struct Cleanup {
-  const char* name;
-  Status (*after)(const std::string& path);
-  friend void PrintTo(const Cleanup& c, std::ostream* os) { *os << c.name; }
-};
-
-class StaleTemporaryTest : public ::testing::TestWithParam<Cleanup> {};
-
-TEST_P(StaleTemporaryTest, RemovesWhatKilledSavesLeft) {
+TEST(StaleTemporaryTest, OnlyWhatKilledSavesLeftIsRemoved) {
   const std::string dir = test::TempDir();
   const std::string path = dir + "/form.json";
   ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
   for (int i = 0; i < 20; ++i) KilledSave(path);
-  std::ofstream(dir + "/.form.json.abcdef") << "left by hand";
-  std::ofstream(dir + "/.other.json.abcdef") << "another document's";
-  std::ofstream(dir + "/.form.json.bak") << "not a temporary name";
+  // Files of the user's beside the document, some with names like the
+  // temporary files of other programs or of this one.
+  const std::vector<std::string> users = {".form.json.abcdef", ".form.json.backup", ".other.json.abcdef",
+                                          std::string(kTemporaryPrefix) + "abc", std::string(kTemporaryPrefix) + "abcdefg",
+                                          std::string(kTemporaryPrefix) + "ab-def"};
+  for (const std::string& name : users) std::ofstream(dir + "/" + name) << "the user's";
   // A save still running holds its temporary file locked.
-  const std::string live = dir + "/.form.json.LIVE00";
+  const std::string live = dir + "/" + std::string(kTemporaryPrefix) + "LIVE00";
   const int fd = ::open(live.c_str(), O_CREAT | O_WRONLY, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   // Each killed save removed the one killed before it: one is left.
-  ASSERT_EQ(Names(dir).size(), 6u);
+  ASSERT_EQ(Names(dir).size(), users.size() + 3);
 
-  ASSERT_TRUE(GetParam().after(path).IsOk());
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{".form.json.LIVE00", ".form.json.bak", ".other.json.abcdef", "form.json"}));
-  ::close(fd);
+  // Opening the document touches nothing in its folder.
   EXPECT_TRUE(LoadForm(path).IsOk());
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{".form.json.bak", ".other.json.abcdef", "form.json"}));
-}
+  EXPECT_EQ(Names(dir).size(), users.size() + 3);
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, StaleTemporaryTest,
-    ::testing::Values(Cleanup{"LaterSave", [](const std::string& path) { return SaveForm(FormDocument{}, path); }},
-                      Cleanup{"Opening", [](const std::string& path) { return LoadForm(path).GetStatus(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+  ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
+  std::vector<std::string> kept = users;
+  kept.push_back(std::string(kTemporaryPrefix) + "LIVE00");
+  kept.push_back("form.json");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir), kept);
+  ::close(fd);
+  ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
+  kept.erase(std::find(kept.begin(), kept.end(), std::string(kTemporaryPrefix) + "LIVE00"));
+  EXPECT_EQ(Names(dir), kept);
+}
 
 TEST(SaveFormTest, ReplacesTheDocumentAndKeepsItsMode) {
   const std::string dir = test::TempDir();

@@ -1,16 +1,9 @@
 #include <vitrel/document/form_document.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <limits>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include <vitrel/document/base64.h>
@@ -21,7 +14,11 @@ namespace vitrel {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Documents are read into a tree whose objects find keys by sorted lookup,
+// so reading costs what the document holds, whatever its keys; they are
+// written with their keys in a fixed order.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr int kMaxSide = 16384;
 
@@ -30,11 +27,12 @@ class Place {
  public:
   Place(std::string_view source, std::string path) : mSource(source), mPath(std::move(path)) {}
   [[nodiscard]] Place Field(std::string_view name) const {
-    return {mSource, mPath.empty() ? std::string(name) : mPath + "." + std::string(name)};
+    return {mSource, mPath.empty() ? Printable(name) : mPath + "." + Printable(name)};
   }
   [[nodiscard]] Place Index(std::size_t index) const { return {mSource, mPath + "[" + std::to_string(index) + "]"}; }
-  [[nodiscard]] Status Error(const std::string& what) const {
-    return InvalidArgument(std::string(mSource) + ": " + (mPath.empty() ? "" : mPath + ": ") + what);
+  [[nodiscard]] Status Error(const std::string& what) const { return InvalidArgument(Say(what)); }
+  [[nodiscard]] std::string Say(const std::string& what) const {
+    return Printable(mSource) + ": " + (mPath.empty() ? "" : mPath + ": ") + what;
   }
 
  private:
@@ -87,7 +85,7 @@ class NestingCheck final : public nlohmann::json_sax<Json> {
         if (frame.array) {
           path += "[" + std::to_string(frame.count - 1) + "]";
         } else if (!frame.key.empty()) {
-          path += (path.empty() ? "" : ".") + frame.key;
+          path += (path.empty() ? "" : ".") + Printable(frame.key);
           named = path;
         }
       }
@@ -156,28 +154,112 @@ bool IsColorKey(std::string_view key) {
   return key == "ColorButtonHover" || key == "ColorButtonUp" || key == "ColorButtonDown" || key == "ColorBright";
 }
 
-Result<PictureRef> ReadPicture(const Json& value, const Place& place) {
-  VITREL_TRY_ASSIGN(const Json* format, Member(value, "format", place));
-  VITREL_TRY_ASSIGN(const Json* data, Member(value, "data", place));
-  if (!format->is_string() || (*format != "png" && *format != "jpeg")) {
-    return place.Field("format").Error("expected \"png\" or \"jpeg\"");
+// The pictures read so far, each decoded once however many buttons share
+// it, and the decoded pixels they take.
+class PictureStore {
+ public:
+  explicit PictureStore(std::int64_t budget) : mBudget(budget) {}
+
+  Result<PictureRef> Read(const Json& value, const Place& place) {
+    VITREL_TRY_ASSIGN(const Json* format, Member(value, "format", place));
+    VITREL_TRY_ASSIGN(const Json* data, Member(value, "data", place));
+    if (!format->is_string() || (*format != "png" && *format != "jpeg")) {
+      return place.Field("format").Error("expected \"png\" or \"jpeg\"");
+    }
+    if (!data->is_string()) return place.Field("data").Error("expected base64 text");
+    const std::string& text = data->get_ref<const std::string&>();
+    if (const auto found = mDecoded.find(text); found != mDecoded.end()) return Check(found->second, *format, place);
+    const auto bytes = DecodeBase64(text);
+    if (!bytes) return place.Field("data").Error("not valid base64");
+    if (const auto pixels = Picture::DeclaredPixels(*bytes); pixels && *pixels <= kMaxImagePixels) {
+      if (static_cast<std::int64_t>(*pixels) > mBudget - mUsed) {
+        return place.Field("data").Error("the document's pictures take more than the budget of " +
+                                         std::to_string(mBudget) + " decoded pixels together");
+      }
+    }
+    auto picture = Picture::Decode(*bytes, "data");
+    if (!picture.IsOk()) return place.Field("data").Error(picture.GetStatus().Message());
+    mUsed += static_cast<std::int64_t>(picture.Value()->PixelWidth()) * picture.Value()->PixelHeight();
+    mDecoded.emplace(text, picture.Value());
+    return Check(picture.Value(), *format, place);
   }
-  if (!data->is_string()) return place.Field("data").Error("expected base64 text");
-  const auto bytes = DecodeBase64(data->get<std::string>());
-  if (!bytes) return place.Field("data").Error("not valid base64");
-  auto picture = Picture::Decode(*bytes, "data");
-  if (!picture.IsOk()) return place.Field("data").Error(picture.GetStatus().Message());
-  if (NameOf(picture.Value()->Format()) != format->get<std::string>()) {
-    return place.Field("format").Error("says " + format->get<std::string>() + " but the data is " +
-                                       std::string(NameOf(picture.Value()->Format())));
+
+ private:
+  static Result<PictureRef> Check(const PictureRef& picture, const Json& format, const Place& place) {
+    if (NameOf(picture->Format()) != format.get<std::string>()) {
+      return place.Field("format").Error("says " + format.get<std::string>() + " but the data is " +
+                                         std::string(NameOf(picture->Format())));
+    }
+    return picture;
   }
-  return picture.Value();
+
+  std::int64_t mBudget;
+  std::int64_t mUsed = 0;
+  std::unordered_map<std::string, PictureRef> mDecoded;
+};
+
+// What a form's reader knows: a key outside these is reported, never
+// silently dropped.
+constexpr std::string_view kRootKeys[] = {"vitrel", "window", "buttons"};
+constexpr std::string_view kWindowKeys[] = {"width", "height", "BackColor"};
+constexpr std::string_view kButtonKeys[] = {"name", "left", "top", "width", "height", "state", "properties"};
+constexpr std::string_view kPropertyKeys[] = {"Caption",          "Picture",       "PictureAlignment", "Style",
+                                              "Checked",          "ColorButtonHover", "ColorButtonUp",
+                                              "ColorButtonDown",  "ColorBright",   "DisplayHand"};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Edits (insertions, deletions, substitutions) between two keys, letter
+// case aside.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
+
+// Says what a document holds that its reader ignores.
+class KeyCheck {
+ public:
+  explicit KeyCheck(const FormReadOptions& options) : mOptions(options) {}
+
+  template <std::size_t N>
+  Status Object(const Json& object, const std::string_view (&known)[N], const Place& place, const char* what) const {
+    for (const auto& [key, value] : object.items()) {
+      if (std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
+      std::string line = std::string("unknown ") + what + " \"" + Printable(key) + "\"";
+      if (key.size() < 64) {
+        const std::string_view* best = nullptr;
+        std::size_t bestDistance = 3;  // at most two edits
+        for (const std::string_view& candidate : known) {
+          if (const std::size_t d = Distance(key, candidate); d < bestDistance) best = &candidate, bestDistance = d;
+        }
+        if (best != nullptr) line += " (did you mean \"" + std::string(*best) + "\"?)";
+      }
+      if (mOptions.strict) return place.Error(line);
+      if (mOptions.warn) mOptions.warn(place.Say(line));
+    }
+    return Status::Ok();
+  }
+
+ private:
+  const FormReadOptions& mOptions;
+};
 
 // One stored value. Integers, Booleans, strings, null (no picture) and
 // picture objects are kept as the bag's typed values; converting them to a
 // property's type is the control's business when it reads the bag.
-Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const Place& place) {
+bool IsBooleanKey(std::string_view key) { return key == "Checked" || key == "DisplayHand"; }
+
+Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const Place& place, PictureStore* pictures) {
   switch (value.type()) {
     case Json::value_t::string:
       if (IsColorKey(key)) {
@@ -189,6 +271,9 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
     case Json::value_t::number_unsigned: {
       // Colours may be written with their unsigned spelling; the bits count.
       const auto n = value.get<std::uint64_t>();
+      if (IsBooleanKey(key) && n <= static_cast<std::uint64_t>(std::numeric_limits<std::int16_t>::max())) {
+        return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
+      }
       if (n <= std::numeric_limits<std::uint32_t>::max()) {
         return PropertyValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
       }
@@ -196,6 +281,10 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
     }
     case Json::value_t::number_integer: {
       const auto n = value.get<std::int64_t>();
+      // A stored Boolean other than true and false keeps its value.
+      if (IsBooleanKey(key) && n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max()) {
+        return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
+      }
       if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
         return PropertyValue(static_cast<std::int32_t>(n));
       }
@@ -207,7 +296,9 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
     case Json::value_t::null:
       return PropertyValue(BagPicture{});
     case Json::value_t::object: {
-      VITREL_TRY_ASSIGN(PictureRef picture, ReadPicture(value, place));
+      // A button whose picture is not wanted reads as having none.
+      if (pictures == nullptr) return PropertyValue(BagPicture{});
+      VITREL_TRY_ASSIGN(PictureRef picture, pictures->Read(value, place));
       return PropertyValue(BagPicture{std::move(picture)});
     }
     case Json::value_t::array:
@@ -218,8 +309,10 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
   return place.Error("expected a string, an integer, true or false, a picture or null");
 }
 
-Result<FormButton> ReadButton(const Json& value, const Place& place) {
+Result<FormButton> ReadButton(const Json& value, const Place& place, const KeyCheck& keys, PictureStore& pictures,
+                              const FormReadOptions& options, bool found) {
   if (!value.is_object()) return place.Error("expected an object");
+  VITREL_TRY(keys.Object(value, kButtonKeys, place, "key"));
   FormButton button;
   VITREL_TRY_ASSIGN(const Json* name, Member(value, "name", place));
   if (!name->is_string()) return place.Field("name").Error("expected a string");
@@ -245,22 +338,33 @@ Result<FormButton> ReadButton(const Json& value, const Place& place) {
   if (const auto properties = value.find("properties"); properties != value.end()) {
     const Place where = place.Field("properties");
     if (!properties->is_object()) return where.Error("expected an object");
+    VITREL_TRY(keys.Object(*properties, kPropertyKeys, where, "property"));
+    // Only the first button of the wanted name, if one is named, has its
+    // picture decoded.
+    const bool choosing = options.onlyFirstButton || options.onlyButton.has_value();
+    const bool wanted =
+        !choosing || (!found && (options.onlyFirstButton || button.name == *options.onlyButton));
     for (const auto& [key, stored] : properties->items()) {
-      VITREL_TRY_ASSIGN(PropertyValue converted, ReadValue(key, stored, where.Field(key)));
+      VITREL_TRY_ASSIGN(PropertyValue converted, ReadValue(key, stored, where.Field(key), wanted ? &pictures : nullptr));
       button.properties.Set(key, std::move(converted));
     }
   }
   return button;
 }
 
-Json WriteValue(const PropertyValue& value) {
+OrderedJson WriteValue(const PropertyValue& value) {
   if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* b = std::get_if<BagBool>(&value)) return b->value != 0;
+  if (const auto* b = std::get_if<BagBool>(&value)) {
+    // true and false as such; any other stored value as its number, so that
+    // it reads back exactly.
+    if (b->value == 0 || b->value == -1) return b->value != 0;
+    return b->value;
+  }
   if (const auto* n = std::get_if<std::int16_t>(&value)) return *n;
   if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
   const PictureRef& picture = std::get<BagPicture>(value).picture;
   if (picture == nullptr) return nullptr;
-  Json object = Json::object();
+  OrderedJson object = OrderedJson::object();
   object["format"] = std::string(NameOf(picture->Format()));
   object["data"] = EncodeBase64(picture->Encoded());
   return object;
@@ -273,44 +377,6 @@ std::string StateWord(eState state) {
   return word;
 }
 
-// Temporary files that earlier saves of `target` left behind when they were
-// killed before their rename. A save holds a lock on its temporary file for
-// as long as it runs, and the system drops the lock when the process ends,
-// so a temporary file that nobody holds locked is stale.
-void RemoveStaleTemporaries(const std::filesystem::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".";
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  if (error) return;
-  for (const auto& entry : entries) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
-    if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entry.path().c_str());
-    ::close(fd);
-  }
-}
-
-// A new temporary file for `temporary` ("....XXXXXX"), locked as long as it
-// is open. One that a concurrent clean-up removed between its creation and
-// the lock is made again.
-int OpenTemporary(std::string& temporary) {
-  const std::string pattern = temporary;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    temporary = pattern;
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return fd;
-    struct stat info {};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
-    ::close(fd);
-  }
-  errno = EAGAIN;
-  return -1;
-}
-
 }  // namespace
 
 const FormButton* FormDocument::Find(std::string_view name) const {
@@ -320,8 +386,9 @@ const FormButton* FormDocument::Find(std::string_view name) const {
   return nullptr;
 }
 
-Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
+Result<FormDocument> ParseForm(std::string_view text, std::string_view source, const FormReadOptions& options) {
   const Place root(source, "");
+  const KeyCheck keys(options);
   NestingCheck nesting;
   Json::sax_parse(text.begin(), text.end(), &nesting);
   if (const auto& where = nesting.TooDeep()) {
@@ -338,6 +405,7 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
     return root.Error("not valid JSON: " + what);
   }
   if (!json.is_object()) return root.Error("expected a JSON object");
+  VITREL_TRY(keys.Object(json, kRootKeys, root, "key"));
   VITREL_TRY_ASSIGN(const Json* version, Member(json, "vitrel", root));
   VITREL_TRY_ASSIGN(const int versionNumber, ReadInt(*version, root.Field("vitrel"), 1, std::numeric_limits<int>::max()));
   if (versionNumber > kFormVersion) {
@@ -349,6 +417,7 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
   VITREL_TRY_ASSIGN(const Json* window, Member(json, "window", root));
   const Place windowPlace = root.Field("window");
   if (!window->is_object()) return windowPlace.Error("expected an object");
+  VITREL_TRY(keys.Object(*window, kWindowKeys, windowPlace, "key"));
   VITREL_TRY_ASSIGN(const Json* width, Member(*window, "width", windowPlace));
   VITREL_TRY_ASSIGN(form.window.width, ReadInt(*width, windowPlace.Field("width"), 0, kMaxSide));
   VITREL_TRY_ASSIGN(const Json* height, Member(*window, "height", windowPlace));
@@ -362,28 +431,40 @@ Result<FormDocument> ParseForm(std::string_view text, std::string_view source) {
 
   VITREL_TRY_ASSIGN(const Json* buttons, Member(json, "buttons", root));
   if (!buttons->is_array()) return root.Field("buttons").Error("expected an array");
+  PictureStore pictures(options.pictureBudget);
+  bool found = false;
+  form.buttons.reserve(buttons->size());
   for (std::size_t i = 0; i < buttons->size(); ++i) {
-    VITREL_TRY_ASSIGN(FormButton button, ReadButton((*buttons)[i], root.Field("buttons").Index(i)));
+    VITREL_TRY_ASSIGN(FormButton button,
+                      ReadButton((*buttons)[i], root.Field("buttons").Index(i), keys, pictures, options, found));
+    // The first button of the wanted name is taken even if it stores no
+    // properties; a later one of the same name is not.
+    if (options.onlyFirstButton || (options.onlyButton && button.name == *options.onlyButton)) found = true;
     form.buttons.push_back(std::move(button));
   }
   return form;
 }
 
-Result<FormDocument> LoadForm(const std::string& path) {
+Result<FormDocument> LoadForm(const std::string& path, const FormReadOptions& options) {
   VITREL_TRY_ASSIGN(const auto bytes, ReadFileBytes(path));
-  RemoveStaleTemporaries(path);
-  return ParseForm(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+  return ParseForm(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, options);
+}
+
+std::int64_t FormPixels(const FormDocument& form) {
+  std::int64_t pixels = std::int64_t{form.window.width} * form.window.height;
+  for (const FormButton& button : form.buttons) pixels += std::int64_t{button.width} * button.height;
+  return pixels;
 }
 
 std::string SerializeForm(const FormDocument& form) {
-  Json json = Json::object();
+  OrderedJson json = OrderedJson::object();
   json["vitrel"] = kFormVersion;
   json["window"] = {{"width", form.window.width},
                     {"height", form.window.height},
                     {"BackColor", static_cast<std::int32_t>(form.window.backColor.Value())}};
-  Json buttons = Json::array();
+  OrderedJson buttons = OrderedJson::array();
   for (const FormButton& button : form.buttons) {
-    Json properties = Json::object();
+    OrderedJson properties = OrderedJson::object();
     for (const auto& [key, value] : button.properties.Values()) properties[key] = WriteValue(value);
     buttons.push_back({{"name", button.name},
                        {"left", button.left},
@@ -396,56 +477,14 @@ std::string SerializeForm(const FormDocument& form) {
   json["buttons"] = std::move(buttons);
   // A caption set through the interface may hold bytes that are not UTF-8;
   // they are stored as U+FFFD, which is how the caption shows them anyway.
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
-Status SaveForm(const FormDocument& form, const std::string& path, const std::function<Status()>& beforeRename) {
+Status SaveForm(const FormDocument& form, const std::string& path, const WriteOptions& options) {
   const std::string text = SerializeForm(form);
-  std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = OpenTemporary(temporary);
-  if (fd < 0) return IoError("cannot save '" + path + "': " + std::strerror(errno));
-  RemoveStaleTemporaries(target);
-  // A temporary file is private to its owner; the document keeps the mode
-  // of the one it replaces, or the usual one for a new file.
-  std::error_code error;
-  const auto existing = std::filesystem::status(target, error);
-  const auto mode = std::filesystem::exists(existing) ? existing.permissions() : std::filesystem::perms(0644);
-  ::fchmod(fd, static_cast<mode_t>(mode));
-  const auto fail = [&](const std::string& what) {
-    const std::string why = std::strerror(errno);
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return IoError("cannot save '" + path + "': " + what + ": " + why);
-  };
-  for (std::size_t written = 0; written < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write");
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("flush");
-  // The lock on the temporary file is kept until the rename, so that no
-  // other save takes it for a stale one.
-  if (beforeRename) {
-    if (Status stop = beforeRename(); !stop.IsOk()) {
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return stop;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename");
-  if (::close(fd) != 0) return IoError("cannot save '" + path + "': close: " + std::strerror(errno));
-  // The rename lives in the folder: flush it too, so that after a crash the
-  // folder names either the old document or the new one.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return Status::Ok();
+  Status status = ReplaceFile(path, std::vector<std::uint8_t>(text.begin(), text.end()), options);
+  if (!status.IsOk()) return IoError("cannot save " + Quoted(path) + ": " + status.Message());
+  return status;
 }
 
 }  // namespace vitrel

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <vitrel/base/enums.h>
+#include <vitrel/base/files.h>
 #include <vitrel/base/status.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/render/colour.h>
@@ -53,19 +55,41 @@ struct FormDocument {
   [[nodiscard]] const FormButton* Find(std::string_view name) const;
 };
 
+// What reading a document may cost, and what it says of keys it ignores.
+inline constexpr std::int64_t kDefaultPixelBudget = std::int64_t{50} * 1920 * 1080;  // 50 full-HD buttons
+
+struct FormReadOptions {
+  // The decoded pixels all the document's pictures may take together; a
+  // picture that several buttons share is decoded once and counts once.
+  // Checked against each picture's header before it is decoded.
+  std::int64_t pictureBudget = kDefaultPixelBudget;
+  // When set, only the first button of this name has its picture decoded
+  // (the others are read without theirs), for a caller that draws only it;
+  // `onlyFirstButton` does the same for the document's first button.
+  std::optional<std::string> onlyButton;
+  bool onlyFirstButton = false;
+  // A key the document format does not know (a misspelt property) is
+  // passed here as one line, "SOURCE: PLACE: unknown property "Styl" (did
+  // you mean "Style"?)", and reading goes on; with `strict` it ends the read.
+  std::function<void(const std::string&)> warn;
+  bool strict = false;
+};
+
 // Reads a document; `source` names it in messages, which say where it went
 // wrong ("buttons[1].properties.Picture: ..."). Pictures are decoded here,
-// so a document that reads is complete.
-[[nodiscard]] Result<FormDocument> ParseForm(std::string_view json, std::string_view source);
-[[nodiscard]] Result<FormDocument> LoadForm(const std::string& path);
+// so a document that reads is complete (but for the buttons `onlyButton`
+// leaves out).
+[[nodiscard]] Result<FormDocument> ParseForm(std::string_view json, std::string_view source,
+                                             const FormReadOptions& options = {});
+[[nodiscard]] Result<FormDocument> LoadForm(const std::string& path, const FormReadOptions& options = {});
+
+// The pixels drawing the whole form takes: its window and every button.
+[[nodiscard]] std::int64_t FormPixels(const FormDocument& form);
 
 [[nodiscard]] std::string SerializeForm(const FormDocument& form);
 
-// Replaces the file at `path` without ever losing the previous document:
-// the new one is written to a temporary file in the same folder, flushed to
-// disk, and renamed over the old one. `beforeRename` lets a caller stop the
-// save at that point (tests use it to stand for a crash).
-Status SaveForm(const FormDocument& form, const std::string& path,
-                const std::function<Status()>& beforeRename = nullptr);
+// Writes the document to `path` as ReplaceFile does: the previous document
+// is never lost, whatever happens during the save.
+Status SaveForm(const FormDocument& form, const std::string& path, const WriteOptions& options = {});
 
 }  // namespace vitrel

@@ -1,75 +1,15 @@
 #include <vitrel/render/image_io.h>
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <vector>
 
 namespace vitrel {
 
-namespace {
-
-Status WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return IoError(std::strerror(errno));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return Status::Ok();
-}
-
-// Puts `bytes` at `path` without ever showing a part-written file there:
-// they go to a temporary file in the same folder, which is renamed over the
-// target once complete. Nothing but that temporary file is ever removed. A
-// device or a pipe is written in place, as it cannot be replaced.
-Status ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const auto failed = [&](const std::string& why) { return IoError("cannot write '" + path + "': " + why); };
-  std::filesystem::path target(path);
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return failed("it is a directory");
-  if (exists && !S_ISREG(existing.st_mode)) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return failed(std::strerror(errno));
-    const Status status = WriteAll(fd, bytes);
-    if (::close(fd) != 0 && status.IsOk()) return failed(std::strerror(errno));
-    return status.IsOk() ? status : failed(status.Message());
-  }
-  // A link stays a link: the file it names is the one replaced.
-  std::error_code error;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-    if (auto resolved = std::filesystem::weakly_canonical(target, error); !error) target = resolved;
-  }
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return failed(std::strerror(errno));
-  ::fchmod(fd, exists ? (existing.st_mode & 07777) : 0644);
-  Status status = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && status.IsOk()) status = IoError(std::strerror(errno));
-  if (status.IsOk() && std::rename(temporary.c_str(), target.c_str()) != 0) status = IoError(std::strerror(errno));
-  if (!status.IsOk()) {
-    ::unlink(temporary.c_str());
-    return failed(status.Message());
-  }
-  return Status::Ok();
-}
-
-}  // namespace
-
-Status WritePng(const Image& image, const std::string& path, MaskOutput mask) {
+Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask) {
   if (image.width <= 0 || image.height <= 0) return InvalidArgument("an empty image cannot be written as PNG");
-  std::vector<std::uint8_t> bytes;
   try {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -79,13 +19,19 @@ Status WritePng(const Image& image, const std::string& path, MaskOutput mask) {
       rgba[i * 4 + 2] = pixel.Blue();
       rgba[i * 4 + 3] = (mask == MaskOutput::kTransparent && pixel == kMaskColor) ? 0 : 255;
     }
-    auto encoded = EncodePngRgba(image.width, image.height, rgba);
-    if (!encoded.IsOk()) return IoError("cannot write '" + path + "': " + encoded.GetStatus().Message());
-    bytes = std::move(encoded).TakeValue();
+    return EncodePngRgba(image.width, image.height, rgba);
   } catch (const std::bad_alloc&) {
-    return IoError("cannot write '" + path + "': not enough memory");
+    return IoError("not enough memory to encode the image");
   }
-  return ReplaceFile(path, bytes);
+}
+
+Status WritePng(const Image& image, const std::string& path, MaskOutput mask, const WriteOptions& options) {
+  auto bytes = EncodePng(image, mask);
+  if (!bytes.IsOk()) {
+    if (image.width <= 0 || image.height <= 0) return bytes.GetStatus();
+    return IoError("cannot write " + Quoted(path) + ": " + bytes.GetStatus().Message());
+  }
+  return ReplaceFile(path, bytes.Value(), options);
 }
 
 Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height, const std::vector<std::uint8_t>& rgba) {

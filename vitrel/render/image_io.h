@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <vitrel/base/files.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/image.h>
 
@@ -14,11 +15,14 @@ enum class MaskOutput : std::uint8_t {
   kKeep = 1,         // written as they are, opaque
 };
 
-// Writes an 8-bit RGBA PNG. It goes to a temporary file beside `path` that
-// is renamed over it when complete, so `path` holds either the old file or
-// the new one, whole, even if the program is killed; a failure leaves `path`
-// as it was. A device or pipe is written in place; a directory is refused.
-Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent);
+// An 8-bit RGBA PNG of the image.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask = MaskOutput::kTransparent);
+
+// Writes an 8-bit RGBA PNG to `path` as ReplaceFile does: `path` holds
+// either the old file or the new one, whole, even if the program is killed;
+// a device or pipe is written in place; a directory is refused.
+Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
+                const WriteOptions& options = {});
 
 // Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,

@@ -14,7 +14,9 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
+#include <vitrel/base/files.h>
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/image.h>
 
@@ -24,8 +26,6 @@ namespace {
 
 constexpr double kHimetricPerInch = 2540.0;
 constexpr double kDpi = 96.0;
-
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 Status CheckSize(std::uint64_t width, std::uint64_t height, std::int64_t maxPixels, std::string_view name) {
   if (width == 0 || height == 0) return InvalidArgument("picture " + Quoted(name) + " is empty");
@@ -76,6 +76,16 @@ Status CheckPngChunks(std::span<const std::uint8_t> bytes, std::string_view name
   return Status::Ok();
 }
 
+// The decoder's warnings are about ancillary chunks (a bad checksum in a
+// text chunk, a colour profile it does not trust, more chunks than it
+// caches) and leave the image as viewers show it; they are not errors.
+// Those about the image data itself (data past the image's end, a bad
+// checksum of the compressed stream) mean a damaged image.
+bool IsImageDataWarning(std::string_view message) {
+  return message.find("IDAT") != std::string_view::npos || message.find("image data") != std::string_view::npos ||
+         message.find("compressed data") != std::string_view::npos;
+}
+
 Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
                                                  std::string_view name) {
   VITREL_TRY(CheckPngChunks(bytes, name));
@@ -87,9 +97,6 @@ Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> b
     return InvalidArgument("picture " + Quoted(name) + " is not a valid PNG image: " + why);
   };
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return invalid(image.message);
-  // Warnings (a damaged chunk, a bad checksum) make the picture as invalid
-  // as errors do.
-  if ((image.warning_or_error & PNG_IMAGE_WARNING) != 0) return invalid(image.message);
   if (Status size = CheckSize(image.width, image.height, maxPixels, name); !size.IsOk()) {
     png_image_free(&image);
     return size;
@@ -110,7 +117,9 @@ Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> b
     return NoMemory(name);
   }
   if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) return invalid(image.message);
-  if ((image.warning_or_error & PNG_IMAGE_WARNING) != 0) return invalid(image.message);
+  if ((image.warning_or_error & PNG_IMAGE_WARNING) != 0 && IsImageDataWarning(image.message)) {
+    return invalid(image.message);
+  }
   const int width = static_cast<int>(image.width);
   const int height = static_cast<int>(image.height);
   png_image_free(&image);
@@ -135,19 +144,124 @@ void OnJpegError(j_common_ptr info) {
 }
 
 // Warnings (premature end of data, corrupt data) end the decoding as errors
-// do: such a picture is damaged, and the decoder would fill in grey.
+// do: such a picture is damaged, and the decoder would fill in grey. Stray
+// bytes just before the end marker, which some writers leave, damage
+// nothing: viewers show those pictures, and so does this.
 void OnJpegMessage(j_common_ptr info, int level) {
-  if (level < 0) OnJpegError(info);
+  if (level >= 0) return;
+  if (info->err->msg_code == JWRN_EXTRANEOUS_DATA && info->err->msg_parm.i[1] == 0xD9) return;
+  OnJpegError(info);
 }
 
 // kRefused: `message` is the whole message.
 enum class JpegOutcome : std::uint8_t { kOk, kInvalid, kRefused, kNoMemory };
 
+// An arithmetic-coded scan may be very short, but not empty: the first
+// scan of a picture with no data after its header is refused, as a
+// Huffman-coded one is by the decoder. Returns false for a picture whose
+// first scan holds no entropy-coded byte.
+bool FirstScanHoldsData(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 2;  // past SOI
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xFF) return true;  // not a marker: left to the decoder
+    const std::uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    at += 2 + length;
+    if (marker != 0xDA) continue;
+    // Entropy-coded data until the next marker other than a restart.
+    for (; at + 1 < bytes.size(); ++at) {
+      if (bytes[at] != 0xFF) return true;
+      const std::uint8_t next = bytes[at + 1];
+      if (next == 0x00) return true;
+      if (next < 0xD0 || next > 0xD7) return false;
+      ++at;  // a restart marker holds no data
+    }
+    return false;
+  }
+  return true;
+}
+
+// The orientation an EXIF block in APP1 gives (1 to 8), or 1.
+int ExifOrientation(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14) continue;
+    const std::uint8_t* data = marker->data;
+    if (std::memcmp(data, "Exif\0\0", 6) != 0) continue;
+    const std::uint8_t* tiff = data + 6;
+    const std::size_t size = marker->data_length - 6;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) continue;
+    const auto u16 = [&](std::size_t at) -> std::uint32_t {
+      return little ? std::uint32_t{tiff[at]} | std::uint32_t{tiff[at + 1]} << 8
+                    : std::uint32_t{tiff[at]} << 8 | std::uint32_t{tiff[at + 1]};
+    };
+    const auto u32 = [&](std::size_t at) -> std::uint32_t {
+      return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    if (u16(2) != 42) continue;
+    const std::uint32_t ifd = u32(4);
+    if (ifd > size || size - ifd < 2) continue;
+    const std::uint32_t entries = u16(ifd);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+      const std::size_t entry = ifd + 2 + std::size_t{i} * 12;
+      if (entry + 12 > size) break;
+      if (u16(entry) != 0x0112) continue;
+      // SHORT, one value, held in the entry itself.
+      const std::uint32_t value = u16(entry + 8);
+      if (u16(entry + 2) == 3 && u32(entry + 4) == 1 && value >= 1 && value <= 8) return static_cast<int>(value);
+      return 1;
+    }
+  }
+  return 1;
+}
+
+// Turns the decoded pixels upright as the EXIF orientation says: 2 mirrors,
+// 3 turns half round, 4 flips, 5 to 8 swap the sides.
+void ApplyOrientation(int orientation, std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (orientation <= 1 || orientation > 8) return;
+  const bool swaps = orientation >= 5;
+  const int outWidth = swaps ? height : width, outHeight = swaps ? width : height;
+  std::vector<std::uint8_t> upright(rgba.size());
+  const auto* source = reinterpret_cast<const std::uint32_t*>(rgba.data());
+  auto* target = reinterpret_cast<std::uint32_t*>(upright.data());
+  for (int y = 0; y < outHeight; ++y) {
+    for (int x = 0; x < outWidth; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = width - 1 - x; break;
+        case 3: sx = width - 1 - x, sy = height - 1 - y; break;
+        case 4: sy = height - 1 - y; break;
+        case 5: sx = y, sy = x; break;
+        case 6: sx = y, sy = height - 1 - x; break;
+        case 7: sx = width - 1 - y, sy = height - 1 - x; break;
+        case 8: sx = width - 1 - y, sy = x; break;
+      }
+      target[static_cast<std::size_t>(y) * static_cast<std::size_t>(outWidth) + static_cast<std::size_t>(x)] =
+          source[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(sx)];
+    }
+  }
+  rgba = std::move(upright);
+  width = outWidth;
+  height = outHeight;
+}
+
+// One ink and the black of a CMYK pixel as the light they leave. Adobe's
+// writers store the inks inverted (255 is no ink), others as they are.
+std::uint8_t InkToLight(std::uint8_t ink, std::uint8_t black, bool inverted) {
+  const unsigned light = inverted ? ink : 255u - ink;
+  const unsigned white = inverted ? black : 255u - black;
+  return static_cast<std::uint8_t>((light * white + 127) / 255);
+}
+
 // Kept free of objects with destructors between setjmp and any longjmp: the
 // output buffer is owned by the caller. Rows are added as they are decoded,
 // so a header that promises more than the data holds costs nothing.
 JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, std::vector<std::uint8_t>& rgba,
-                           int& width, int& height, std::string& message, std::string_view name) {
+                           int& width, int& height, int& orientation, std::string& message, std::string_view name) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -162,6 +276,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
   jpeg_create_decompress(&info);
   info.mem->max_memory_to_use = kJpegWorkMemory;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
   if (Status size = CheckSize(info.image_width, info.image_height, maxPixels, name); !size.IsOk()) {
     message = size.Message();
@@ -169,7 +284,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
     return JpegOutcome::kRefused;
   }
   // Huffman coding spends at least one bit on every 8 x 8 block of the
-  // fullest component.
+  // fullest component; arithmetic coding can spend less, but not nothing.
   if (!info.arith_code) {
     const std::uint64_t blocks = (std::uint64_t{info.image_width} + 7) / 8 * ((std::uint64_t{info.image_height} + 7) / 8);
     if (Status holds = CheckHolds(bytes.size(), blocks / 8, info.image_width, info.image_height, name, "JPEG");
@@ -178,8 +293,17 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
       jpeg_destroy_decompress(&info);
       return JpegOutcome::kRefused;
     }
+  } else if (!FirstScanHoldsData(bytes)) {
+    message = "picture " + Quoted(name) + " is not a valid JPEG image: its first scan holds no data";
+    jpeg_destroy_decompress(&info);
+    return JpegOutcome::kRefused;
   }
-  info.out_color_space = JCS_RGB;
+  orientation = ExifOrientation(info);
+  // CMYK and YCCK come out as CMYK (the decoder undoes YCCK's transform)
+  // and are turned into light here.
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  const bool inverted = cmyk && info.saw_Adobe_marker;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
@@ -193,6 +317,20 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
       return JpegOutcome::kNoMemory;
     }
     std::uint8_t* target = rgba.data() + y * rowBytes;
+    if (cmyk) {
+      // Four samples a pixel, turned into RGBA where they lie.
+      JSAMPROW rows[1] = {target};
+      jpeg_read_scanlines(&info, rows, 1);
+      for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        std::uint8_t* pixel = target + x * 4;
+        const std::uint8_t c = pixel[0], m = pixel[1], yellow = pixel[2], k = pixel[3];
+        pixel[0] = InkToLight(c, k, inverted);
+        pixel[1] = InkToLight(m, k, inverted);
+        pixel[2] = InkToLight(yellow, k, inverted);
+        pixel[3] = 255;
+      }
+      continue;
+    }
     // Decode into the tail of the RGBA row, then spread to four channels in
     // place from the left; the source stays ahead of the destination.
     std::uint8_t* scratch = target + static_cast<std::size_t>(width);
@@ -214,9 +352,9 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
 Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
                                                   std::string_view name) {
   std::vector<std::uint8_t> rgba;
-  int width = 0, height = 0;
+  int width = 0, height = 0, orientation = 1;
   std::string message;
-  switch (DecodeJpegInto(bytes, maxPixels, rgba, width, height, message, name)) {
+  switch (DecodeJpegInto(bytes, maxPixels, rgba, width, height, orientation, message, name)) {
     case JpegOutcome::kOk: break;
     case JpegOutcome::kInvalid:
       return InvalidArgument("picture " + Quoted(name) + " is not a valid JPEG image: " + message);
@@ -224,6 +362,7 @@ Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> 
     case JpegOutcome::kNoMemory: return NoMemory(name);
   }
   rgba.shrink_to_fit();
+  ApplyOrientation(orientation, rgba, width, height);
   return std::make_shared<const Picture>(width, height, PictureFormat::kJpeg, std::move(rgba),
                                          std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
@@ -256,6 +395,28 @@ Result<std::shared_ptr<const Picture>> Picture::Decode(std::span<const std::uint
   return NoMemory(name);
 }
 
+std::optional<std::uint64_t> Picture::DeclaredPixels(std::span<const std::uint8_t> bytes) {
+  const auto u16 = [&](std::size_t at) { return std::uint64_t{bytes[at]} << 8 | bytes[at + 1]; };
+  if (bytes.size() >= 24 && bytes[0] == 0x89 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+    return (u16(16) << 16 | u16(18)) * (u16(20) << 16 | u16(22));
+  }
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+  // The first start-of-frame segment: any SOFn but DHT, JPG and DAC.
+  for (std::size_t at = 2; at + 9 <= bytes.size();) {
+    if (bytes[at] != 0xFF) return std::nullopt;
+    const std::uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      return u16(at + 5) * u16(at + 7);
+    }
+    at += 2 + static_cast<std::size_t>(u16(at + 2));
+  }
+  return std::nullopt;
+}
+
 Result<std::shared_ptr<const Picture>> Picture::LoadFile(const std::string& path) {
   VITREL_TRY_ASSIGN(auto bytes, ReadFileBytes(path));
   return Decode(bytes, path);
@@ -266,40 +427,5 @@ float HimetricToPixels(float himetric) {
 }
 
 std::int32_t PixelsToHimetric(int pixels) { return RoundToInt(pixels * kHimetricPerInch / kDpi); }
-
-Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit) {
-  // Plain reads on a descriptor: a directory, a device or an endless stream
-  // each end in a status, never in an exception or a read without end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoError("cannot open '" + path + "': " + std::strerror(errno));
-  const auto fail = [&](const std::string& why) {
-    ::close(fd);
-    return IoError("cannot read '" + path + "': " + why);
-  };
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return fail("it is a directory");
-  const auto tooLarge = [&] { return fail("it is larger than " + std::to_string(limit) + " bytes"); };
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) return tooLarge();
-  try {
-    std::vector<std::uint8_t> bytes;
-    if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fail(std::strerror(errno));
-      }
-      if (n == 0) break;
-      if (bytes.size() + static_cast<std::size_t>(n) > limit) return tooLarge();
-      bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    ::close(fd);
-    return bytes;
-  } catch (const std::bad_alloc&) {
-    return fail("out of memory");
-  }
-}
 
 }  // namespace vitrel

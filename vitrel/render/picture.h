@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ class Picture {
                                                                      std::string_view name,
                                                                      std::int64_t maxPixels = kMaxImagePixels);
   [[nodiscard]] static Result<std::shared_ptr<const Picture>> LoadFile(const std::string& path);
+
+  // The pixels a PNG or JPEG header declares, read without decoding, so that
+  // a caller can budget for pictures before it decodes them; nullopt for
+  // bytes that are neither, or whose header is cut off.
+  [[nodiscard]] static std::optional<std::uint64_t> DeclaredPixels(std::span<const std::uint8_t> bytes);
 
   [[nodiscard]] int PixelWidth() const { return mWidth; }
   [[nodiscard]] int PixelHeight() const { return mHeight; }
@@ -59,14 +65,5 @@ using PictureRef = std::shared_ptr<const Picture>;
 // The control's ScaleX/ScaleY from HIMETRIC to pixels, and back, at 96 dpi.
 [[nodiscard]] float HimetricToPixels(float himetric);
 [[nodiscard]] std::int32_t PixelsToHimetric(int pixels);
-
-// The most bytes an input file (a picture, a document) may hold. Endless
-// streams such as /dev/zero are refused once they pass it.
-inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;  // 64 MiB
-
-// Reads a whole file of at most `limit` bytes; the message names the file
-// on failure (one that cannot be opened, a directory, one too large).
-[[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
-                                                              std::size_t limit = kMaxInputBytes);
 
 }  // namespace vitrel
