@@ -10,40 +10,17 @@
 
 #include <vitrel/render/image_io.h>
 #include "tests/support.h"
+#include "tests/tool_run.h"
 
 namespace vitrel {
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using test::Lines;
+using test::Slurp;
+using test::ToolRun;
+using test::Vitrel;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-ToolRun Vitrel(const std::vector<std::string>& args) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("vitrel_cli_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string command = Quote(VITREL_TOOL);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  command += " >" + dir + "/out 2>" + dir + "/err </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir + "/out"), Slurp(dir + "/err")};
-}
-
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+std::string Quote(const std::string& arg) { return test::ShellQuote(arg); }
 
 TEST(RenderCommandTest, WritesTheButtonWithTransparentCorners) {
   const std::string out = test::TempDir() + "/b.png";
@@ -455,13 +432,21 @@ TEST_P(OutputTest, AnEmptyDirectoryIsRefusedAndKept) {
 }
 
 TEST_P(OutputTest, ADeviceThatFailsIsReportedAndKept) {
-  const ToolRun run = Write("/dev/full");
+  // In a private /dev: the machine's own devices are never written.
+  std::vector<std::string> args = GetParam().args;
+  if (args.size() > 1 && args[1] == "FORM") args[1] = std::string(VITREL_SOURCE_DIR) + "/examples/form.json";
+  std::string command = "\"$VITREL\"";
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  const std::string dir = test::TempDir();
+  const ToolRun run = test::ShellWithPrivateDev(
+      command + " -o /dev/full; rc=$?\n" + command + " -o /dev/null || echo 'BROKEN: /dev/null refused'\n" +
+          "[ -c /dev/full ] && [ -c /dev/null ] || echo 'BROKEN: a device was replaced'\nexit $rc",
+      dir);
+  if (run.exitCode == -2) GTEST_SKIP() << "no private mount namespace here (needs root)";
   EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(Lines(run.err), 1) << run.err;
   EXPECT_NE(run.err.find("'/dev/full'"), std::string::npos) << run.err;
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-  EXPECT_EQ(Write("/dev/null").exitCode, 0);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST_P(OutputTest, AFileIsReplacedWholeByRename) {
