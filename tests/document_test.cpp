@@ -108,6 +108,111 @@ TEST(DocumentTest, AcceptsHexColoursAndIntegerBooleans) {
   EXPECT_EQ(host.Button().Style(), eStyle::Crystal);  // 2.5 to the nearest even
 }
 
+// A document of buttons named b0, b1, ... whose Picture is the given
+// picture object (or none), with `extra` properties on each.
+std::string Buttons(const std::vector<std::string>& pictures, const std::string& extra = "") {
+  std::string json = std::string(kMinimal);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    json += (i == 0 ? "" : ",") + std::string(R"({"name": "b)") + std::to_string(i) +
+            R"(", "left": 0, "top": 0, "width": 5, "height": 5, "properties": {)" + extra +
+            (pictures[i].empty() ? "" : (extra.empty() ? "" : ", ") + std::string(R"("Picture": )") + pictures[i]) + "}}";
+  }
+  return json + "]}";
+}
+
+std::string PictureObject(const std::vector<std::uint8_t>& png) {
+  return R"({"format": "png", "data": ")" + EncodeBase64(png) + R"("})";
+}
+
+const PictureRef& PictureOf(const FormButton& button) {
+  return std::get<BagPicture>(*button.properties.Find("Picture")).picture;
+}
+
+TEST(DocumentPictureTest, APictureSharedByButtonsIsDecodedOnceAndCountsOnce) {
+  const std::string shared = PictureObject(test::SolidPng(100, 100, 1, 2, 3));
+  FormReadOptions options;
+  options.pictureBudget = 10000;  // one 100 x 100 picture
+  auto form = ParseForm(Buttons({shared, shared, shared}), "t", options);
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_NE(PictureOf(form.Value().buttons[0]), nullptr);
+  EXPECT_EQ(PictureOf(form.Value().buttons[0]), PictureOf(form.Value().buttons[1]));
+  EXPECT_EQ(PictureOf(form.Value().buttons[0]), PictureOf(form.Value().buttons[2]));
+  // A second picture does not fit.
+  auto over = ParseForm(Buttons({shared, PictureObject(test::SolidPng(1, 1, 0, 0, 0))}), "t", options);
+  ASSERT_FALSE(over.IsOk());
+  EXPECT_EQ(over.GetStatus().Message(),
+            "t: buttons[1].properties.Picture.data: the document's pictures take more than the budget of 10000 "
+            "decoded pixels together");
+}
+
+TEST(DocumentPictureTest, OnlyTheChosenButtonHasItsPictureDecoded) {
+  const std::string good = PictureObject(test::SolidPng(2, 2, 1, 2, 3));
+  const std::string bad = R"({"format": "png", "data": "AAAA"})";
+  EXPECT_FALSE(ParseForm(Buttons({bad, good}), "t").IsOk());
+  FormReadOptions named;
+  named.onlyButton = "b1";
+  auto form = ParseForm(Buttons({bad, good}), "t", named);
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(PictureOf(form.Value().buttons[0]), nullptr);
+  EXPECT_NE(PictureOf(form.Value().buttons[1]), nullptr);
+  FormReadOptions first;
+  first.onlyFirstButton = true;
+  auto firstForm = ParseForm(Buttons({good, bad}), "t", first);
+  ASSERT_TRUE(firstForm.IsOk()) << firstForm.GetStatus().Message();
+  EXPECT_NE(PictureOf(firstForm.Value().buttons[0]), nullptr);
+}
+
+TEST(DocumentKeysTest, UnknownKeysAreWarnedWithTheNearestKnownOne) {
+  std::vector<std::string> warnings;
+  FormReadOptions options;
+  options.warn = [&](const std::string& line) { warnings.push_back(line); };
+  auto form = ParseForm(std::string(R"({"vitrel": 1, "extra": 0, "window": {"width": 9, "height": 9, "BackColor": 0,
+      "Backcolour": 0}, "buttons": [{"name": "a", "left": 0, "top": 0, "width": 5, "height": 5, "stat": "hover",
+      "properties": {"Styl": 2, "checked": true, "Zzzzzzzz": 1}}]})"),
+                        "doc.json", options);
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "doc.json: unknown key \"extra\"",
+                          "doc.json: window: unknown key \"Backcolour\" (did you mean \"BackColor\"?)",
+                          "doc.json: buttons[0]: unknown key \"stat\" (did you mean \"state\"?)",
+                          "doc.json: buttons[0].properties: unknown property \"Styl\" (did you mean \"Style\"?)",
+                          "doc.json: buttons[0].properties: unknown property \"Zzzzzzzz\"",
+                          "doc.json: buttons[0].properties: unknown property \"checked\" (did you mean \"Checked\"?)",
+                      }));
+  options.strict = true;
+  auto strict = ParseForm(Buttons({""}, R"("Styl": 2)"), "doc.json", options);
+  ASSERT_FALSE(strict.IsOk());
+  EXPECT_EQ(strict.GetStatus().Message(),
+            "doc.json: buttons[0].properties: unknown property \"Styl\" (did you mean \"Style\"?)");
+}
+
+TEST(DocumentKeysTest, AnObjectOfManyKeysReadsWhole) {
+  // Key lookup is by sorted search, so a document of many keys reads in
+  // time that grows with its size (bench: Document/keys).
+  std::string properties;
+  for (int i = 0; i < 100000; ++i) properties += (i == 0 ? "" : ",") + std::string("\"k") + std::to_string(i) + "\": 1";
+  std::size_t warnings = 0;
+  FormReadOptions options;
+  options.warn = [&](const std::string&) { ++warnings; };
+  auto form = ParseForm(Buttons({""}, properties + R"(, "Style": 3)"), "t", options);
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(warnings, 100000u);
+  EXPECT_EQ(form.Value().buttons[0].properties.Values().size(), 100001u);
+}
+
+TEST(DocumentTest, AStoredBooleanOtherThanTrueAndFalseKeepsItsNumber) {
+  FormDocument form;
+  form.buttons.emplace_back();
+  form.buttons[0].properties.Set("Checked", BagBool{5});
+  form.buttons[0].properties.Set("DisplayHand", BagBool{kTrue16});
+  const std::string text = SerializeForm(form);
+  EXPECT_NE(text.find("\"Checked\": 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"DisplayHand\": true"), std::string::npos) << text;
+  auto parsed = ParseForm(text, "t");
+  ASSERT_TRUE(parsed.IsOk());
+  EXPECT_EQ(SerializeForm(parsed.Value()), text);
+}
+
 TEST(DocumentTest, UnconvertibleValueEndsTheReadAtItsKey) {
   auto form = ParseForm(WithButton(R"({"Caption": "kept", "Style": "Crystal", "ColorBright": 5})"), "t");
   ASSERT_TRUE(form.IsOk());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <vitrel/render/picture.h>
@@ -137,6 +138,179 @@ TEST(PictureTest, MissingFileIsNamed) {
   auto picture = Picture::LoadFile("/nonexistent/logo.png");
   ASSERT_FALSE(picture.IsOk());
   EXPECT_NE(picture.GetStatus().Message().find("/nonexistent/logo.png"), std::string::npos);
+}
+
+// Pictures that image viewers show: the decoder's complaints about
+// ancillary chunks leave the image as it is.
+struct ViewerPicture {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  friend void PrintTo(const ViewerPicture& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> PlainPng() { return test::SolidPng(3, 2, 10, 120, 230, 200); }
+
+std::vector<std::uint8_t> ManyTextChunks() {
+  std::vector<std::uint8_t> png = PlainPng();
+  for (int i = 0; i < 1200; ++i) png = test::WithPngChunk(png, "tEXt", Text(std::string("Comment") + '\0' + "n"));
+  return png;
+}
+
+std::vector<std::uint8_t> Twice(std::vector<std::uint8_t> png, const std::string& type,
+                                const std::vector<std::uint8_t>& data) {
+  return test::WithPngChunk(test::WithPngChunk(std::move(png), type, data), type, data);
+}
+
+class ViewerPictureTest : public ::testing::TestWithParam<ViewerPicture> {};
+
+TEST_P(ViewerPictureTest, DecodesAsThePlainPicture) {
+  const PictureRef plain = Decode(PlainPng());
+  const PictureRef picture = Decode(GetParam().bytes);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->PixelWidth(), 3);
+  ASSERT_EQ(picture->PixelHeight(), 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(std::memcmp(picture->PixelAt(x, y), plain->PixelAt(x, y), 4), 0) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AncillaryChunks, ViewerPictureTest,
+    ::testing::Values(
+        ViewerPicture{"TextWithABadChecksum", test::WithPngChunk(PlainPng(), "tEXt", Text(std::string("a") + '\0' + "b"), true)},
+        ViewerPicture{"TextAfterTheImageWithABadChecksum",
+                      test::WithPngChunk(PlainPng(), "tEXt", Text(std::string("a") + '\0' + "b"), true, true)},
+        ViewerPicture{"BadRenderingIntent", test::WithPngChunk(PlainPng(), "sRGB", {9})},
+        ViewerPicture{"BadColourProfile",
+                      test::WithPngChunk(PlainPng(), "iCCP", Text(std::string("p") + '\0' + '\0' + "not deflate"))},
+        ViewerPicture{"TwoPhysicalSizes", Twice(PlainPng(), "pHYs", {0, 0, 11, 19, 0, 0, 11, 19, 1})},
+        ViewerPicture{"MoreTextChunksThanTheCacheHolds", ManyTextChunks()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The image data itself damaged: still refused.
+INSTANTIATE_TEST_SUITE_P(
+    DamagedImageData, BadPictureTest,
+    ::testing::Values(BadPicture{"ImageDataWithABadChecksum", test::WithBadPngCrc(PlainPng(), "IDAT"), "CRC"},
+                      BadPicture{"HeaderWithABadChecksum", test::WithBadPngCrc(PlainPng(), "IHDR"), "CRC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// JPEGs as cameras, scanners and print tools write them.
+constexpr std::uint8_t kQuadrants[4][3] = {{220, 30, 30}, {30, 200, 40}, {40, 50, 210}, {235, 235, 235}};
+
+// 64 x 32, in four 32 x 16 quadrants (top left, top right, bottom left,
+// bottom right), as RGB or as CMYK samples.
+std::vector<std::uint8_t> QuadrantSamples(bool cmyk, bool inverted) {
+  std::vector<std::uint8_t> samples;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint8_t* rgb = kQuadrants[(y >= 16 ? 2 : 0) + (x >= 32 ? 1 : 0)];
+      if (!cmyk) {
+        samples.insert(samples.end(), rgb, rgb + 3);
+        continue;
+      }
+      // No black ink; the inks are what the light lacks.
+      for (int c = 0; c < 3; ++c) samples.push_back(static_cast<std::uint8_t>(inverted ? rgb[c] : 255 - rgb[c]));
+      samples.push_back(inverted ? 255 : 0);
+    }
+  }
+  return samples;
+}
+
+void ExpectQuadrant(const PictureRef& picture, int x, int y, int quadrant) {
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(picture->PixelAt(x, y)[c], kQuadrants[quadrant][c], 6) << "at " << x << "," << y << " channel " << c;
+  }
+}
+
+struct InkCase {
+  const char* name;
+  test::JpegKind kind;
+  friend void PrintTo(const InkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InkJpegTest : public ::testing::TestWithParam<InkCase> {};
+
+TEST_P(InkJpegTest, ComesOutInTheColoursItWasMadeFrom) {
+  const test::JpegKind& kind = GetParam().kind;
+  const PictureRef picture = Decode(test::EncodeJpegAs(64, 32, QuadrantSamples(true, kind.adobe), kind, 100));
+  ASSERT_NE(picture, nullptr);
+  ExpectQuadrant(picture, 8, 4, 0);
+  ExpectQuadrant(picture, 56, 4, 1);
+  ExpectQuadrant(picture, 8, 28, 2);
+  ExpectQuadrant(picture, 56, 28, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InkJpegTest,
+                         ::testing::Values(InkCase{"AdobeCmyk", {true, false, true}}, InkCase{"PlainCmyk", {true, false, false}},
+                                           InkCase{"AdobeYcck", {true, true, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each EXIF orientation turns the picture upright: the quadrant that ends
+// up at the top left and the top right, and whether the sides swap.
+struct Orientation {
+  int value;
+  int topLeft, topRight;
+  friend void PrintTo(const Orientation& c, std::ostream* os) { *os << c.value; }
+};
+
+class OrientationTest : public ::testing::TestWithParam<Orientation> {};
+
+TEST_P(OrientationTest, IsApplied) {
+  test::JpegKind kind;
+  kind.orientation = GetParam().value;
+  const PictureRef picture = Decode(test::EncodeJpegAs(64, 32, QuadrantSamples(false, false), kind, 100));
+  ASSERT_NE(picture, nullptr);
+  const bool swapped = GetParam().value >= 5;
+  ASSERT_EQ(picture->PixelWidth(), swapped ? 32 : 64);
+  ASSERT_EQ(picture->PixelHeight(), swapped ? 64 : 32);
+  ExpectQuadrant(picture, 4, 4, GetParam().topLeft);
+  ExpectQuadrant(picture, picture->PixelWidth() - 5, 4, GetParam().topRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, OrientationTest,
+                         ::testing::Values(Orientation{1, 0, 1}, Orientation{2, 1, 0}, Orientation{3, 3, 2},
+                                           Orientation{4, 2, 3}, Orientation{5, 0, 2}, Orientation{6, 2, 0},
+                                           Orientation{7, 3, 1}, Orientation{8, 1, 3}),
+                         [](const auto& info) { return "Orientation" + std::to_string(info.param.value); });
+
+TEST(PictureTest, StrayBytesBeforeTheEndMarkerAreAccepted) {
+  std::vector<std::uint8_t> jpeg = test::EncodeJpeg(16, 16, std::vector<std::uint8_t>(16 * 16 * 3, 90));
+  ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+  jpeg.insert(jpeg.end() - 2, {0x12, 0x34});
+  const PictureRef picture = Decode(jpeg);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NEAR(picture->PixelAt(8, 8)[0], 90, 2);
+}
+
+TEST(PictureTest, ArithmeticCodingNeedsData) {
+  test::JpegKind kind;
+  kind.arithmetic = true;
+  const std::vector<std::uint8_t> jpeg = test::EncodeJpegAs(64, 32, QuadrantSamples(false, false), kind, 100);
+  const PictureRef picture = Decode(jpeg);
+  ASSERT_NE(picture, nullptr);
+  ExpectQuadrant(picture, 56, 28, 3);
+  // The same headers, declaring 4096 x 4096, with the scan's data cut out.
+  std::vector<std::uint8_t> empty = test::WithDeclaredSize(jpeg, 4096, 4096);
+  std::size_t scan = 2;
+  while (!(empty[scan] == 0xFF && empty[scan + 1] == 0xDA)) scan += 2 + (std::size_t{empty[scan + 2]} << 8 | empty[scan + 3]);
+  const std::size_t data = scan + 2 + (std::size_t{empty[scan + 2]} << 8 | empty[scan + 3]);
+  empty.resize(data);
+  empty.insert(empty.end(), {0xFF, 0xD9});
+  auto refused = Picture::Decode(empty, "empty.jpg");
+  ASSERT_FALSE(refused.IsOk());
+  EXPECT_NE(refused.GetStatus().Message().find("its first scan holds no data"), std::string::npos)
+      << refused.GetStatus().Message();
+}
+
+TEST(PictureTest, DeclaredPixelsComeFromTheHeader) {
+  EXPECT_EQ(Picture::DeclaredPixels(test::SolidPng(3, 2, 0, 0, 0)), 6u);
+  EXPECT_EQ(Picture::DeclaredPixels(test::EncodeJpeg(16, 8, std::vector<std::uint8_t>(16 * 8 * 3, 0))), 128u);
+  EXPECT_EQ(Picture::DeclaredPixels(test::WithDeclaredSize(test::SolidPng(1, 1, 0, 0, 0), 4096, 4096)), 4096u * 4096u);
+  EXPECT_EQ(Picture::DeclaredPixels(std::vector<std::uint8_t>{'G', 'I', 'F'}), std::nullopt);
 }
 
 TEST(RenderTest, DrawsUprightScaledAndBlended) {

@@ -134,7 +134,81 @@ void PutBigEndian(std::uint8_t* at, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
 }
 
+std::vector<std::uint8_t> Chunk(const std::string& type, const std::vector<std::uint8_t>& data, bool badCrc) {
+  std::vector<std::uint8_t> chunk(12 + data.size());
+  PutBigEndian(chunk.data(), static_cast<std::uint32_t>(data.size()), 4);
+  std::memcpy(chunk.data() + 4, type.data(), 4);
+  std::copy(data.begin(), data.end(), chunk.begin() + 8);
+  PutBigEndian(chunk.data() + 8 + data.size(), Crc32(chunk.data() + 4, 4 + data.size()) + (badCrc ? 1 : 0), 4);
+  return chunk;
+}
+
+// Where the first chunk of `type` starts, or the size.
+std::size_t FindChunk(const std::vector<std::uint8_t>& png, const std::string& type) {
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    if (std::memcmp(png.data() + at + 4, type.data(), 4) == 0) return at;
+    at += 12 + length;
+  }
+  return png.size();
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> WithPngChunk(std::vector<std::uint8_t> png, const std::string& type,
+                                       const std::vector<std::uint8_t>& data, bool badCrc, bool afterImage) {
+  const std::vector<std::uint8_t> chunk = Chunk(type, data, badCrc);
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(FindChunk(png, afterImage ? "IEND" : "IDAT")), chunk.begin(),
+             chunk.end());
+  return png;
+}
+
+std::vector<std::uint8_t> WithBadPngCrc(std::vector<std::uint8_t> png, const std::string& type) {
+  const std::size_t at = FindChunk(png, type);
+  const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 | std::size_t{png[at + 2]} << 8 |
+                             png[at + 3];
+  png[at + 8 + length + 3] ^= 1;
+  return png;
+}
+
+std::vector<std::uint8_t> EncodeJpegAs(int width, int height, const std::vector<std::uint8_t>& samples,
+                                       const JpegKind& kind, int quality) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = kind.cmyk ? 4 : 3;
+  info.in_color_space = kind.cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&info);
+  if (kind.cmyk) jpeg_set_colorspace(&info, kind.ycck ? JCS_YCCK : JCS_CMYK);
+  info.write_Adobe_marker = kind.adobe ? TRUE : FALSE;
+  info.arith_code = kind.arithmetic ? TRUE : FALSE;
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  if (kind.orientation != 0) {
+    // "Exif", a little-endian TIFF header and one IFD entry: Orientation.
+    std::vector<std::uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                      0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                                      static_cast<std::uint8_t>(kind.orientation), 0, 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(info.input_components);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<std::size_t>(info.next_scanline) * rowBytes);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<std::uint8_t> out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
 
 std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, int width, int height) {
   if (encoded.size() > 33 && encoded[0] == 0x89) {

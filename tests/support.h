@@ -54,6 +54,28 @@ std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, in
 // A 12 x 12 picture with a transparent border, a half-transparent ring and
 // an opaque centre, so that blending shows.
 PictureRef RingPicture();
+// PNG chunks put into an encoded PNG: a chunk of `type` and `data` inserted
+// before the first IDAT (or, `afterImage`, before IEND), with a checksum
+// that is right or, `badCrc`, off by one.
+std::vector<std::uint8_t> WithPngChunk(std::vector<std::uint8_t> png, const std::string& type,
+                                       const std::vector<std::uint8_t>& data, bool badCrc = false,
+                                       bool afterImage = false);
+// The checksum of the first chunk of `type` made wrong.
+std::vector<std::uint8_t> WithBadPngCrc(std::vector<std::uint8_t> png, const std::string& type);
+
+// JPEGs as other writers make them.
+struct JpegKind {
+  // Four samples a pixel (CMYK as given, or written as YCCK); `adobe`
+  // writes Adobe's marker, whose readers take the samples as inverted.
+  bool cmyk = false;
+  bool ycck = false;
+  bool adobe = true;
+  bool arithmetic = false;  // arithmetic coding instead of Huffman
+  int orientation = 0;      // an EXIF block with this orientation (1 to 8); 0: none
+};
+std::vector<std::uint8_t> EncodeJpegAs(int width, int height, const std::vector<std::uint8_t>& samples,
+                                       const JpegKind& kind, int quality = 95);
+
 // Writes bytes to a file.
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
