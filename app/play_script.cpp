@@ -343,6 +343,7 @@ class Session {
         std::snprintf(name, sizeof name, "frame-%04d.png", ++mFrame);
         WriteOptions write;
         write.inputs = mOptions.inputs;
+        write.removeStale = mFrame == 1;  // the folder is the same for every frame
         mFrameStatus = WritePng(image, (std::filesystem::path(mOptions.framesDir) / name).string(),
                                 MaskOutput::kTransparent, write);
       });

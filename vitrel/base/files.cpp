@@ -165,7 +165,7 @@ Status WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& by
 Status ReplaceAtomically(const std::string& target, const std::vector<std::uint8_t>& bytes, const struct stat* existing,
                          const WriteOptions& options) {
   const std::string folder = FolderOf(target);
-  RemoveStaleTemporaries(folder);
+  if (options.removeStale) RemoveStaleTemporaries(folder);
   std::string temporary;
   const int raw = OpenTemporary(folder, temporary);
   if (raw < 0) return IoError(Why());

@@ -44,6 +44,10 @@ struct WriteOptions {
   // takes the old one's place; a failure stops the write there and leaves
   // the old file (tests use it to stand for a crash).
   std::function<Status()> beforeRename;
+  // Whether the folder is cleared of the temporary files of killed writes
+  // first. A caller that writes many files into one folder (frames) asks
+  // for it once.
+  bool removeStale = true;
 };
 
 // Puts `bytes` at `path`, never damaging what is there:
