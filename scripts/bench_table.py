@@ -138,7 +138,8 @@ class Judge:
         if self.absent(what, *names):
             return
         ratios = [self.row(name).counter("floor_ratio") for name in names]
-        self.report(what, max(ratios) <= limit, f"floor_ratio {min(ratios):.2f}-{max(ratios):.2f}")
+        spread = f"{min(ratios):.2f}" if len(ratios) == 1 else f"{min(ratios):.2f}-{max(ratios):.2f}"
+        self.report(what, max(ratios) <= limit, f"floor_ratio {spread}")
 
 
 def print_targets(rows):
