@@ -2,9 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 
@@ -13,10 +16,19 @@ namespace vitrel::bench {
 // The sizes every redraw case runs at: the design size, a small and a wide one.
 inline constexpr std::pair<int, int> kRedrawSizes[] = {{195, 119}, {40, 16}, {800, 240}};
 
-// The true floor: seconds to write a buffer of this size once, by memset or
-// a vectorised 32-bit fill, whichever is faster; the best of several
-// batches, measured once per size and run.
-double FloorSeconds(int width, int height);
+inline std::string SizeName(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The floor of a size at this moment: the seconds in which the fastest of
+// memset, wmemset and a vectorised 32-bit fill writes the buffer once (the
+// best batch of several), and which fill that was.
+struct FloorMeasure {
+  double seconds = 1e9;
+  const char* fill = "";
+};
+FloorMeasure FloorNow(int width, int height);
+
+// The row Floor/<W>x<H>.
+void Floor(benchmark::State& state, int width, int height);
 
 // Times the benchmark loop itself, so that the counters are plain numbers.
 class LoopClock {
@@ -32,11 +44,49 @@ class LoopClock {
   std::chrono::steady_clock::time_point mStart;
 };
 
-// floor_ratio: one iteration's time over the floor of its size;
-// ns_per_pixel; allocs: heap allocations per iteration.
-void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock);
+// Times only the parts of each iteration between Start and Stop, for rows
+// whose iterations prepare something untimed; each part also becomes the
+// iteration's manual time.
+class PartClock {
+ public:
+  void Start() {
+    mAllocationsAtStart = AllocationCount();
+    mStart = std::chrono::steady_clock::now();
+  }
+  void Stop(benchmark::State& state) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+    mAllocations += AllocationCount() - mAllocationsAtStart;
+    mSeconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  [[nodiscard]] double Seconds() const { return mSeconds; }
+  [[nodiscard]] std::uint64_t Allocations() const { return mAllocations; }
 
-// The peers, where the benchmark is built with Qt.
-void RegisterQtPeers();
+ private:
+  double mSeconds = 0.0;
+  std::uint64_t mAllocations = 0;
+  std::uint64_t mAllocationsAtStart = 0;
+  std::chrono::steady_clock::time_point mStart;
+};
+
+// floor_ratio: one iteration's time over the floor of its size, timed again
+// now; floor_ns: that floor; ns_per_pixel; allocs: heap allocations per
+// iteration.
+void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock);
+void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds, std::uint64_t allocations);
+
+// Every row's repetitions also report their fastest, beside Google
+// Benchmark's mean, median and spread.
+template <typename... Arguments>
+benchmark::internal::Benchmark* Register(const std::string& name, Arguments&&... arguments) {
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Arguments>(arguments)...)
+      ->ComputeStatistics("min", [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+      });
+}
+
+// The Qt rows, where the benchmark is built with Qt: the widget's and its
+// peers, Qt's push button.
+void RegisterQtRows();
 
 }  // namespace vitrel::bench

@@ -1,6 +1,7 @@
-// A hover as a user makes it, through VitrelWidget on Qt's offscreen
-// platform: the pointer moves onto the button, then Qt reports it gone, and
-// each of the two redraws reaches the window through repaint().
+// VitrelWidget on Qt's offscreen platform, row for row beside its peer:
+// a hover as a user makes it (the pointer moves onto the button, then Qt
+// reports it gone, each redraw reaching the window through repaint()), a
+// click, creating one widget, a form of 300, and the pointer resting.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,6 @@ void QtFlip(benchmark::State& state, eStyle style, int width, int height) {
   QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   int redraws = 0;
   QObject::connect(button, &qt::VitrelWidget::redrawn, [&redraws] { ++redraws; });
-  FloorSeconds(width, height);
   const LoopClock clock;
   for (auto _ : state) {
     QApplication::sendEvent(button, &move);  // eHover and MouseEnter; the poll starts
@@ -46,17 +46,55 @@ void QtFlip(benchmark::State& state, eStyle style, int width, int height) {
   if (!button->lastStatus().IsOk()) state.SkipWithError(button->lastStatus().Message().c_str());
 }
 
+MakeButton MakeWidget(eStyle style) {
+  return [style](QWidget* parent, const QString& caption, int* clicks) -> QWidget* {
+    auto* button = new qt::VitrelWidget(parent);
+    button->setButtonStyle(static_cast<qt::VitrelWidget::Style>(style));
+    button->setCaption(caption);
+    if (clicks != nullptr) QObject::connect(button, &qt::VitrelWidget::clicked, [clicks] { ++*clicks; });
+    return button;
+  };
+}
+
+// Resting is only resting while the button stays hovered: its last redraw
+// must be the hover's.
+void QtRest(benchmark::State& state, eStyle style) {
+  int painted = -1;
+  const MakeButton make = MakeWidget(style);
+  Rest(state, [&](QWidget* parent, const QString& caption, int* clicks) {
+    QWidget* button = make(parent, caption, clicks);
+    QObject::connect(static_cast<qt::VitrelWidget*>(button), &qt::VitrelWidget::redrawn,
+                     [&painted](int, int drawn) { painted = drawn; });
+    return button;
+  }, [&painted] { return painted == static_cast<int>(eState::eHover); });
+}
+
 }  // namespace
 
-void RegisterQtFlips() {
+void RegisterWidgetRows() {
   constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   for (const eStyle style : styles) {
+    const std::string name(*NameOf(style));
     for (const auto& [w, h] : kRedrawSizes) {
-      const std::string name =
-          "QtFlip/" + std::string(*NameOf(style)) + "/" + std::to_string(w) + "x" + std::to_string(h);
-      benchmark::RegisterBenchmark(name.c_str(), QtFlip, style, w, h);
+      const std::string size = SizeName(w, h);
+      Register("QtFlip/" + name + "/" + size, QtFlip, style, w, h)->UseRealTime()->MeasureProcessCPUTime();
+      Register(
+          "QtClick/" + name + "/" + size,
+          [](benchmark::State& state, eStyle drawn, int width, int height) {
+            Click(state, MakeWidget(drawn), width, height);
+          },
+          style, w, h)
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
     }
+    Register("Create/" + name, [](benchmark::State& state, eStyle made) { CreateOne(state, MakeWidget(made)); }, style)
+        ->UseManualTime();
+    Register("Rest/" + name, QtRest, style)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
   }
+  Register("Form300/Vitrel",
+           [](benchmark::State& state) { BuildForm(state, MakeWidget(eStyle::XP_Button)); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace vitrel::bench

@@ -1,20 +1,21 @@
 // Qt's own push button as the peer a user would otherwise pick: the Fusion
-// style's CE_PushButton with a caption into a QImage of the same size,
-// QWidget::render of a QPushButton, and a QPushButton's hover with its
-// repaints in a window on the offscreen platform.
+// style's CE_PushButton with a caption into a QImage of the same size (from
+// Qt's pixmap cache, as Qt runs it, and with the cache off: a first paint),
+// QWidget::render of a QPushButton, and a QPushButton created, in a form,
+// hovered, clicked and resting under the pointer in a window on the
+// offscreen platform.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHoverEvent>
-#include <QWindow>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
-#include <cstdlib>
 #include <memory>
 
 #include "bench/bench_support.h"
@@ -23,7 +24,7 @@
 namespace vitrel::bench {
 namespace {
 
-void DrawControl(benchmark::State& state, int width, int height) {
+void DrawControl(benchmark::State& state, int width, int height, bool cached) {
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   QStyleOptionButton option;
@@ -32,7 +33,12 @@ void DrawControl(benchmark::State& state, int width, int height) {
   option.state = QStyle::State_Enabled | QStyle::State_Raised;
   option.palette = fusion->standardPalette();
   option.fontMetrics = QFontMetrics(QApplication::font());
-  FloorSeconds(width, height);
+  // With no room in the cache, nothing the style draws is kept.
+  const int limit = QPixmapCache::cacheLimit();
+  if (!cached) {
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(0);
+  }
   const LoopClock clock;
   for (auto _ : state) {
     QPainter painter(&image);
@@ -41,6 +47,7 @@ void DrawControl(benchmark::State& state, int width, int height) {
     benchmark::DoNotOptimize(image.constBits());
   }
   ReportAgainstFloor(state, width, height, clock);
+  QPixmapCache::setCacheLimit(limit);
 }
 
 void RenderWidget(benchmark::State& state, int width, int height) {
@@ -48,7 +55,6 @@ void RenderWidget(benchmark::State& state, int width, int height) {
   button.setStyle(QStyleFactory::create("Fusion"));
   button.resize(width, height);
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  FloorSeconds(width, height);
   const LoopClock clock;
   for (auto _ : state) {
     button.render(&image);
@@ -72,7 +78,6 @@ void Flip(benchmark::State& state, int width, int height) {
   QHoverEvent hoverEnter(QEvent::HoverEnter, at, button->mapToGlobal(at), QPointF(-1, -1));
   QEvent leave(QEvent::Leave);
   QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), at);
-  FloorSeconds(width, height);
   const LoopClock clock;
   for (auto _ : state) {
     button->setAttribute(Qt::WA_UnderMouse, true);
@@ -87,31 +92,43 @@ void Flip(benchmark::State& state, int width, int height) {
   ReportAgainstFloor(state, width, height, clock);
 }
 
-}  // namespace
-
-void SettleShown(QWidget& window) {
-  for (int i = 0; i < 1000 && !(window.windowHandle() != nullptr && window.windowHandle()->isExposed()); ++i) {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  QApplication::processEvents();
+// A push button in the application's style, as a program makes one.
+QWidget* MakePushButton(QWidget* parent, const QString& caption, int* clicks) {
+  auto* button = new QPushButton(caption, parent);
+  if (clicks != nullptr) QObject::connect(button, &QPushButton::clicked, [clicks] { ++*clicks; });
+  return button;
 }
 
-void RegisterQtPeers() {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "vitrel_bench";
-  static char* argv[] = {name, nullptr};
-  // Lives as long as the process: destroyed among the exit handlers, it
-  // would outlive Qt's own registry of input devices, which the widget rows'
-  // pointer events fill.
-  new QApplication(argc, argv);
+// The rows that make their buttons in the application's style name it.
+template <typename Row, typename... Arguments>
+auto InAppStyle(Row row) {
+  return [row](benchmark::State& state, Arguments... arguments) {
+    row(state, MakePushButton, arguments...);
+    state.SetLabel(QApplication::style()->name().toStdString());
+  };
+}
+
+}  // namespace
+
+void RegisterPeerRows() {
   for (const auto& [w, h] : kRedrawSizes) {
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    benchmark::RegisterBenchmark(("Peer/QPushButton/" + size).c_str(), DrawControl, w, h);
-    benchmark::RegisterBenchmark(("Peer/QPushButtonRender/" + size).c_str(), RenderWidget, w, h);
-    benchmark::RegisterBenchmark(("Peer/QPushButtonFlip/" + size).c_str(), Flip, w, h);
+    const std::string size = SizeName(w, h);
+    Register("Peer/QPushButton/" + size, DrawControl, w, h, true);
+    Register("Peer/QPushButtonUncached/" + size, DrawControl, w, h, false);
+    Register("Peer/QPushButtonRender/" + size, RenderWidget, w, h);
+    Register("Peer/QPushButtonFlip/" + size, Flip, w, h)->UseRealTime()->MeasureProcessCPUTime();
+    Register("Peer/QPushButtonClick/" + size, InAppStyle<decltype(&Click), int, int>(Click), w, h)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
   }
-  RegisterQtFlips();
+  Register("Peer/QPushButtonCreate", InAppStyle<decltype(&CreateOne)>(CreateOne))->UseManualTime();
+  Register("Form300/QPushButton", InAppStyle<decltype(&BuildForm)>(BuildForm))
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  Register("Peer/QPushButtonRest", [](benchmark::State& state) {
+    Rest(state, MakePushButton);
+    state.SetLabel(QApplication::style()->name().toStdString());
+  })->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace vitrel::bench

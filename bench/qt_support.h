@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "bench/bench_support.h"
+
+class QEvent;
 class QWidget;
 
 namespace vitrel::bench {
@@ -7,7 +14,35 @@ namespace vitrel::bench {
 // Processes events until a shown window is exposed, so that repaint() paints.
 void SettleShown(QWidget& window);
 
-// The Qt widget's rows, registered beside the peers.
-void RegisterQtFlips();
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Makes the button a row measures, a child of `parent` with `caption`;
+// with `clicks`, counts its clicked signals there.
+using MakeButton = std::function<QWidget*(QWidget* parent, const QString& caption, int* clicks)>;
+
+// The rows that treat the widget and its peer alike:
+// construct, show, first paint and destroy one button in a shown window;
+void CreateOne(benchmark::State& state, const MakeButton& make);
+// build and show a window of 300 buttons in a grid, up to their first paint;
+void BuildForm(benchmark::State& state, const MakeButton& make);
+// a click, the pointer over the button: press and release, each followed by
+// its paint;
+void Click(benchmark::State& state, const MakeButton& make, int width, int height);
+// the process's wakeups while the pointer rests on the button for a second,
+// less the one that ends the second;
+// `stillResting`, where given, says afterwards whether the button still
+// shows the pointer over it.
+void Rest(benchmark::State& state, const MakeButton& make, const std::function<bool()>& stillResting = {});
+
+// The widget's own rows and the peers'.
+void RegisterWidgetRows();
+void RegisterPeerRows();
 
 }  // namespace vitrel::bench

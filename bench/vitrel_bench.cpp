@@ -1,18 +1,19 @@
 // The cost of a redraw against the least a redraw of that size could cost:
-// writing the buffer's bytes once, measured in the same run.
+// writing the buffer's bytes once, timed again beside every row.
 //
-//   build/bench/vitrel_bench                       every case
-//   build/bench/vitrel_bench --benchmark_filter=Redraw/Crystal
+//   build/bench/vitrel_bench                       every case, 9 interleaved repetitions
+//   build/bench/vitrel_bench --benchmark_filter=Redraw/Crystal --benchmark_repetitions=1
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <cwchar>
-#include <map>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -24,69 +25,6 @@
 #include <vitrel/render/image_io.h>
 
 namespace vitrel::bench {
-
-// The floor: the least time in which W x H x 4 bytes can be written once.
-// Two ways are timed, memset and a vectorised 32-bit fill (the C library's
-// wmemset; a plain loop is not vectorised at the default build type);
-// the faster in this run is the floor. Both are out of line so that the
-// floor rows and the floor that redraws are measured against run the very
-// same code.
-using FloorFill = void (*)(std::uint32_t* pixels, std::size_t count, std::uint32_t value);
-
-[[gnu::noinline]] void FillBytes(std::uint32_t* pixels, std::size_t count, std::uint32_t value) {
-  std::memset(pixels, static_cast<int>(value & 0xFF), count * sizeof(std::uint32_t));
-  benchmark::DoNotOptimize(pixels);
-  benchmark::ClobberMemory();
-}
-
-static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset fills 32-bit units here");
-
-[[gnu::noinline]] void FillWords(std::uint32_t* pixels, std::size_t count, std::uint32_t value) {
-  std::wmemset(reinterpret_cast<wchar_t*>(pixels), static_cast<wchar_t>(value & 0xFFFFFF), count);
-  benchmark::DoNotOptimize(pixels);
-  benchmark::ClobberMemory();
-}
-
-struct FloorMeasure {
-  double seconds = 1e9;
-  FloorFill fill = FillWords;
-};
-
-const FloorMeasure& MeasureFloor(int width, int height) {
-  static std::map<std::pair<int, int>, FloorMeasure> floors;
-  const auto key = std::make_pair(width, height);
-  if (const auto found = floors.find(key); found != floors.end()) return found->second;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint32_t> pixels(count);
-  FloorMeasure best;
-  std::uint32_t value = 0;
-  // Rounds enough for a few milliseconds per batch whatever the size; the
-  // two fills alternate batches so that neither gets the warmer machine,
-  // and the first pair only warms up.
-  const int rounds = static_cast<int>(std::clamp<std::size_t>(200'000'000 / (count + 1000), 20, 50000));
-  for (int batch = 0; batch < 24; ++batch) {
-    const FloorFill fill = batch % 2 == 0 ? FillWords : FillBytes;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) fill(pixels.data(), count, ++value);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (batch >= 2 && elapsed.count() / rounds < best.seconds) best = {elapsed.count() / rounds, fill};
-  }
-  return floors.emplace(key, best).first->second;
-}
-
-double FloorSeconds(int width, int height) { return MeasureFloor(width, height).seconds; }
-
-// floor_ratio: the time of one iteration over the floor of its size;
-// ns_per_pixel; allocs: heap allocations per iteration.
-void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock) {
-  const double seconds = clock.Seconds(), iterations = static_cast<double>(state.iterations());
-  const double allocations = static_cast<double>(clock.Allocations());  // before the counters allocate
-  const double perIteration = seconds / iterations;
-  state.counters["floor_ratio"] = perIteration / FloorSeconds(width, height);
-  state.counters["ns_per_pixel"] = perIteration * 1e9 / (static_cast<double>(width) * height);
-  state.counters["allocs"] = allocations / iterations;
-}
-
 namespace {
 
 std::shared_ptr<Font> BenchFont() {
@@ -119,10 +57,62 @@ void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int 
   if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
   VitrelButton& button = host.Button();
   (void)button.RefreshButton(drawn);  // settles glyph caches and frame storage
-  FloorSeconds(width, height);         // measured before the clock starts
   const LoopClock clock;
   for (auto _ : state) {
     benchmark::DoNotOptimize(button.RefreshButton(drawn));
+  }
+  ReportAgainstFloor(state, width, height, clock);
+}
+
+// The first paint of a control that keeps nothing yet: a new control per
+// iteration, opened in a style that paints nothing (an unknown one) so
+// that no frame, face or per-size table exists, then given its style; only
+// the paint of `drawn` is timed. The font and its glyphs are the process's,
+// as every control shares them.
+void Paint(benchmark::State& state, eStyle style, eState drawn, int width, int height) {
+  headless::HeadlessOptions options = QuietHost(width, height);
+  options.reusedFrames = 0;
+  MemoryPropertyBag unpainted;
+  unpainted.Set("Style", std::int32_t{99});
+  MemoryPropertyBag styled;
+  styled.Set("Style", static_cast<std::int32_t>(style));
+  PartClock clock;
+  for (auto _ : state) {
+    headless::HeadlessHost host(options);
+    VitrelButton& button = host.Button();
+    if (!host.Open(unpainted).IsOk() || !button.UserControl_ReadProperties(styled).IsOk() ||
+        host.FrameCount() != 0) {
+      state.SkipWithError("the control did not open unpainted");
+      break;
+    }
+    clock.Start();
+    const Status painted = button.RefreshButton(drawn);
+    clock.Stop(state);
+    if (!painted.IsOk() || host.FrameCount() != 1) {
+      state.SkipWithError("the first paint failed");
+      break;
+    }
+  }
+  ReportAgainstFloor(state, width, height, clock.Seconds(), clock.Allocations());
+}
+
+// A window being resized: each redraw comes at a size the last one did not
+// have (W and W + 1 by turns), with the clear and the buffer's resize that
+// come with it. No frame is reused.
+void Resize(benchmark::State& state, eStyle style, int width, int height) {
+  headless::HeadlessOptions options = QuietHost(width, height);
+  options.reusedFrames = 0;
+  headless::HeadlessHost host(options);
+  MemoryPropertyBag bag;
+  bag.Set("Style", static_cast<std::int32_t>(style));
+  if (!host.Open(bag).IsOk() || !host.Resize(static_cast<float>(width + 1), static_cast<float>(height)).IsOk()) {
+    state.SkipWithError("the control did not open");
+  }
+  int next = width;
+  const LoopClock clock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(host.Resize(static_cast<float>(next), static_cast<float>(height)));
+    next = next == width ? width + 1 : width;
   }
   ReportAgainstFloor(state, width, height, clock);
 }
@@ -141,23 +131,10 @@ void Flip(benchmark::State& state, eStyle style, int width, int height) {
     benchmark::DoNotOptimize(host.Tick());
   };
   hover();  // draws and keeps both frames
-  FloorSeconds(width, height);
   const LoopClock clock;
   for (auto _ : state) hover();
   ReportAgainstFloor(state, width, height, clock);
   state.counters.erase("ns_per_pixel");  // a flip writes no pixel
-}
-
-// The floor itself, by whichever fill was faster when it was measured.
-void Floor(benchmark::State& state, int width, int height) {
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint32_t> pixels(count);
-  std::uint32_t value = 0;
-  const FloorFill fill = MeasureFloor(width, height).fill;
-  state.SetLabel(fill == FillBytes ? "memset" : "32-bit fill");
-  const LoopClock clock;
-  for (auto _ : state) fill(pixels.data(), count, ++value);
-  ReportAgainstFloor(state, width, height, clock);
 }
 
 void DrawIconWCaption(benchmark::State& state, bool withPicture) {
@@ -170,7 +147,6 @@ void DrawIconWCaption(benchmark::State& state, bool withPicture) {
     bag.Set("Picture", BagPicture{picture.Value()});
   }
   if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
-  FloorSeconds(195, 119);
   const LoopClock clock;
   for (auto _ : state) benchmark::DoNotOptimize(host.Button().DrawIconWCaption());
   ReportAgainstFloor(state, 195, 119, clock);
@@ -231,45 +207,99 @@ void FormOfFiftyButtons(benchmark::State& state) {
   state.counters["buttons"] = 50;
 }
 
+std::string StyleName(eStyle style) { return std::string(*NameOf(style)); }
+
 void RegisterAll() {
   constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
-  for (const auto& [w, h] : kRedrawSizes) {
-    benchmark::RegisterBenchmark(("Floor/" + std::to_string(w) + "x" + std::to_string(h)).c_str(), Floor, w, h);
-  }
-  for (const eStyle style : styles) {
-    for (const eState drawn : states) {
-      for (const auto& [w, h] : kRedrawSizes) {
-        const std::string name = "Redraw/" + std::string(*NameOf(style)) + "/" + std::string(*NameOf(drawn)) + "/" +
-                                 std::to_string(w) + "x" + std::to_string(h);
-        benchmark::RegisterBenchmark(name.c_str(), Redraw, style, drawn, w, h);
+  for (const auto& [w, h] : kRedrawSizes) Register("Floor/" + SizeName(w, h), Floor, w, h);
+  for (const char* kind : {"Paint", "Redraw"}) {
+    for (const eStyle style : styles) {
+      for (const eState drawn : states) {
+        for (const auto& [w, h] : kRedrawSizes) {
+          const std::string name =
+              std::string(kind) + "/" + StyleName(style) + "/" + std::string(*NameOf(drawn)) + "/" + SizeName(w, h);
+          if (kind[0] == 'P') {
+            Register(name, Paint, style, drawn, w, h)->UseManualTime();
+          } else {
+            Register(name, Redraw, style, drawn, w, h);
+          }
+        }
       }
     }
   }
   for (const eStyle style : styles) {
-    for (const auto& [w, h] : kRedrawSizes) {
-      const std::string name = "Flip/" + std::string(*NameOf(style)) + "/" + std::to_string(w) + "x" + std::to_string(h);
-      benchmark::RegisterBenchmark(name.c_str(), Flip, style, w, h);
-    }
+    for (const auto& [w, h] : kRedrawSizes) Register("Resize/" + StyleName(style) + "/" + SizeName(w, h), Resize, style, w, h);
   }
-  benchmark::RegisterBenchmark("DrawIconWCaption/caption", DrawIconWCaption, false);
-  benchmark::RegisterBenchmark("DrawIconWCaption/picture", DrawIconWCaption, true);
-  benchmark::RegisterBenchmark("HoverPoll/tick_over", HoverPollTick);
-  benchmark::RegisterBenchmark("PropertyBag/write_read", PropertyBagWriteRead);
-  benchmark::RegisterBenchmark("Form/50_buttons_load_draw", FormOfFiftyButtons)->Unit(benchmark::kMillisecond);
+  for (const eStyle style : styles) {
+    for (const auto& [w, h] : kRedrawSizes) Register("Flip/" + StyleName(style) + "/" + SizeName(w, h), Flip, style, w, h);
+  }
+  Register("DrawIconWCaption/caption", DrawIconWCaption, false);
+  Register("DrawIconWCaption/picture", DrawIconWCaption, true);
+  Register("HoverPoll/tick_over", HoverPollTick);
+  Register("PropertyBag/write_read", PropertyBagWriteRead);
+  Register("Form/50_buttons_load_draw", FormOfFiftyButtons)->Unit(benchmark::kMillisecond);
 #ifdef VITREL_BENCH_QT
-  RegisterQtPeers();
+  RegisterQtRows();
 #endif
 }
 
 }  // namespace
 }  // namespace vitrel::bench
 
+namespace {
+
+// Google Benchmark names a row after how it is timed ("/real_time",
+// "/manual_time", "/iterations:1"); the rows keep the names they were given.
+template <typename Reporter>
+class PlainNames final : public Reporter {
+ public:
+  using Reporter::Reporter;
+  void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
+    std::vector<benchmark::BenchmarkReporter::Run> renamed(runs);
+    for (benchmark::BenchmarkReporter::Run& run : renamed) {
+      run.run_name.iterations.clear();
+      run.run_name.time_type.clear();
+    }
+    Reporter::ReportRuns(renamed);
+  }
+};
+
+}  // namespace
+
+// Unless told otherwise, every row runs 9 repetitions of 50 ms, the
+// repetitions of all rows shuffled together, so that a busy moment of the
+// machine falls on a few repetitions of many rows rather than on all of one;
+// the console shows each row's mean, median, spread and fastest, the JSON
+// file every repetition. Arguments given later win.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  static char repetitions[] = "--benchmark_repetitions=9";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  static char minTime[] = "--benchmark_min_time=0.05";
+  static char aggregates[] = "--benchmark_display_aggregates_only=true";
+  std::vector<char*> arguments{argv[0], repetitions, interleaving, minTime, aggregates};
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  // Read before Initialize takes the flags out.
+  const auto any = [&arguments](auto&& test) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&test](const char* argument) { return argument != nullptr && test(std::string_view(argument)); });
+  };
+  const bool jsonFile =
+      any([](std::string_view argument) { return argument.starts_with("--benchmark_out="); }) &&
+      !any([](std::string_view argument) {
+        return argument.starts_with("--benchmark_out_format=") && argument != "--benchmark_out_format=json";
+      });
+  const bool jsonOnConsole = any([](std::string_view argument) { return argument == "--benchmark_format=json"; });
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   vitrel::bench::RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
+  PlainNames<benchmark::ConsoleReporter> console(isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_Color
+                                                                            : benchmark::ConsoleReporter::OO_None);
+  PlainNames<benchmark::JSONReporter> json, file;
+  benchmark::BenchmarkReporter* display = jsonOnConsole ? static_cast<benchmark::BenchmarkReporter*>(&json) : &console;
+  benchmark::RunSpecifiedBenchmarks(display, jsonFile ? &file : nullptr);
   benchmark::Shutdown();
   return 0;
 }

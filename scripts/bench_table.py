@@ -1,107 +1,228 @@
 #!/usr/bin/env python3
-"""Turns Google Benchmark's JSON output into the README's Markdown table.
+"""Turns Google Benchmark's JSON output into the performance table.
 
     build/bench/vitrel_bench --benchmark_out=out/bench.json --benchmark_out_format=json
     scripts/bench_table.py out/bench.json             # the table
-    scripts/bench_table.py --targets out/bench.json   # each speed target, met or missed
+    scripts/bench_table.py --targets out/bench.json   # each target, met or missed
+
+Each row stands for its fastest repetition: a busy machine only ever makes a
+repetition slower. Its floor_ratio is the one that repetition measured against
+the floor timed right after it. Counts are not times: allocs is the most any
+repetition made, wakeups_per_s and cpu_ms_per_s the median repetition's.
 """
 import argparse
 import json
+import statistics
 import sys
 
-
-def cell(row, name, digits):
-    value = row.get(name)
-    if value is None:
-        return ""
-    return f"{value:.{digits}f}"
-
-
-def time_us(row):
-    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[row.get("time_unit", "ns")]
-    micros = row["real_time"] * scale
-    return f"{micros:.3f}" if micros < 1 else f"{micros:.1f}"
-
-
 STYLES = ("XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock")
-SIZES = ("195x119", "40x16", "800x240")
+STATES = ("eNormal", "ePressed", "eFocus", "eHover", "eChecked")
+MIN_REPETITIONS = 9
 
 
-def micros(row):
-    return row["real_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[row.get("time_unit", "ns")]
+def micros(run):
+    return run["real_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run.get("time_unit", "ns")]
+
+
+class Row:
+    """Every repetition of one benchmark."""
+
+    def __init__(self, name):
+        self.name = name
+        self.runs = []
+        self.errors = []
+
+    def add(self, run):
+        if run.get("error_occurred"):
+            self.errors.append(run.get("error_message", "failed"))
+        else:
+            self.runs.append(run)
+
+    @property
+    def ok(self):
+        return bool(self.runs) and not self.errors
+
+    @property
+    def fastest(self):
+        return min(self.runs, key=micros)
+
+    @property
+    def us(self):
+        return micros(self.fastest)
+
+    def counter(self, name):
+        if name == "allocs":
+            values = [run[name] for run in self.runs if name in run]
+            return max(values) if values else None
+        if name in ("wakeups_per_s", "cpu_ms_per_s"):
+            values = [run[name] for run in self.runs if name in run]
+            return statistics.median(values) if values else None
+        return self.fastest.get(name)
+
+
+def load_rows(benchmarks):
+    """The rows in the order they were registered, whatever order they ran in."""
+    rows, order = {}, {}
+    for run in benchmarks:
+        if run.get("run_type") == "aggregate":
+            continue
+        name = run.get("run_name", run["name"])
+        rows.setdefault(name, Row(name)).add(run)
+        order.setdefault(name, (run.get("family_index", 0), run.get("per_family_instance_index", 0)))
+    return {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
+
+
+def us_text(value):
+    if value < 1:
+        return f"{value:.3f}"
+    if value < 1000:
+        return f"{value:.1f}"
+    return f"{value:,.0f}"
+
+
+def cell(value, digits):
+    return "" if value is None else f"{value:.{digits}f}"
+
+
+def print_table(rows):
+    print("| case | time (µs) | floor_ratio | ns_per_pixel | allocs | wakeups/s | CPU ms/s | repetitions |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for row in rows.values():
+        if not row.ok:
+            print(f"| `{row.name}` | failed: {'; '.join(sorted(set(row.errors))) or 'no run'} | | | | | | |")
+            continue
+        label = row.fastest.get("label")
+        label = f" ({label})" if label else ""
+        print(f"| `{row.name}`{label} | {us_text(row.us)} | {cell(row.counter('floor_ratio'), 2)} | "
+              f"{cell(row.counter('ns_per_pixel'), 2)} | {cell(row.counter('allocs'), 2)} | "
+              f"{cell(row.counter('wakeups_per_s'), 1)} | {cell(row.counter('cpu_ms_per_s'), 1)} | {len(row.runs)} |")
+
+
+class Judge:
+    def __init__(self, rows):
+        self.rows = rows
+        self.lines = []
+
+    def row(self, name):
+        row = self.rows.get(name)
+        return row if row is not None and row.ok else None
+
+    def report(self, what, passed, figures):
+        self.lines.append(f"- {what}: {'met' if passed else 'missed'} ({figures})")
+
+    def absent(self, what, *names):
+        failed = [name for name in names if self.row(name) is None]
+        if failed:
+            self.lines.append(f"- {what}: not judged (no figure for {', '.join(failed)})")
+        return bool(failed)
+
+    def times_peer(self, what, name, peer, factor):
+        if self.absent(what, name, peer):
+            return
+        ours, theirs = self.row(name).us, self.row(peer).us
+        self.report(what, ours <= factor * theirs,
+                    f"{us_text(ours)} us against {factor:g} x {us_text(theirs)} us = {us_text(factor * theirs)} us; "
+                    f"{ours / theirs:.2f} x")
+
+    def styles_against_peer(self, what, family, size, peer, factor):
+        names = [f"{family}/{style}/{size}" for style in STYLES]
+        if self.absent(what, peer, *names):
+            return
+        theirs = self.row(peer).us
+        figures = ", ".join(f"{style} {us_text(self.row(name).us)} us ({self.row(name).us / theirs:.2f} x)"
+                            for style, name in zip(STYLES, names))
+        passed = all(self.row(name).us <= factor * theirs for name in names)
+        self.report(what, passed, f"{figures}; {peer} {us_text(theirs)} us")
+
+    def floor_ratios(self, what, names, limit):
+        if self.absent(what, *names):
+            return
+        ratios = [self.row(name).counter("floor_ratio") for name in names]
+        spread = f"{min(ratios):.2f}" if len(ratios) == 1 else f"{min(ratios):.2f}-{max(ratios):.2f}"
+        self.report(what, max(ratios) <= limit, f"floor_ratio {spread}")
 
 
 def print_targets(rows):
-    by_name = {row["name"]: row for row in rows if row.get("run_type") != "aggregate"}
-
-    def report(what, passed, figures):
-        print(f"- {what}: {'met' if passed else 'missed'} ({figures})")
-
-    def matching(prefix, size):
-        return [row for name, row in by_name.items() if name.startswith(prefix) and name.endswith("/" + size)]
-
+    judge = Judge(rows)
+    for style in STYLES:
+        judge.times_peer(f"Create/{style} at most 3 x Peer/QPushButtonCreate", f"Create/{style}",
+                         "Peer/QPushButtonCreate", 3)
+    judge.times_peer("Form300/Vitrel at most 3 x Form300/QPushButton", "Form300/Vitrel", "Form300/QPushButton", 3)
     for size in ("195x119", "800x240"):
-        peer = by_name.get(f"Peer/QPushButton/{size}")
-        if peer is None:
-            continue
+        judge.styles_against_peer(f"QtFlip at {size} at most 0.25 x Peer/QPushButtonFlip", "QtFlip", size,
+                                  f"Peer/QPushButtonFlip/{size}", 0.25)
+        judge.styles_against_peer(f"QtClick at {size} at most 0.5 x Peer/QPushButtonClick", "QtClick", size,
+                                  f"Peer/QPushButtonClick/{size}", 0.5)
+    for style in STYLES:
+        what = f"Rest/{style} at most 2 wakeups per second"
+        if not judge.absent(what, f"Rest/{style}"):
+            wakeups = judge.row(f"Rest/{style}").counter("wakeups_per_s")
+            peer = judge.row("Peer/QPushButtonRest")
+            beside = f"; Peer/QPushButtonRest {peer.counter('wakeups_per_s'):.1f}" if peer else ""
+            judge.report(what, wakeups <= 2, f"{wakeups:.1f} wakeups/s{beside}")
+    for style in STYLES:
+        judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
+                           [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)
+    for style in STYLES:
+        limit = 5 if style.startswith("XP") else 10
+        judge.floor_ratios(f"Paint/{style} at 195x119 at most {limit} x the floor, every state",
+                           [f"Paint/{style}/{state}/195x119" for state in STATES], limit)
+    for style in STYLES:
+        judge.floor_ratios(f"Resize/{style} at 195x119 at most 25 x the floor", [f"Resize/{style}/195x119"], 25)
+    for size in ("195x119", "800x240"):
+        peer = f"Peer/QPushButton/{size}"
         for style in STYLES:
-            times = [micros(row) for row in matching(f"Redraw/{style}/", size)]
-            if not times:
+            what = f"Redraw/{style} at {size} at least 2 x faster than {peer}, every state"
+            names = [f"Redraw/{style}/{state}/{size}" for state in STATES]
+            if judge.absent(what, peer, *names):
                 continue
-            xp = style.startswith("XP")
-            limit = micros(peer) / 2 if xp else micros(peer)
-            report(f"Redraw/{style} at {size} {'at most half' if xp else 'faster than'} Peer/QPushButton",
-                   max(times) <= limit if xp else max(times) < limit,
-                   f"{min(times):.1f}-{max(times):.1f} us against {limit:.1f} us")
-    for style, limit in zip(STYLES, (6, 6, 15, 25)):
-        ratios = [row["floor_ratio"] for row in matching(f"Redraw/{style}/", "195x119")]
-        if ratios:
-            report(f"Redraw/{style} at 195x119 within {limit} x the floor", max(ratios) <= limit,
-                   f"floor_ratio {min(ratios):.2f}-{max(ratios):.2f}")
-    for size in SIZES:
-        ratios = [row["floor_ratio"] for row in matching("Flip/", size)]
-        if ratios:
-            report(f"Flip at {size} below 0.5 x the floor", max(ratios) < 0.5,
-                   f"floor_ratio {min(ratios):.2f}-{max(ratios):.2f}")
-        peer = by_name.get(f"Peer/QPushButtonFlip/{size}")
-        times = [micros(row) for row in matching("QtFlip/", size)]
-        if peer is not None and times:
-            report(f"QtFlip at {size} faster than Peer/QPushButtonFlip", max(times) < micros(peer),
-                   f"{min(times):.1f}-{max(times):.1f} us against {micros(peer):.1f} us")
-    allocating = [name for name, row in by_name.items()
-                  if name.split("/")[0] in ("Redraw", "Flip") and row.get("allocs", 0) > 0]
-    report("0 allocations per Redraw and Flip", not allocating, ", ".join(allocating) or "none allocates")
-    worst = max((row["ns_per_pixel"] / by_name[name.replace("/800x240", "/195x119")]["ns_per_pixel"]
-                 for name, row in by_name.items()
-                 if name.startswith("Redraw/") and name.endswith("/800x240")
-                 and name.replace("/800x240", "/195x119") in by_name), default=0.0)
-    report("Redraw ns_per_pixel at 800x240 at most 1.3 x that at 195x119", worst <= 1.3,
-           f"largest ratio {worst:.2f}")
+            times = [judge.row(name).us for name in names]
+            theirs = judge.row(peer).us
+            judge.report(what, max(times) <= theirs / 2,
+                         f"{us_text(min(times))}-{us_text(max(times))} us against {us_text(theirs)} us / 2 = "
+                         f"{us_text(theirs / 2)} us")
+    zero = [row for name, row in rows.items() if name.split("/")[0] in ("Redraw", "Flip", "Resize") and row.ok]
+    allocating = [f"{row.name} {row.counter('allocs'):.2f}" for row in zero if (row.counter("allocs") or 0) > 0]
+    judge.report("0 allocations per Redraw, Flip and Resize", zero and not allocating,
+                 ", ".join(allocating) if allocating else f"none of {len(zero)} rows allocates")
+    for family, peer in (("QtFlip", "Peer/QPushButtonFlip"), ("QtClick", "Peer/QPushButtonClick")):
+        over, figures = [], []
+        for size in ("195x119", "40x16", "800x240"):
+            theirs = judge.row(f"{peer}/{size}")
+            if theirs is None:
+                continue
+            figures.append(f"{peer}/{size} {theirs.counter('allocs'):.1f}")
+            for style in STYLES:
+                ours = judge.row(f"{family}/{style}/{size}")
+                if ours is not None and ours.counter("allocs") > theirs.counter("allocs"):
+                    over.append(f"{ours.name} {ours.counter('allocs'):.1f}")
+        if figures:
+            judge.report(f"{family} allocates no more than {peer}", not over,
+                         (", ".join(over) + " against " if over else "none above; ") + ", ".join(figures))
+    fewest = min((len(row.runs) for row in rows.values() if row.ok), default=0)
+    if fewest < MIN_REPETITIONS:
+        print(f"(judged from as few as {fewest} repetitions of a row; the verdicts want at least "
+              f"{MIN_REPETITIONS}: run without --benchmark_repetitions)")
+    print("\n".join(judge.lines))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("json", help="the file vitrel_bench wrote with --benchmark_out_format=json")
-    parser.add_argument("--targets", action="store_true", help="list the speed targets, each met or missed")
+    parser.add_argument("--targets", action="store_true", help="list the targets, each met or missed")
     args = parser.parse_args()
     try:
         with open(args.json, encoding="utf-8") as source:
             report = json.load(source)
     except (OSError, ValueError) as error:
         sys.exit(f"bench_table: {args.json}: {error}")
-    context = report.get("context", {})
+    rows = load_rows(report.get("benchmarks", []))
     if args.targets:
-        print_targets(report.get("benchmarks", []))
+        print_targets(rows)
         return
+    context = report.get("context", {})
     print(f"<!-- {context.get('date', '?')}, {context.get('num_cpus', '?')} cpus -->")
-    print("| case | time (µs) | floor_ratio | ns_per_pixel | allocs |")
-    print("|---|---:|---:|---:|---:|")
-    for row in report.get("benchmarks", []):
-        if row.get("run_type") == "aggregate":
-            continue
-        label = f" ({row['label']})" if row.get("label") else ""
-        print(f"| `{row['name']}`{label} | {time_us(row)} | {cell(row, 'floor_ratio', 2)} | "
-              f"{cell(row, 'ns_per_pixel', 2)} | {cell(row, 'allocs', 2)} |")
+    print_table(rows)
 
 
 if __name__ == "__main__":
