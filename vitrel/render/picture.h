@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +25,14 @@ class Picture {
 
   // Decodes PNG (alpha kept) or JPEG bytes. `name` is used in messages only.
   // A picture of more than `maxPixels` pixels is refused before it decodes.
-  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(std::span<const std::uint8_t> bytes,
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(const std::uint8_t* data, std::size_t size,
                                                                      std::string_view name,
                                                                      std::int64_t maxPixels = kMaxImagePixels);
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(const std::vector<std::uint8_t>& bytes,
+                                                                     std::string_view name,
+                                                                     std::int64_t maxPixels = kMaxImagePixels) {
+    return Decode(bytes.data(), bytes.size(), name, maxPixels);
+  }
   [[nodiscard]] static Result<std::shared_ptr<const Picture>> LoadFile(const std::string& path);
 
   [[nodiscard]] int PixelWidth() const { return mWidth; }
