@@ -23,4 +23,7 @@ Command AddGalleryCommand(CLI::App& app);
 // status.
 int Fail(const std::string& message);
 
+// -o FILE, the image a command writes, in the format its extension names.
+CLI::Option* AddOutputOption(CLI::App& command, std::string& path);
+
 }  // namespace vitrel::app

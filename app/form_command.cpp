@@ -14,8 +14,8 @@ Command AddFormCommand(CLI::App& app) {
   auto args = std::make_shared<Arguments>();
   CLI::App* form = app.add_subcommand(
       "form", "Draw the window of a form document: its BackColor with every button at its place, in its state.");
-  form->add_option("FILE", args->document, "the form document (JSON; see README)")->required();
-  form->add_option("-o,--output", args->output, "the PNG file to write")->required();
+  form->add_option("FILE", args->document, "the form document (JSON; see README)")->type_name("FILE")->required();
+  AddOutputOption(*form, args->output);
   return {form, [args] {
             auto document = LoadForm(args->document);
             if (!document.IsOk()) return Fail(document.GetStatus().Message());
@@ -27,7 +27,7 @@ Command AddFormCommand(CLI::App& app) {
               return Fail(args->document + ": the window is empty (" + std::to_string(image.Value().width) + "x" +
                           std::to_string(image.Value().height) + " pixels)");
             }
-            const Status written = WritePng(image.Value(), args->output, MaskOutput::kKeep);
+            const Status written = WriteImage(image.Value(), args->output, MaskOutput::kKeep);
             if (!written.IsOk()) return Fail(written.Message());
             return 0;
           }};

@@ -24,6 +24,23 @@ Status WritePng(const Image& image, const std::string& path, MaskOutput mask = M
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
                                                               const std::vector<std::uint8_t>& rgba);
 
+// Encodes RGB pixels (row by row from the top) as baseline JPEG bytes of the
+// given quality (1 ... 100), with the colour kept at full resolution.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeJpegRgb(int width, int height,
+                                                              const std::vector<std::uint8_t>& rgb, int quality = 90);
+
+enum class ImageFormat : std::uint8_t { kPng = 0, kJpeg = 1 };
+
+// The format an output path names by its extension, in any case: .png, or
+// .jpg and .jpeg. A path without one (a device, a pipe) takes PNG; any other
+// extension is refused, naming the formats.
+[[nodiscard]] Result<ImageFormat> ImageFormatFor(const std::string& path);
+
+// Writes the image in the format its path names, as WritePng writes a PNG.
+// JPEG has no transparency: the pixels a PNG would leave transparent are
+// white.
+Status WriteImage(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent);
+
 // Reads a PNG written by WritePng back into an image; fully transparent
 // pixels become the mask colour.
 [[nodiscard]] Result<Image> ReadPng(const std::string& path);
