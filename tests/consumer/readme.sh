@@ -38,11 +38,11 @@ for block in "$work"/blocks/block-*.cpp; do
   programs=$((programs + 1))
   sed -n 's|.*// prints: ||p' "$block" >"$work/$name.expected"
   if ! QT_QPA_PLATFORM=offscreen "$work/build/$name" >"$work/$name.out"; then
-    echo "readme: the program at README.md line $line failed" >&2
+    echo "readme: the program at $(basename "$readme") line $line failed" >&2
     exit 1
   fi
   if ! diff -u "$work/$name.expected" "$work/$name.out" >&2; then
-    echo "readme: the program at README.md line $line prints what its comments do not say (above: - said, + printed)" >&2
+    echo "readme: the program at $(basename "$readme") line $line prints what its comments do not say (above: - said, + printed)" >&2
     exit 1
   fi
 done
