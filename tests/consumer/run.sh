@@ -61,7 +61,7 @@ build_and_run core "${programs[@]}"
 refused unknown-component "There is no component Widgets: the components are Core and Qt." -DVITREL_COMPONENTS=Widgets
 if [ "$qt" = yes ]; then
   configure qt -DVITREL_COMPONENTS="Core;Qt" -DEXPECT_QT=ON
-  build_and_run qt consumer_qt consumer
+  build_and_run qt consumer_qt "${programs[@]}"
   configure default -DEXPECT_QT=ON  # today's consumers: everything that can be had
   refused qt-hidden "The component Qt is missing: Vitrel::qt needs Qt 6 Widgets" \
     -DVITREL_COMPONENTS=Qt -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
