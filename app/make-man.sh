@@ -22,6 +22,8 @@ commands=$("$tool" --help | awk '/^Subcommands:/ { on = 1; next } on && /^  [a-z
   echo "Form documents are JSON; play scripts hold one action a line. Both are described in the README."
 } >"$work/commands.h2m"
 mkdir -p "$(dirname "$out")"
-"$help2man" --no-info --no-discard-stderr --name "draw and drive VitrelButton without a screen" \
-  --include "$work/commands.h2m" --output "$out.tmp" "$tool"
-mv "$out.tmp" "$out"
+if ! "$help2man" --no-info --no-discard-stderr --name "draw and drive VitrelButton without a screen" \
+    --include "$work/commands.h2m" --output "$out" "$tool"; then
+  rm -f "$out"  # no half-written page for the next build to take as made
+  exit 1
+fi

@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev help2man
+  libcli11-dev nlohmann-json3-dev help2man perl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb
