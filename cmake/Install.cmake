@@ -68,6 +68,10 @@ install(TARGETS ${VITREL_CORE_TARGETS} EXPORT VitrelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
 
+# The file of libvitrel-qt that programs load, which the Runtime component
+# brings: without it the package offers no Vitrel::qt.
+set(VITREL_QT_RUNTIME_FILE
+    "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-qt${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VitrelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VitrelConfig.cmake INSTALL_DESTINATION ${VITREL_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake COMPATIBILITY SameMajorVersion)

@@ -99,6 +99,20 @@ if [ "$qt" = yes ] && [ -n "$designer_loader" ]; then
     fail "the Designer plugin does not load"
 fi
 
+# Development alone: the core, and a clear word on the Qt component.
+vitrel_install "$build" "$work/dev-only" Development
+cmake -S "$here" -B "$work/dev-only-build" -DCMAKE_PREFIX_PATH="$work/dev-only" -DEXPECT_QT=OFF >"$work/dev-only.log" 2>&1 ||
+  { cat "$work/dev-only.log"; fail "find_package(Vitrel) fails with Development alone"; }
+cmake --build "$work/dev-only-build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target consumer >/dev/null
+"$work/dev-only-build/consumer" >/dev/null || fail "the consumer does not run with Development alone"
+if [ "$qt" = yes ]; then
+  if cmake -S "$here" -B "$work/dev-only-qt" -DCMAKE_PREFIX_PATH="$work/dev-only" -DVITREL_COMPONENTS=Qt >"$work/dev-only-qt.log" 2>&1 ||
+      ! tr -s ' \n' ' ' <"$work/dev-only-qt.log" | grep -q 'is not installed (the Runtime component)'; then
+    cat "$work/dev-only-qt.log"
+    fail "COMPONENTS Qt without Runtime does not fail saying why"
+  fi
+fi
+
 # Development with Runtime: a program of one's own builds and runs.
 vitrel_install "$build" "$work/dev" Runtime Development
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/dev" >"$work/consumer.log" 2>&1 ||
