@@ -30,4 +30,7 @@ FormReadOptions ReadOptions(bool strict, std::int64_t maxPixels);
 // status.
 int Fail(const std::string& message);
 
+// -o FILE, the image a command writes, in the format its extension names.
+CLI::Option* AddOutputOption(CLI::App& command, std::string& path);
+
 }  // namespace vitrel::app

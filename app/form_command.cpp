@@ -30,7 +30,7 @@ Status DrawForm(const std::string& document, const std::string& output, bool str
     return InvalidArgument(Printable(name) + ": the window is empty (" + std::to_string(image.Value().width) + "x" +
                            std::to_string(image.Value().height) + " pixels)");
   }
-  return WriteImage(image.Value(), output, MaskOutput::kKeep, {document});
+  return WriteOutputImage(image.Value(), output, MaskOutput::kKeep, {document});
 }
 
 }  // namespace
@@ -45,11 +45,14 @@ Command AddFormCommand(CLI::App& app) {
   auto args = std::make_shared<Arguments>();
   CLI::App* form = app.add_subcommand(
       "form", "Draw the window of a form document: its BackColor with every button at its place, in its state.");
-  form->add_option("FILE", args->document, "the form document (JSON; see README), or - for standard input")->required();
-  form->add_option("-o,--output", args->output, "the PNG file to write, or - for standard output")->required();
+  form->add_option("FILE", args->document, "the form document (JSON; see README), or - for standard input")
+      ->type_name("FILE")
+      ->required();
+  AddOutputOption(*form, args->output);
   form->add_flag("--strict", args->strict, "an unknown key in the document is an error, not a warning");
   form->add_option("--max-pixels", args->maxPixels,
                    "the pixels the window and its buttons may take, and the decoded pixels of its pictures")
+      ->type_name("N")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
   return {form, [args] {

@@ -92,11 +92,11 @@ Command AddGalleryCommand(CLI::App& app) {
   auto output = std::make_shared<std::string>();
   CLI::App* gallery = app.add_subcommand(
       "gallery", "Draw every style in every state, with and without a picture, on one labelled sheet.");
-  gallery->add_option("-o,--output", *output, "the PNG file to write, or - for standard output")->required();
+  AddOutputOption(*gallery, *output);
   return {gallery, [output] {
             auto image = RenderGallery();
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
-            const Status written = WriteImage(image.Value(), *output, MaskOutput::kKeep, {});
+            const Status written = WriteOutputImage(image.Value(), *output, MaskOutput::kKeep, {});
             if (!written.IsOk()) return Fail(written.Message());
             return 0;
           }};

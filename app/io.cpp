@@ -40,8 +40,10 @@ Status WriteOutput(const std::string& path, const std::vector<std::uint8_t>& byt
   return ReplaceFile(path, bytes, options);
 }
 
-Status WriteImage(const Image& image, const std::string& path, MaskOutput mask, const std::vector<std::string>& inputs) {
-  auto bytes = EncodePng(image, mask);
+Status WriteOutputImage(const Image& image, const std::string& path, MaskOutput mask,
+                        const std::vector<std::string>& inputs) {
+  VITREL_TRY_ASSIGN(const ImageFormat format, ImageFormatFor(path));
+  auto bytes = EncodeImage(image, format, mask);
   if (!bytes.IsOk()) return bytes.GetStatus();
   return WriteOutput(path, bytes.Value(), inputs);
 }

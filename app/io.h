@@ -33,8 +33,10 @@ void PrepareStandardStreams();
 // to write onto any of `inputs`.
 Status WriteOutput(const std::string& path, const std::vector<std::uint8_t>& bytes,
                    const std::vector<std::string>& inputs);
-// The image as PNG, through WriteOutput.
-Status WriteImage(const Image& image, const std::string& path, MaskOutput mask, const std::vector<std::string>& inputs);
+// The image in the format the path's extension names (PNG for "-"),
+// through WriteOutput.
+Status WriteOutputImage(const Image& image, const std::string& path, MaskOutput mask,
+                        const std::vector<std::string>& inputs);
 
 // Standard output for a trace, buffered, that keeps the first write error
 // (and writes nothing after it) so that the caller can report it.

@@ -18,8 +18,9 @@ Command AddPlayCommand(CLI::App& app) {
   CLI::App* play = app.add_subcommand(
       "play", "Run a script of user actions on a button without a screen and print what it draws and raises.");
   play->add_option("SCRIPT", args->script, "the script: one action a line (see README), or - for standard input")
+      ->type_name("FILE")
       ->required();
-  play->add_option("--frames", args->frames, "write every published frame to DIR/frame-NNNN.png");
+  play->add_option("--frames", args->frames, "write every published frame to DIR/frame-NNNN.png")->type_name("DIR");
   play->footer(
       "Actions: pointer X Y | press/release/doubleclick [left|right|middle] | key down/up CODE | focus in/out |\n"
       "tick [N] | cover X Y W H | uncover | design on/off | resize W H | set NAME VALUE | save FILE | load FILE [NAME]\n"

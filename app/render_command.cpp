@@ -119,45 +119,64 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+CLI::Option* AddOutputOption(CLI::App& command, std::string& path) {
+  return command
+      .add_option("-o,--output", path,
+                  "the image to write: PNG, or JPEG for a name ending in .jpg or .jpeg; - for standard output (PNG)")
+      ->type_name("FILE")
+      ->required();
+}
+
 Command AddRenderCommand(CLI::App& app) {
   auto args = std::make_shared<RenderArguments>();
-  CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG file.");
-  render->add_option("--style", args->style,
-                     "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)");
+  CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG or JPEG file.");
+  render
+      ->add_option("--style", args->style,
+                   "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)")
+      ->type_name("STYLE");
   args->stateOption =
       render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
+          ->type_name("STATE")
           ->capture_default_str();
   args->sizeOption =
-      render->add_option("--size", args->size, "the control's inner size in pixels, WxH")->capture_default_str();
-  render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")");
-  render->add_option("--picture", args->picture, "a PNG or JPEG file, or - for standard input");
-  render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number");
-  render->add_option("--color-up", args->colorUp, "ColorButtonUp: #RRGGBB, or the stored integer (decimal, 0x... or &H...)");
-  render->add_option("--color-down", args->colorDown, "ColorButtonDown");
-  render->add_option("--color-hover", args->colorHover, "ColorButtonHover");
-  render->add_option("--color-bright", args->colorBright, "ColorBright");
-  render->add_option("--parent-color", args->parentColor,
-                     "the container's BackColor, or none for a container whose colour cannot be read "
-                     "(default: the system button face)");
+      render->add_option("--size", args->size, "the control's inner size in pixels")->type_name("WxH")->capture_default_str();
+  render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
+      ->type_name("TEXT");
+  render->add_option("--picture", args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
+  render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number")
+      ->type_name("ALIGN");
+  render->add_option("--color-up", args->colorUp, "ColorButtonUp: #RRGGBB, or the stored integer (decimal, 0x... or &H...)")
+      ->type_name("COLOR");
+  render->add_option("--color-down", args->colorDown, "ColorButtonDown")->type_name("COLOR");
+  render->add_option("--color-hover", args->colorHover, "ColorButtonHover")->type_name("COLOR");
+  render->add_option("--color-bright", args->colorBright, "ColorBright")->type_name("COLOR");
+  render
+      ->add_option("--parent-color", args->parentColor,
+                   "the container's BackColor, or none for a container whose colour cannot be read "
+                   "(default: the system button face)")
+      ->type_name("COLOR");
   render->add_flag("--checked", args->checked, "the Checked property");
   render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
-  render->add_option("--form", args->form,
-                     "start from a button of this form document: its properties, size and state, with the "
-                     "window's BackColor as its container's; other options override them");
-  render->add_option("--button", args->button, "the button of --form to draw (default: the first)");
+  render
+      ->add_option("--form", args->form,
+                   "start from a button of this form document: its properties, size and state, with the "
+                   "window's BackColor as its container's; other options override them")
+      ->type_name("FILE");
+  render->add_option("--button", args->button, "the button of --form to draw (default: the first)")->type_name("NAME");
   render->add_flag("--strict", args->strict, "an unknown key in the --form document is an error, not a warning");
-  render->add_option("--max-pixels", args->maxPixels,
-                     "the decoded pixels the --form document's pictures may take together")
+  render
+      ->add_option("--max-pixels", args->maxPixels, "the decoded pixels the --form document's pictures may take together")
+      ->type_name("N")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  render->add_option("-o,--output", args->output, "the PNG file to write, or - for standard output")->required();
+  AddOutputOption(*render, args->output);
 
   return {render, [args] {
             auto setup = ToSetup(*args);
             if (!setup.IsOk()) return Fail(setup.GetStatus().Message());
             auto image = RenderButton(setup.Value());
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
-            const Status written = WriteImage(image.Value(), args->output,
+            const Status written = WriteOutputImage(image.Value(), args->output,
                                               args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent,
                                               {args->form, args->picture});
             if (!written.IsOk()) return Fail(written.Message());

@@ -35,7 +35,11 @@ function(vitrel_build_dep name)
   if(NOT configured EQUAL 0)
     message(FATAL_ERROR "configuring the instrumented ${name} failed")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" --target install -j 8
+  set(jobs 8)
+  if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}" --target install -j ${jobs}
                   RESULT_VARIABLE built OUTPUT_QUIET)
   if(NOT built EQUAL 0)
     message(FATAL_ERROR "building the instrumented ${name} failed")

@@ -1,48 +1,119 @@
-# cmake --install: the libraries, their headers and a CMake package
-# (component Libraries), the tools (Tools) and the Designer plugin
-# (Designer), so that find_package(Vitrel) gives Vitrel::vitrel, and
-# Vitrel::qt where Qt was found.
+# cmake --install, in four components:
+#   Runtime      the shared libraries (libvitrel-qt)
+#   Development  the static libraries, the public headers, the CMake package
+#                (find_package(Vitrel)) and the pkg-config files
+#   Tools        vitrel and vitrel-demo, the man page and the bash completion
+#   Designer     the Qt Designer plugin
+# The demo and the plugin load libvitrel-qt, so each needs Runtime beside it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(VITREL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/vitrel)
 set(VITREL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vitrel)
+set(VITREL_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# The public headers, the only ones installed, relative to vitrel/: those
+# that do not call themselves private, and the private ones they include.
+# A header that leaves this list is no longer part of the package.
+set(VITREL_PUBLIC_HEADERS
+  base/enums.h
+  base/files.h
+  base/numeric.h
+  base/status.h
+  base/text.h
+  render/caption.h
+  render/colour.h
+  render/face.h
+  render/font.h
+  render/gradient.h
+  render/image.h
+  render/image_io.h
+  render/picture.h
+  render/pixel_fill.h
+  render/planned_paint.h
+  render/round_shape.h
+  render/surface.h
+  render/utf8.h
+  interaction/handlers.h
+  control/frame_cache.h
+  control/host.h
+  control/property_bag.h
+  control/vitrel_button.h
+  document/base64.h
+  document/form_document.h
+  host/headless/headless_host.h
+  host/qt/vitrel_widget.h)
+
+foreach(header ${VITREL_PUBLIC_HEADERS})
+  if(header MATCHES "^host/qt/" AND NOT TARGET vitrel_qt)
+    continue()
+  endif()
+  get_filename_component(dir "${header}" DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/vitrel/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vitrel/${dir}
+          COMPONENT Development)
+endforeach()
+
+# The exported targets. Their headers are C++17 (the sources are compiled as
+# C++20), so a consumer keeps its compiler's standard if that is 17 or later.
+set(VITREL_CORE_TARGETS vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless)
 set_target_properties(vitrel_control PROPERTIES EXPORT_NAME vitrel)
 set_target_properties(vitrel_base PROPERTIES EXPORT_NAME base)
 set_target_properties(vitrel_render PROPERTIES EXPORT_NAME render)
 set_target_properties(vitrel_interaction PROPERTIES EXPORT_NAME interaction)
 set_target_properties(vitrel_document PROPERTIES EXPORT_NAME document)
 set_target_properties(vitrel_headless PROPERTIES EXPORT_NAME headless)
-foreach(target vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless)
+foreach(target ${VITREL_CORE_TARGETS})
   target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${target} PUBLIC cxx_std_17)
 endforeach()
 
-install(TARGETS vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless
-        EXPORT VitrelTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries)
-install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)
-foreach(dir base render interaction control document host/headless)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/vitrel/${dir}/ DESTINATION ${VITREL_INCLUDE_DIR}/${dir}
-          COMPONENT Libraries FILES_MATCHING PATTERN "*.h")
-endforeach()
+install(TARGETS ${VITREL_CORE_TARGETS} EXPORT VitrelTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
 
+# The file of libvitrel-qt that programs load, which the Runtime component
+# brings: without it the package offers no Vitrel::qt.
+set(VITREL_QT_RUNTIME_FILE
+    "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-qt${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VitrelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VitrelConfig.cmake INSTALL_DESTINATION ${VITREL_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/VitrelConfig.cmake ${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake
-        DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)
+        DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
+
+# pkg-config files that find their prefix from where they lie, so that a
+# moved install still works.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VITREL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH vitrel_pc_to_prefix "/prefix/${VITREL_PKGCONFIG_DIR}" "/prefix")
+  set(VITREL_PC_PREFIX "\${pcfiledir}/${vitrel_pc_to_prefix}")
+endif()
+set(VITREL_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+set(VITREL_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+foreach(dir LIBDIR INCLUDEDIR)
+  if(NOT IS_ABSOLUTE "${VITREL_PC_${dir}}")
+    set(VITREL_PC_${dir} "\${prefix}/${VITREL_PC_${dir}}")
+  endif()
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel.pc.in ${PROJECT_BINARY_DIR}/vitrel.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vitrel.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
 
 install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+if(TARGET vitrel-man)
+  install(FILES ${VITREL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/app/vitrel.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vitrel COMPONENT Tools)
 
 if(TARGET vitrel_qt)
   set_target_properties(vitrel_qt PROPERTIES EXPORT_NAME qt)
   target_include_directories(vitrel_qt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(vitrel_qt PUBLIC cxx_std_17)
   install(TARGETS vitrel_qt EXPORT VitrelQtTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries)
-  install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Libraries)
-  install(FILES ${PROJECT_SOURCE_DIR}/vitrel/host/qt/vitrel_widget.h DESTINATION ${VITREL_INCLUDE_DIR}/host/qt
-          COMPONENT Libraries)
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
+  install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-qt.pc.in ${PROJECT_BINARY_DIR}/vitrel-qt.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/vitrel-qt.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
   set_target_properties(vitrel-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS vitrel-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
 endif()

@@ -8,14 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::int64_t kFuzzMaxPixels = std::int64_t{1} << 20;
-  auto picture = vitrel::Picture::Decode(std::span(data, size), "fuzz", kFuzzMaxPixels);
+  auto picture = vitrel::Picture::Decode(data, size, "fuzz", kFuzzMaxPixels);
   if (!picture.IsOk()) {
     if (picture.GetStatus().Message().empty()) __builtin_trap();
     return 0;

@@ -4,14 +4,20 @@
 # in fuzz/corpus/: form documents (inputs up to 256 KiB, enough for the
 # deepest nesting that ever crashed the reader), pictures and play scripts
 # (64 KiB). New inputs go to build-fuzz/corpus/; a crash is written as
-# build-fuzz/crash-* and fails the run.
-#   scripts/fuzz.sh [SECONDS]
+# build-fuzz/crash-* and fails the run. The first run fetches the Debian
+# sources of libpng and libjpeg-turbo (scripts/fetch-fuzz-sources.sh), so
+# that their decoders are instrumented too; without them it fuzzes with the
+# installed libraries.
+#   scripts/fuzz.sh [-j N] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh "$@"
+set -- "${args[@]}"
 seconds="${1:-60}"
+scripts/fetch-fuzz-sources.sh || echo "fuzz: no decoder sources; fuzzing with the installed libraries"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DVITREL_FUZZ=ON \
   -DVITREL_BUILD_TESTS=OFF -DVITREL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target form_fuzzer picture_fuzzer play_fuzzer
+cmake --build build-fuzz -j "$jobs" --target form_fuzzer picture_fuzzer play_fuzzer
 # Large decodes come and go: the allocator hands memory back to the system
 # often and keeps a smaller quarantine, so that the process stays within
 # the memory limit however long it runs.

@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev help2man perl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb
@@ -18,15 +18,8 @@ for package in "${packages[@]}"; do
   if ! dpkg -s "$package" >/dev/null 2>&1; then missing+=("$package"); fi
 done
 
-# The fuzz build compiles libpng's and libjpeg-turbo's decoders from their
-# Debian sources, with coverage instrumentation.
-fetch_fuzz_sources() {
-  "$(dirname "$0")/fetch-fuzz-sources.sh" || echo "setup: no decoder sources; fuzzing uses the installed libraries"
-}
-
 if [ "${#missing[@]}" -eq 0 ]; then
   echo "setup: all packages present"
-  fetch_fuzz_sources
   exit 0
 fi
 
@@ -35,4 +28,3 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "setup: installing ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fetch_fuzz_sources

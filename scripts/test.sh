@@ -2,8 +2,11 @@
 # Builds Vitrel and runs every test. With --sanitize, builds a separate tree
 # with AddressSanitizer and UndefinedBehaviorSanitizer and runs the suite
 # there, stopping at the first report.
+#   scripts/test.sh [--sanitize] [-j N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh "$@"
+set -- "${args[@]}"
 
 build=build
 flags=()
@@ -15,7 +18,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 fi
 
-jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/picture.h>
 #include "tests/support.h"
 #include "tests/tool_run.h"
 
@@ -594,6 +596,160 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryExhaustionTest,
     ::testing::Values(MemoryCase{"LargestBuffer", {"render", "--size", "4096x4096", "-o", "DIR/out.png"}},
                       MemoryCase{"LargePicture", {"render", "--picture", "DIR/big.png", "-o", "DIR/out.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vitrel
+
+// The command line itself: version, help, and where a mistake is explained.
+namespace vitrel {
+namespace {
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;  // all of standard output, when not empty
+  std::string err;  // all of standard error, when not empty
+  friend void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, AnswersAsWritten) {
+  const ToolRun run = Vitrel(GetParam().args);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+  if (!GetParam().out.empty()) {
+    EXPECT_EQ(run.out, GetParam().out);
+  }
+  if (!GetParam().err.empty()) {
+    EXPECT_EQ(run.err, GetParam().err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"Version", {"--version"}, 0, "vitrel " VITREL_VERSION "\n", ""},
+        CommandLineCase{"MisspeltCommand", {"rendr"}, 2, "", "vitrel: unknown command 'rendr'; did you mean 'render'?\n"},
+        CommandLineCase{"SwappedLetters", {"plya", "x.play"}, 2, "", "vitrel: unknown command 'plya'; did you mean 'play'?\n"},
+        CommandLineCase{"MissingLetter", {"galery"}, 2, "", "vitrel: unknown command 'galery'; did you mean 'gallery'?\n"},
+        CommandLineCase{"HelpForAMisspeltCommand", {"help", "frm"}, 2, "",
+                        "vitrel: unknown command 'frm'; did you mean 'form'?\n"},
+        CommandLineCase{"NothingClose", {"paint"}, 2, "", "vitrel: unknown command 'paint' (see 'vitrel --help')\n"},
+        CommandLineCase{"NoCommand", {}, 2, "", "vitrel: A subcommand is required (see 'vitrel --help')\n"},
+        CommandLineCase{"UnknownOption", {"--shiny"}, 2, "", ""},
+        CommandLineCase{"RenderUnknownOption", {"render", "--shiny", "-o", "x.png"}, 2, "",
+                        "vitrel: The following argument was not expected: --shiny (see 'vitrel render --help')\n"},
+        CommandLineCase{"RenderWithoutOutput", {"render"}, 2, "", "vitrel: --output is required (see 'vitrel render --help')\n"},
+        CommandLineCase{"PlayWithoutScript", {"play"}, 2, "", "vitrel: SCRIPT is required (see 'vitrel play --help')\n"},
+        CommandLineCase{"FormWithoutOutput", {"form", "doc.json"}, 2, "",
+                        "vitrel: --output is required (see 'vitrel form --help')\n"},
+        CommandLineCase{"GalleryExtraArgument", {"gallery", "-o", "x.png", "more"}, 2, "",
+                        "vitrel: The following argument was not expected: more (see 'vitrel gallery --help')\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CommandHelpTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CommandHelpTest, HelpCommandIsCommandHelp) {
+  const std::vector<std::string> help =
+      GetParam().empty() ? std::vector<std::string>{"--help"} : std::vector<std::string>{GetParam(), "--help"};
+  const ToolRun expected = Vitrel(help);
+  ASSERT_EQ(expected.exitCode, 0);
+  const ToolRun run =
+      Vitrel(GetParam().empty() ? std::vector<std::string>{"help"} : std::vector<std::string>{"help", GetParam()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_NE(run.out.find("Usage: vitrel " + GetParam()), std::string::npos) << run.out;
+}
+
+TEST_P(CommandHelpTest, MetavariablesNameWhatTheyTake) {
+  // Only the caption is free text; every other value has a name of its own.
+  const std::string out = Vitrel({GetParam(), "--help"}).out;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" TEXT") != std::string::npos) {
+      EXPECT_NE(line.find("--caption"), std::string::npos) << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandHelpTest, ::testing::Values("", "render", "play", "form", "gallery"),
+                         [](const auto& info) { return info.param.empty() ? std::string("Tool") : info.param; });
+
+TEST(CommandHelpTest, RenderNamesEachValue) {
+  const std::string out = Vitrel({"render", "--help"}).out;
+  for (const char* option : {"--style STYLE", "--state STATE", "--size WxH", "--caption TEXT", "--picture FILE",
+                             "--align ALIGN", "--color-up COLOR", "--parent-color COLOR", "--form FILE",
+                             "--button NAME", "-o,--output FILE"}) {
+    EXPECT_NE(out.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(Vitrel({"play", "--help"}).out.find("--frames DIR"), std::string::npos);
+}
+
+// -o by its extension: PNG, JPEG, or a one-line refusal naming the formats.
+struct OutputFormatCase {
+  const char* name;
+  std::vector<std::string> args;  // the command, before -o; FORM is the example form
+  const char* file;
+  std::optional<PictureFormat> format;  // nullopt: refused
+  friend void PrintTo(const OutputFormatCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutputFormatTest : public ::testing::TestWithParam<OutputFormatCase> {};
+
+TEST_P(OutputFormatTest, FollowsTheExtension) {
+  const std::string dir = test::TempDir();
+  const std::string out = dir + "/" + GetParam().file;
+  std::vector<std::string> args = GetParam().args;
+  for (auto& arg : args) {
+    if (arg == "FORM") arg = std::string(VITREL_SOURCE_DIR) + "/examples/form.json";
+  }
+  args.insert(args.end(), {"-o", out});
+  const ToolRun run = Vitrel(args);
+  if (!GetParam().format) {
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "vitrel: cannot write '" + out + "': unknown image format '" +
+                           std::filesystem::path(out).extension().string() +
+                           "' (the formats are .png, .jpg and .jpeg)\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    return;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto written = Picture::LoadFile(out);
+  ASSERT_TRUE(written.IsOk()) << written.GetStatus().Message();
+  EXPECT_EQ(written.Value()->Format(), *GetParam().format);
+  // The same picture as the PNG, as near as JPEG comes.
+  std::vector<std::string> png = args;
+  png.back() = dir + "/reference.png";
+  ASSERT_EQ(Vitrel(png).exitCode, 0);
+  auto reference = Picture::LoadFile(png.back());
+  ASSERT_TRUE(reference.IsOk());
+  const Picture& a = *written.Value();
+  const Picture& b = *reference.Value();
+  ASSERT_EQ(a.PixelWidth(), b.PixelWidth());
+  ASSERT_EQ(a.PixelHeight(), b.PixelHeight());
+  const int x = a.PixelWidth() / 2, y = a.PixelHeight() / 3;
+  for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(a.PixelAt(x, y)[channel], b.PixelAt(x, y)[channel], 12);
+  if (GetParam().args.front() == "render" && *GetParam().format == PictureFormat::kJpeg) {
+    // JPEG has no transparency: the cut corner is white.
+    for (int channel = 0; channel < 3; ++channel) EXPECT_GE(a.PixelAt(0, 0)[channel], 240);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, OutputFormatTest,
+    ::testing::Values(
+        OutputFormatCase{"RenderPng", {"render", "--style", "crystal"}, "b.png", PictureFormat::kPng},
+        OutputFormatCase{"RenderPngUpperCase", {"render"}, "B.PNG", PictureFormat::kPng},
+        OutputFormatCase{"RenderJpg", {"render", "--style", "crystal"}, "b.jpg", PictureFormat::kJpeg},
+        OutputFormatCase{"RenderJpeg", {"render", "--style", "iceblock"}, "b.jpeg", PictureFormat::kJpeg},
+        OutputFormatCase{"RenderJpgUpperCase", {"render", "--style", "xp"}, "B.JPG", PictureFormat::kJpeg},
+        OutputFormatCase{"FormJpg", {"form", "FORM"}, "form.jpg", PictureFormat::kJpeg},
+        OutputFormatCase{"GalleryJpeg", {"gallery"}, "gallery.jpeg", PictureFormat::kJpeg},
+        OutputFormatCase{"RenderGif", {"render"}, "b.gif", std::nullopt},
+        OutputFormatCase{"FormWebp", {"form", "FORM"}, "form.webp", std::nullopt},
+        OutputFormatCase{"GalleryTxt", {"gallery"}, "gallery.png.txt", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

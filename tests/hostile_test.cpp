@@ -155,6 +155,11 @@ exit $rc)sh", 0, ""},
 cp "$(example form.json)" "$DIR/doc.json"
 "$VITREL" form "$DIR/doc.json" -o "$DIR/doc.json"; rc=$?
 cmp -s "$DIR/doc.json" "$(example form.json)" || broken "the document was overwritten"
+exit $rc)sh", 1, "unknown image format '.json'"},
+    HostileCase{"OutputOntoItsDocumentOfAnImagesName", false, R"sh(
+cp "$(example form.json)" "$DIR/doc.png"
+"$VITREL" form "$DIR/doc.png" -o "$DIR/doc.png"; rc=$?
+cmp -s "$DIR/doc.png" "$(example form.json)" || broken "the document was overwritten"
 exit $rc)sh", 1, "it is also an input"},
     HostileCase{"OutputOntoItsDocumentByALink", false, R"sh(
 cp "$(example form.json)" "$DIR/doc.json" && ln -s doc.json "$DIR/alias.png"

@@ -6,6 +6,7 @@
 //   vitrel-demo                     the window
 //   vitrel-demo --screenshot FILE   show it, wait until painted, write a PNG;
 //                                   prints where each state sample lies
+//   vitrel-demo --version           prints the version
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <vitrel/host/qt/vitrel_widget.h>
@@ -257,11 +259,19 @@ class DemoWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the application is made: it needs a display, the version does not.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vitrel %s\n", VITREL_VERSION);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName("vitrel-demo");
   QCommandLineParser parser;
   parser.setApplicationDescription("VitrelWidgets in a Qt window: each style in each state, live buttons, a toolbar.");
   parser.addHelpOption();
+  parser.addOption(QCommandLineOption("version", "Print the version and quit."));
   QCommandLineOption screenshot("screenshot",
                                 "Show the window, wait until it is painted, write it to FILE (PNG), print where each "
                                 "state sample lies and quit.",

@@ -1,7 +1,7 @@
 // Finds the installed Designer plugin as Designer does, through the plugin
 // path (QT_PLUGIN_PATH), and loads a form with it through QUiLoader. Like
 // Designer it does not link the Vitrel library: the plugin finds it itself.
-//   consumer_designer PREFIX
+//   designer_loader PREFIX
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 namespace {
 
 int Fail(const QString& message) {
-  std::fprintf(stderr, "consumer_designer: %s\n", qPrintable(message));
+  std::fprintf(stderr, "designer_loader: %s\n", qPrintable(message));
   return 1;
 }
 
@@ -23,7 +23,7 @@ int Fail(const QString& message) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) return Fail("usage: consumer_designer PREFIX");
+  if (argc != 2) return Fail("usage: designer_loader PREFIX");
   const QString prefix = QDir(QString::fromLocal8Bit(argv[1])).canonicalPath();
 
   // Designer loads every library in each plugin path's "designer" folder.
@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
   if (plugin == nullptr) return Fail("no plugin path holds the VitrelWidget plugin");
   if (!found.startsWith(prefix + "/")) return Fail("the plugin loaded from " + found + ", outside " + prefix);
   if (plugin->includeFile() != "vitrel/host/qt/vitrel_widget.h") return Fail("include file " + plugin->includeFile());
-  if (!QFile::exists(prefix + "/include/" + plugin->includeFile())) return Fail("no " + plugin->includeFile() + " installed");
 
   QUiLoader uiLoader;
   if (!uiLoader.availableWidgets().contains("vitrel::qt::VitrelWidget")) return Fail("QUiLoader does not offer the widget");
@@ -56,6 +55,6 @@ int main(int argc, char** argv) {
       save->property("Style").toInt() != 2) {
     return Fail("the form's button is wrong");
   }
-  std::printf("consumer_designer: ok (%s)\n", qPrintable(found));
+  std::printf("designer_loader: ok (%s)\n", qPrintable(found));
   return 0;
 }

@@ -281,47 +281,4 @@ Status WriteDescriptorBytes(int fd, const std::vector<std::uint8_t>& bytes, std:
   return status;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  const auto hex = [&](unsigned char c) {
-    char escape[5];
-    std::snprintf(escape, sizeof escape, "\\x%02X", c);
-    out += escape;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20 || c == 0x7F) {
-            hex(c);
-          } else {
-            out += static_cast<char>(c);
-          }
-      }
-      ++i;
-      continue;
-    }
-    // A well-formed UTF-8 sequence is kept, but for the C1 controls
-    // (U+0080 to U+009F), which terminals obey as they do ESC.
-    const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    bool whole = length > 0 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
-    for (std::size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (!whole || (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
-      hex(c);
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
-
 }  // namespace vitrel

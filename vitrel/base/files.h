@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vitrel/base/status.h>
+#include <vitrel/base/text.h>
 
 namespace vitrel {
 
@@ -73,12 +74,5 @@ Status WriteDescriptorBytes(int fd, const std::vector<std::uint8_t>& bytes, std:
 // stay out of listings, and a name no user would choose for a file of their
 // own. The whole name is the prefix and six letters or digits.
 inline constexpr std::string_view kTemporaryPrefix = ".~vitrel-";
-
-// `text` between single quotes, with control characters and bytes that are
-// not UTF-8 written as escapes (\n, \t, \x1B), so that a message that quotes
-// a name or a value stays one printable line.
-[[nodiscard]] std::string Quoted(std::string_view text);
-// The same escapes without the quotes.
-[[nodiscard]] std::string Printable(std::string_view text);
 
 }  // namespace vitrel

@@ -5,6 +5,8 @@
 
 namespace vitrel {
 
+bool operator==(const FrameLook&, const FrameLook&) = default;
+
 const KeptFrame* FrameCache::Find(const FrameLook& look, std::string_view caption, eState state,
                                   const std::shared_ptr<Font>& font, const PictureRef& picture) {
   if (!mHasLook || !(mLook == look) || mCaption != caption) {

@@ -36,7 +36,9 @@ struct FrameLook {
   Color bufferBackColor;
   std::int32_t cornerRadius = 0;     // as left by the last rounded paint
   std::uint64_t colorGeneration = 0;  // of the host's colour translation
-  friend bool operator==(const FrameLook&, const FrameLook&) = default;
+  // Member by member, defaulted where it is defined, so that no field is
+  // left out of the comparison.
+  friend bool operator==(const FrameLook&, const FrameLook&);
 };
 
 // A finished redraw, and what it left in the control besides its pixels.

@@ -21,7 +21,8 @@ using WindowHandle = std::uintptr_t;
 struct ScreenPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
-  friend bool operator==(ScreenPoint, ScreenPoint) = default;
+  friend bool operator==(ScreenPoint a, ScreenPoint b) { return a.x == b.x && a.y == b.y; }
+  friend bool operator!=(ScreenPoint a, ScreenPoint b) { return !(a == b); }
 };
 
 // Mouse pointer shapes the control asks for.

@@ -15,7 +15,8 @@ namespace vitrel {
 // A Boolean as it travels through a bag: 16 bits, true is -1.
 struct BagBool {
   std::int16_t value = 0;
-  friend bool operator==(BagBool, BagBool) = default;
+  friend bool operator==(BagBool a, BagBool b) { return a.value == b.value; }
+  friend bool operator!=(BagBool a, BagBool b) { return !(a == b); }
 };
 
 // A picture reference, or none.

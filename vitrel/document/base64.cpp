@@ -18,7 +18,7 @@ constexpr std::array<std::int8_t, 256> kReverse = MakeReverse();
 
 }  // namespace
 
-std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
+std::string EncodeBase64(const std::vector<std::uint8_t>& bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;

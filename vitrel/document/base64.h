@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +9,7 @@
 namespace vitrel {
 
 // Standard base64 with padding, as documents carry pictures.
-[[nodiscard]] std::string EncodeBase64(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string EncodeBase64(const std::vector<std::uint8_t>& bytes);
 // Strict: only the standard alphabet, correct padding, no white space.
 // nullopt for anything else.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);

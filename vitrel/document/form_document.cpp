@@ -207,25 +207,6 @@ constexpr std::string_view kPropertyKeys[] = {"Caption",          "Picture",    
                                               "Checked",          "ColorButtonHover", "ColorButtonUp",
                                               "ColorButtonDown",  "ColorBright",   "DisplayHand"};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Edits (insertions, deletions, substitutions) between two keys, letter
-// case aside.
-std::size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // Says what a document holds that its reader ignores.
 class KeyCheck {
  public:
@@ -240,7 +221,7 @@ class KeyCheck {
         const std::string_view* best = nullptr;
         std::size_t bestDistance = 3;  // at most two edits
         for (const std::string_view& candidate : known) {
-          if (const std::size_t d = Distance(key, candidate); d < bestDistance) best = &candidate, bestDistance = d;
+          if (const std::size_t d = EditDistance(key, candidate, true); d < bestDistance) best = &candidate, bestDistance = d;
         }
         if (best != nullptr) line += " (did you mean \"" + std::string(*best) + "\"?)";
       }

@@ -35,7 +35,8 @@ class Color {
   [[nodiscard]] constexpr bool IsSystem() const { return TopByte() == 0x80; }
   [[nodiscard]] constexpr std::uint16_t SystemIndex() const { return static_cast<std::uint16_t>(mValue); }
 
-  friend constexpr bool operator==(Color, Color) = default;
+  friend constexpr bool operator==(Color a, Color b) { return a.mValue == b.mValue; }
+  friend constexpr bool operator!=(Color a, Color b) { return a.mValue != b.mValue; }
 
  private:
   std::uint32_t mValue = 0;

@@ -25,7 +25,10 @@ struct Image {
     assert(Contains(x, y));
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
-  friend bool operator==(const Image&, const Image&) = default;
+  friend bool operator==(const Image& a, const Image& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+  }
+  friend bool operator!=(const Image& a, const Image& b) { return !(a == b); }
 };
 
 // A published frame: an image nobody changes any more, shared by the control

@@ -15,18 +15,38 @@ enum class MaskOutput : std::uint8_t {
   kKeep = 1,         // written as they are, opaque
 };
 
-// An 8-bit RGBA PNG of the image.
+enum class ImageFormat : std::uint8_t { kPng = 0, kJpeg = 1 };
+
+// The image encoded as the format: an 8-bit RGBA PNG, or a baseline JPEG
+// (quality 90, colour at full resolution) in which the pixels a PNG would
+// leave transparent are white.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeImage(const Image& image, ImageFormat format,
+                                                            MaskOutput mask = MaskOutput::kTransparent);
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask = MaskOutput::kTransparent);
 
-// Writes an 8-bit RGBA PNG to `path` as ReplaceFile does: `path` holds
-// either the old file or the new one, whole, even if the program is killed;
-// a device or pipe is written in place; a directory is refused.
+// The format an output path names by its extension, in any case: .png, or
+// .jpg and .jpeg. A path without one (a device, a pipe, "-") takes PNG; any
+// other extension is refused, naming the formats.
+[[nodiscard]] Result<ImageFormat> ImageFormatFor(const std::string& path);
+
+// Writes the image in the format its path names to `path` as ReplaceFile
+// does: `path` holds either the old file or the new one, whole, even if the
+// program is killed; a device or pipe is written in place; a directory is
+// refused.
+Status WriteImage(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
+                  const WriteOptions& options = {});
+// The same, always as PNG.
 Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
                 const WriteOptions& options = {});
 
 // Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
                                                               const std::vector<std::uint8_t>& rgba);
+
+// Encodes RGB pixels (row by row from the top) as baseline JPEG bytes of the
+// given quality (1 ... 100), with the colour kept at full resolution.
+[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeJpegRgb(int width, int height,
+                                                              const std::vector<std::uint8_t>& rgb, int quality = 90);
 
 // Reads a PNG written by WritePng back into an image; fully transparent
 // pixels become the mask colour.

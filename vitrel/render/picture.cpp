@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-#include <jerror.h>
+#include <span>
 
 #include <vitrel/base/files.h>
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/image.h>
+#include <vitrel/render/jpeg_error.h>
+
+#include <jerror.h>
 
 namespace vitrel {
 
@@ -130,18 +130,6 @@ Result<std::shared_ptr<const Picture>> DecodePng(std::span<const std::uint8_t> b
 // The most memory the JPEG decoder may take for its own tables and buffers
 // (a progressive picture keeps every coefficient until its last scan).
 constexpr long kJpegWorkMemory = 128L << 20;
-
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info) {
-  auto* error = reinterpret_cast<JpegError*>(info->err);
-  (*info->err->format_message)(info, error->message);
-  std::longjmp(error->jump, 1);
-}
 
 // Warnings (premature end of data, corrupt data) end the decoding as errors
 // do: such a picture is damaged, and the decoder would fill in grey. Stray
@@ -384,8 +372,9 @@ Picture::Picture(int width, int height, PictureFormat format, std::vector<std::u
 std::int32_t Picture::Width() const { return PixelsToHimetric(mWidth); }
 std::int32_t Picture::Height() const { return PixelsToHimetric(mHeight); }
 
-Result<std::shared_ptr<const Picture>> Picture::Decode(std::span<const std::uint8_t> bytes, std::string_view name,
+Result<std::shared_ptr<const Picture>> Picture::Decode(const std::uint8_t* data, std::size_t size, std::string_view name,
                                                        std::int64_t maxPixels) try {
+  const std::span<const std::uint8_t> bytes(data, size);
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) return DecodePng(bytes, maxPixels, name);
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, maxPixels, name);
@@ -395,7 +384,8 @@ Result<std::shared_ptr<const Picture>> Picture::Decode(std::span<const std::uint
   return NoMemory(name);
 }
 
-std::optional<std::uint64_t> Picture::DeclaredPixels(std::span<const std::uint8_t> bytes) {
+std::optional<std::uint64_t> Picture::DeclaredPixels(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
   const auto u16 = [&](std::size_t at) { return std::uint64_t{bytes[at]} << 8 | bytes[at + 1]; };
   if (bytes.size() >= 24 && bytes[0] == 0x89 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
     return (u16(16) << 16 | u16(18)) * (u16(20) << 16 | u16(22));

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +26,23 @@ class Picture {
 
   // Decodes PNG (alpha kept) or JPEG bytes. `name` is used in messages only.
   // A picture of more than `maxPixels` pixels is refused before it decodes.
-  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(std::span<const std::uint8_t> bytes,
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(const std::uint8_t* data, std::size_t size,
                                                                      std::string_view name,
                                                                      std::int64_t maxPixels = kMaxImagePixels);
+  [[nodiscard]] static Result<std::shared_ptr<const Picture>> Decode(const std::vector<std::uint8_t>& bytes,
+                                                                     std::string_view name,
+                                                                     std::int64_t maxPixels = kMaxImagePixels) {
+    return Decode(bytes.data(), bytes.size(), name, maxPixels);
+  }
   [[nodiscard]] static Result<std::shared_ptr<const Picture>> LoadFile(const std::string& path);
 
   // The pixels a PNG or JPEG header declares, read without decoding, so that
   // a caller can budget for pictures before it decodes them; nullopt for
   // bytes that are neither, or whose header is cut off.
-  [[nodiscard]] static std::optional<std::uint64_t> DeclaredPixels(std::span<const std::uint8_t> bytes);
+  [[nodiscard]] static std::optional<std::uint64_t> DeclaredPixels(const std::uint8_t* data, std::size_t size);
+  [[nodiscard]] static std::optional<std::uint64_t> DeclaredPixels(const std::vector<std::uint8_t>& bytes) {
+    return DeclaredPixels(bytes.data(), bytes.size());
+  }
 
   [[nodiscard]] int PixelWidth() const { return mWidth; }
   [[nodiscard]] int PixelHeight() const { return mHeight; }

@@ -362,9 +362,8 @@ void VitrelWidget::setPicture(const QPixmap& value) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   value.save(&buffer, "PNG");
-  auto picture = Picture::Decode(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
-      "Picture");
+  auto picture = Picture::Decode(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size()), "Picture");
   if (!picture.IsOk()) {
     Keep(picture.GetStatus());
     return;

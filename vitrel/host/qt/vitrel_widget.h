@@ -29,7 +29,10 @@ struct FrameShape {
   [[nodiscard]] bool IsInvisible() const {
     return transparent == static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
   }
-  friend bool operator==(const FrameShape&, const FrameShape&) = default;
+  friend bool operator==(const FrameShape& a, const FrameShape& b) {
+    return a.key == b.key && a.transparent == b.transparent && a.width == b.width && a.height == b.height;
+  }
+  friend bool operator!=(const FrameShape& a, const FrameShape& b) { return !(a == b); }
 };
 
 [[nodiscard]] FrameShape ShapeOf(const Image& image);
