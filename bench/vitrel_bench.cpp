@@ -231,6 +231,28 @@ void FormOfFiftyButtons(benchmark::State& state) {
   state.counters["buttons"] = 50;
 }
 
+// A redraw after a caption change, in one script: each iteration sets the
+// other of two captions, which shapes it (fallback faces, bidirectional
+// order) and redraws at the design size. The glyphs are rasterised before
+// the clock starts, as they are after the first paint of a caption.
+void CaptionChange(benchmark::State& state, const char* first, const char* second) {
+  constexpr int kWidth = 195, kHeight = 119;
+  headless::HeadlessHost host(QuietHost(kWidth, kHeight));
+  MemoryPropertyBag bag;
+  if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
+  VitrelButton& button = host.Button();
+  const std::string captions[] = {first, second};
+  for (const std::string& caption : captions) (void)button.SetCaption(caption);
+  FloorSeconds(kWidth, kHeight);
+  std::size_t next = 0;
+  const LoopClock clock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.SetCaption(captions[next]));
+    next ^= 1;
+  }
+  ReportAgainstFloor(state, kWidth, kHeight, clock);
+}
+
 void RegisterAll() {
   constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
@@ -251,6 +273,21 @@ void RegisterAll() {
       const std::string name = "Flip/" + std::string(*NameOf(style)) + "/" + std::to_string(w) + "x" + std::to_string(h);
       benchmark::RegisterBenchmark(name.c_str(), Flip, style, w, h);
     }
+  }
+  struct ScriptCaptions {
+    const char* script;
+    const char* first;
+    const char* second;
+  };
+  static constexpr ScriptCaptions kScripts[] = {
+      {"Latin", "Save As", "Open File"},
+      {"Hebrew", "שמור בשם", "פתח קובץ"},
+      {"Arabic", "حفظ باسم", "فتح ملف"},
+      {"Devanagari", "इस रूप में सहेजें", "फ़ाइल खोलें"},
+      {"CJK", "另存为", "打开文件"},
+  };
+  for (const ScriptCaptions& c : kScripts) {
+    benchmark::RegisterBenchmark(("Caption/" + std::string(c.script)).c_str(), CaptionChange, c.first, c.second);
   }
   benchmark::RegisterBenchmark("DrawIconWCaption/caption", DrawIconWCaption, false);
   benchmark::RegisterBenchmark("DrawIconWCaption/picture", DrawIconWCaption, true);

@@ -52,13 +52,17 @@ using detail::FontFace;
 
 // What every font shares: the FreeType library, fontconfig's configuration
 // (read once, when the first font is looked up by name), the faces and
-// fonts in use, and the shaping buffer. One lock serialises all their use.
+// fonts loaded so far, and the shaping buffer. Fonts and faces are kept for
+// the process's life once loaded, one per choice and size, so that a new
+// control, or one made again, finds its font at once (matching a family
+// alone costs fontconfig a third of a millisecond). One lock serialises all
+// their use.
 struct Machinery {
   std::recursive_mutex lock;
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
-  std::unordered_map<std::string, std::weak_ptr<FontFace>> faces;
-  std::unordered_map<std::string, std::weak_ptr<Font>> fonts;
+  std::unordered_map<std::string, std::shared_ptr<FontFace>> faces;
+  std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
   hb_buffer_t* buffer = nullptr;
   // Scratch space for one line, kept between lines.
   std::vector<std::uint32_t> text;
@@ -70,7 +74,7 @@ struct Machinery {
 };
 
 Machinery& Shared() {
-  static Machinery* machinery = new Machinery;  // lives as long as the process, faces may go later
+  static Machinery* machinery = new Machinery;  // lives as long as the process
   return *machinery;
 }
 
@@ -99,9 +103,7 @@ Result<FcConfig*> Config(Machinery& m) {
 Result<std::shared_ptr<FontFace>> OpenFace(Machinery& m, const std::string& path, int index, double pointSize,
                                            int dpi) {
   const std::string key = path + "\n" + std::to_string(index) + "\n" + SizeKey(pointSize, dpi);
-  if (auto found = m.faces.find(key); found != m.faces.end()) {
-    if (auto face = found->second.lock()) return face;
-  }
+  if (auto found = m.faces.find(key); found != m.faces.end()) return found->second;
   if (m.library == nullptr && FT_Init_FreeType(&m.library) != 0) {
     m.library = nullptr;
     return PlatformFailure("FreeType could not be initialised");
@@ -217,9 +219,7 @@ Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path, double poi
   Machinery& m = Shared();
   std::lock_guard guard(m.lock);
   const std::string key = "file\n" + path + "\n" + SizeKey(pointSize, dpi);
-  if (auto found = m.fonts.find(key); found != m.fonts.end()) {
-    if (auto font = found->second.lock()) return font;
-  }
+  if (auto found = m.fonts.find(key); found != m.fonts.end()) return found->second;
   VITREL_TRY_ASSIGN(std::shared_ptr<FontFace> face, OpenFace(m, path, 0, pointSize, dpi));
   std::string family = face->face->family_name != nullptr ? face->face->family_name : "sans-serif";
   // fontconfig's pattern syntax: a family name escapes its separators.
@@ -238,9 +238,7 @@ Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice) {
   Machinery& m = Shared();
   std::lock_guard guard(m.lock);
   const std::string key = "name\n" + choice.family + "\n" + SizeKey(choice.pointSize, choice.dpi);
-  if (auto found = m.fonts.find(key); found != m.fonts.end()) {
-    if (auto font = found->second.lock()) return font;
-  }
+  if (auto found = m.fonts.find(key); found != m.fonts.end()) return found->second;
   VITREL_TRY_ASSIGN(FcConfig* const config, Config(m));
   std::string path;
   int index = 0;

@@ -70,9 +70,9 @@ class TextLayout {
 };
 
 // A font face rendered with FreeType and shaped with HarfBuzz. Fonts are
-// shared: loading the same choice again gives the same object while one is
-// in use, and two fonts of one face and size share its FreeType face,
-// shaping font and glyphs. A character the face lacks comes from the best
+// shared: loading the same choice again gives the same object, kept for the
+// process's life, and two fonts of one face and size share its FreeType
+// face, shaping font and glyphs. A character the face lacks comes from the best
 // installed font that has it, in fontconfig's order for the font's family.
 // Fonts may be used from any thread; their work is serialised.
 class Font : public std::enable_shared_from_this<Font> {
