@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -79,7 +80,9 @@ Machinery& Shared() {
 }
 
 // 26.6 fixed point to whole pixels, rounding to nearest.
-int FromFixed(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int FromFixed(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>((value + 32) >> 6, INT32_MIN, INT32_MAX));
+}
 
 Status CheckSize(double pointSize, int dpi) {
   if (!(pointSize > 0.0 && pointSize < 1000.0) || dpi <= 0 || dpi > 10000) {
@@ -387,7 +390,7 @@ void Font::LayOutLine(std::string_view utf8, LaidOutLine& out) const {
 
   if (m.buffer == nullptr) m.buffer = hb_buffer_create();
   hb_buffer_t* buffer = m.buffer;
-  hb_position_t pen = 0;  // 26.6
+  std::int64_t pen = 0;  // 26.6, wide enough for any caption
   for (const Run& run : runs) {
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_codepoints(buffer, text.data(), static_cast<int>(length), static_cast<unsigned>(run.start),
@@ -407,7 +410,7 @@ void Font::LayOutLine(std::string_view utf8, LaidOutLine& out) const {
       placed.face = run.face;
       placed.cluster = infos[g].cluster;
       placed.x = FromFixed(pen + positions[g].x_offset);
-      placed.y = FromFixed(-positions[g].y_offset);
+      placed.y = FromFixed(-static_cast<std::int64_t>(positions[g].y_offset));
       out.glyphs.push_back(placed);
       pen += positions[g].x_advance;
     }
