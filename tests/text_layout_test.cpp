@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         MixedCase{"HebrewFirst", "שלום OK", {5, 6, 3, 2, 1, 0}},
         // Digits keep their order inside right-to-left text.
         MixedCase{"NumberInHebrew", "שלום 12", {5, 6, 3, 2, 1, 0}},
-        MixedCase{"ArabicThenLatin", "حفظ OK", {4, 5, 2, 1, 0}}),
+        MixedCase{"ArabicThenLatin", "حفظ OK", {4, 5, 2, 1, 0}},
+        // Embeddings: Hebrew at level 3 inside Latin at level 2 inside level 0; only
+        // the Hebrew turns round.
+        MixedCase{"NestedEmbedding", "x\u202Aab\u202Bשלום\u202C\u202C", {0, 2, 3, 8, 7, 6, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BreakCase {

@@ -371,10 +371,10 @@ void Font::LayOutLine(std::string_view utf8, LaidOutLine& out) const {
     }
     ++runs.back().length;
   }
-  FriBidiLevel highest = 0, lowestOdd = 255;
+  int highest = 0, lowestOdd = 1000;  // above any level
   for (const Run& run : runs) {
-    highest = std::max(highest, run.level);
-    if ((run.level & 1) != 0) lowestOdd = std::min(lowestOdd, run.level);
+    highest = std::max(highest, static_cast<int>(run.level));
+    if ((run.level & 1) != 0) lowestOdd = std::min(lowestOdd, static_cast<int>(run.level));
   }
   for (int level = highest; level >= lowestOdd && level > 0; --level) {
     for (auto it = runs.begin(); it != runs.end();) {
