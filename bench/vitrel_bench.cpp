@@ -209,6 +209,27 @@ void FormOfFiftyButtons(benchmark::State& state) {
 
 std::string StyleName(eStyle style) { return std::string(*NameOf(style)); }
 
+// A redraw after a caption change, in one script: each iteration sets the
+// other of two captions, which shapes it (fallback faces, bidirectional
+// order) and redraws at the design size. The glyphs are rasterised before
+// the clock starts, as they are after the first paint of a caption.
+void CaptionChange(benchmark::State& state, const char* first, const char* second) {
+  constexpr int kWidth = 195, kHeight = 119;
+  headless::HeadlessHost host(QuietHost(kWidth, kHeight));
+  MemoryPropertyBag bag;
+  if (!host.Open(bag).IsOk()) state.SkipWithError("the control did not open");
+  VitrelButton& button = host.Button();
+  const std::string captions[] = {first, second};
+  for (const std::string& caption : captions) (void)button.SetCaption(caption);
+  std::size_t next = 0;
+  const LoopClock clock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(button.SetCaption(captions[next]));
+    next ^= 1;
+  }
+  ReportAgainstFloor(state, kWidth, kHeight, clock);
+}
+
 void RegisterAll() {
   constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
@@ -234,6 +255,19 @@ void RegisterAll() {
   for (const eStyle style : styles) {
     for (const auto& [w, h] : kRedrawSizes) Register("Flip/" + StyleName(style) + "/" + SizeName(w, h), Flip, style, w, h);
   }
+  struct ScriptCaptions {
+    const char* script;
+    const char* first;
+    const char* second;
+  };
+  static constexpr ScriptCaptions kScripts[] = {
+      {"Latin", "Save As", "Open File"},
+      {"Hebrew", "שמור בשם", "פתח קובץ"},
+      {"Arabic", "حفظ باسم", "فتح ملف"},
+      {"Devanagari", "इस रूप में सहेजें", "फ़ाइल खोलें"},
+      {"CJK", "另存为", "打开文件"},
+  };
+  for (const ScriptCaptions& c : kScripts) Register("Caption/" + std::string(c.script), CaptionChange, c.first, c.second);
   Register("DrawIconWCaption/caption", DrawIconWCaption, false);
   Register("DrawIconWCaption/picture", DrawIconWCaption, true);
   Register("HoverPoll/tick_over", HoverPollTick);

@@ -23,6 +23,7 @@ cmake --build build-fuzz -j "$jobs" --target form_fuzzer picture_fuzzer play_fuz
 # the memory limit however long it runs.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_release_to_os_interval_ms=500:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 status=0
 for target in form picture play; do
   max_len=65536

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libharfbuzz-dev libfribidi-dev fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva
   libpng-dev libjpeg62-turbo-dev
   libcli11-dev nlohmann-json3-dev help2man perl
   libgtest-dev libgmock-dev libbenchmark-dev

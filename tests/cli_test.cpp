@@ -304,6 +304,18 @@ TEST(FormCommandTest, BadDocumentGivesOneLineAndNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
 }
 
+// docs/captions.png is what its documented command draws: captions in
+// every script, shaped, ordered and with their fallback faces.
+TEST(FormCommandTest, DrawsTheCaptionsPictureOfTheDocs) {
+  const std::string out = test::TempDir() + "/captions.png";
+  const ToolRun run = Vitrel({"form", std::string(VITREL_SOURCE_DIR) + "/examples/captions.json", "-o", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto drawn = ReadPng(out);
+  auto documented = ReadPng(std::string(VITREL_SOURCE_DIR) + "/docs/captions.png");
+  ASSERT_TRUE(drawn.IsOk() && documented.IsOk());
+  EXPECT_EQ(drawn.Value(), documented.Value());
+}
+
 TEST(GalleryCommandTest, DrawsTheLabelledSheet) {
   const std::string out = test::TempDir() + "/gallery.png";
   const ToolRun run = Vitrel({"gallery", "-o", out});

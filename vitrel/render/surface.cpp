@@ -9,7 +9,6 @@
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/pixel_fill.h>
-#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 
@@ -284,51 +283,55 @@ Status Surface::SetCurrentY(float y) {
   return Status::Ok();
 }
 
+const TextLayout& Surface::LayoutOf(std::string_view utf8) {
+  if (mLayout == nullptr || &mLayout->Owner() != mFont.get() || mLayout->Text() != utf8) mLayout = mFont->Layout(utf8);
+  return *mLayout;
+}
+
 Status Surface::Print(std::string_view utf8) {
   VITREL_TRY(Check(SurfaceOp::kPrint));
   if (utf8.empty()) return Status::Ok();
   if (mFont == nullptr) return PlatformFailure("the buffer has no font to print with");
   VITREL_TRY_ASSIGN(const Color fore, TranslateColor(mTranslator, mForeColor));
   VITREL_TRY(Own());
+  const TextLayout& layout = LayoutOf(utf8);
   int top = ToPixel(mCurrentY);
   const int left = ToPixel(mCurrentX);
-  ForEachLine(utf8, [&](std::string_view line) {
+  for (const LaidOutLine& line : layout.Lines()) {
     const int baseline = top + mFont->Ascender();
-    int pen = left;
-    for (std::size_t pos = 0; pos < line.size();) {
-      const Glyph& glyph = mFont->GlyphFor(DecodeUtf8(line, pos));
-      const int originX = pen + glyph.left, originY = baseline - glyph.top;
+    for (const PlacedGlyph& placed : line.glyphs) {
+      const Glyph& glyph = *placed.glyph;
+      const int originX = left + placed.x + glyph.left, originY = baseline + placed.y - glyph.top;
       // The glyph's rectangle clipped to the buffer once, not per pixel.
       const int firstRow = std::max(0, -originY), endRow = std::min(glyph.rows, mImage.height - originY);
       const int firstColumn = std::max(0, -originX), endColumn = std::min(glyph.width, mImage.width - originX);
       for (int row = firstRow; row < endRow; ++row) {
         const std::uint8_t* coverage =
             glyph.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width);
-        Color* line = mImage.pixels.data() + static_cast<std::size_t>(originY + row) * static_cast<std::size_t>(mImage.width);
+        Color* pixels = mImage.pixels.data() + static_cast<std::size_t>(originY + row) * static_cast<std::size_t>(mImage.width);
         for (int column = firstColumn; column < endColumn; ++column) {
           const unsigned cover = coverage[column];
           if (cover == 0) continue;
-          Color& pixel = line[originX + column];
+          Color& pixel = pixels[originX + column];
           pixel = cover == 255 ? fore : Over(pixel, fore, cover, mSharpEdges);
         }
       }
-      pen += glyph.advance;
     }
     top += mFont->LineHeight();
-  });
+  }
   return Status::Ok();
 }
 
 Result<float> Surface::TextWidth(std::string_view utf8) {
   VITREL_TRY(Check(SurfaceOp::kTextExtent));
   if (mFont == nullptr) return PlatformFailure("the buffer has no font to measure with");
-  return mFont->TextWidth(utf8);
+  return static_cast<float>(LayoutOf(utf8).Width());
 }
 
 Result<float> Surface::TextHeight(std::string_view utf8) {
   VITREL_TRY(Check(SurfaceOp::kTextExtent));
   if (mFont == nullptr) return PlatformFailure("the buffer has no font to measure with");
-  return mFont->TextHeight(utf8);
+  return static_cast<float>(LayoutOf(utf8).Height());
 }
 
 Status Surface::Render(const Picture& picture, std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy,

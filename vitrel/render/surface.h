@@ -189,6 +189,10 @@ class Surface {
   Status TakeBackPixels(bool repaintsAll);
   void Retire(std::shared_ptr<const Image> frame);
   Status Resize(int width, int height);
+  // The text shaped for the current font, kept while the text and the font
+  // stay the same, so that measuring and printing a caption again costs no
+  // shaping.
+  const TextLayout& LayoutOf(std::string_view utf8);
   void Put(int x, int y, Color plain) {
     if (mImage.Contains(x, y)) {
       mImage.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width) + static_cast<std::size_t>(x)] = plain;
@@ -198,6 +202,7 @@ class Surface {
 
   const ColorTranslator* mTranslator = nullptr;
   std::shared_ptr<Font> mFont;
+  std::shared_ptr<const TextLayout> mLayout;
   SurfaceProbe* mProbe = nullptr;
   bool mSharpEdges = false;
   // The buffer's own pixels. While mShown is set the current image is that
