@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 #include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {

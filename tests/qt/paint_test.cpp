@@ -15,6 +15,9 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/control/vitrel_button.h>
 #include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {

@@ -1,6 +1,8 @@
 // The control's frames as the Qt widget paints them.
 
-#include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/frame_image_p.h>
+
+#include <vitrel/render/colour.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +79,12 @@ FrameShape ShapeOf(const Image& image) {
   ShapeBuilder builder(image.width, image.height, kMaskColor.Value());
   for (int y = 0; y < image.height; ++y) builder.AddRow(y, Row(image, y));
   return builder.Shape();
+}
+
+QImage ToQImage(const Image& image) {
+  QImage out;
+  (void)ConvertFrame(image, out);
+  return out;
 }
 
 FrameShape ConvertFrame(const Image& image, QImage& out) {
