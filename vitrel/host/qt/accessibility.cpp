@@ -77,10 +77,9 @@ class VitrelAccessible final : public QAccessibleWidget {
 
  private:
   [[nodiscard]] VitrelWidget* Button() const { return static_cast<VitrelWidget*>(widget()); }
-  // The shortcut, or the mnemonic of the text.
+  // Enter for a dialog's default button, else the mnemonic of the text.
   [[nodiscard]] QString KeyBinding() const {
-    QKeySequence key = Button()->shortcut();
-    if (key.isEmpty()) key = QKeySequence::mnemonic(Button()->text());
+    const QKeySequence key = Button()->isDefault() ? QKeySequence(Qt::Key_Enter) : QKeySequence::mnemonic(Button()->text());
     return key.toString(QKeySequence::NativeText);
   }
 };
