@@ -146,6 +146,25 @@ TEST_F(WidgetTest, HeldEnterRepeatsKeyDownsAndClicksOnce) {
   EXPECT_EQ(recorder->words, (Words{"ePressed", "ePressed", "ePressed", "ePressed", "eHover", "Click"}));
 }
 
+TEST_F(WidgetTest, QtsEnterStartsAHoverWithoutAMove) {
+  // As a closing popup uncovers a pointer at rest: Qt's Enter alone.
+  QCursor::setPos(button->mapToGlobal(QPoint(20, 20)));
+  QEnterEvent enter(QPointF(20, 20), QPointF(60, 60), QPointF(button->mapToGlobal(QPoint(20, 20))));
+  QApplication::sendEvent(button, &enter);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter"}));
+}
+
+TEST_F(WidgetTest, AnimateClickPressesAtOnceAndClicksOnce) {
+  button->animateClick();
+  EXPECT_EQ(recorder->words, (Words{"ePressed"}));
+  EXPECT_TRUE(button->isDown());
+  for (int i = 0; i < 100 && !Has("Click"); ++i) QTest::qWait(5);
+  QTest::qWait(30);
+  EXPECT_EQ(recorder->words, (Words{"ePressed", "eHover", "Click"}));
+  EXPECT_FALSE(button->isDown());
+}
+
 TEST_F(WidgetTest, CheckedDrawsOnlyChecked) {
   QSignalSpy changed(button, &VitrelWidget::CheckedChanged);
   button->setChecked(true);

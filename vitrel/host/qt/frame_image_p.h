@@ -43,8 +43,10 @@ FrameShape ConvertFrame(const Image& image, QImage& out);
 
 // The widget's mask for a converted frame, in the widget's pixels: a pixel
 // is in it where any of its device pixels is opaque (at a device pixel ratio
-// of 1, exactly the opaque pixels).
-[[nodiscard]] QBitmap LogicalMask(const QImage& frame);
+// of 1, exactly the opaque pixels). `logical` is the widget's size, and
+// `shift` where the widget's top left corner lies in the frame, in device
+// pixels (a fraction at a fractional ratio, else 0).
+[[nodiscard]] QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift = {});
 
 // A converted frame drawn halfway toward `face`, transparent pixels kept:
 // the look of a disabled button.

@@ -34,15 +34,20 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // so the mask is rebuilt only when the shape's key differs.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
   const Converted& converted = ConvertedOf(frame);
-  if (converted.shape == mShape && converted.ratio == mShapeRatio) return Status::Ok();
+  const QPointF shift = FrameShift();
+  if (converted.shape == mShape && converted.ratio == mShapeRatio && shift == mShapeShift && q.size() == mShapeSize) {
+    return Status::Ok();
+  }
   mShape = converted.shape;
   mShapeRatio = converted.ratio;
+  mShapeShift = shift;
+  mShapeSize = q.size();
   if (mShape.IsOpaque()) {
     q.clearMask();
   } else {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    q.setMask(LogicalMask(converted.image));
+    q.setMask(LogicalMask(converted.image, q.size(), shift));
   }
   return Status::Ok();
 }

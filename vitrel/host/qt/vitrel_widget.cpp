@@ -5,6 +5,7 @@
 #include <vitrel/host/qt/vitrel_widget.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -545,6 +546,12 @@ bool VitrelWidget::event(QEvent* event) {
   // On a screen of another device pixel ratio the buffer takes the new
   // ratio's size and font. Qt goes on using the widget after telling it, so
   // the redraw comes from the event loop.
+  // At a fractional ratio the device pixels the widget covers depend on
+  // where it lies.
+  if (event->type() == QEvent::Move &&
+      (mPrivate->DeviceRect().size() != mPrivate->mFrame.size() || !mPrivate->FrameShift().isNull())) {
+    if (!mPrivate->Deliver(&VitrelButton::UserControl_Resize)) return true;
+  }
   if (event->type() == QEvent::ScreenChangeInternal) {
     QMetaObject::invokeMethod(
         this,
@@ -566,8 +573,8 @@ QRect VitrelWidgetPrivate::MnemonicUnderline() {
   if (mnemonic.index < 0 || mDeviceFont == nullptr || mnemonic.shown.toStdString() != caption) return {};
   // Where the control prints the caption, as it lays it out.
   CaptionMetrics metrics;
-  metrics.cw = RoundToInt(static_cast<float>(q.width() * PixelRatio()));
-  metrics.ch = RoundToInt(static_cast<float>(q.height() * PixelRatio()));
+  metrics.cw = DeviceRect().width();
+  metrics.ch = DeviceRect().height();
   metrics.textW = RoundToInt(mDeviceFont->TextWidth(caption));
   metrics.textH = RoundToInt(mDeviceFont->TextHeight(caption));
   if (const PictureRef drawn = BufferPicture(mButton->Picture()); drawn != nullptr) {
@@ -595,7 +602,11 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
   // opaque, so it is copied rather than blended.
   QPainter painter(this);
   if (d.mPaintOpaque) painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(0, 0, isEnabled() ? d.mFrame : d.DisabledFrame());
+  // At a fractional ratio the frame starts on the device pixel the widget's
+  // corner rounds to.
+  const double ratio = d.PixelRatio();
+  const QPointF origin = -d.FrameShift() / ratio;
+  painter.drawImage(origin, isEnabled() ? d.mFrame : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
@@ -603,9 +614,10 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
   if (line.isEmpty()) return;
   const QColor face = ToQColor(d.mDisabled.face);
   const QColor ink = isEnabled() ? QColor(Qt::black) : QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
-  const double ratio = d.PixelRatio();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.fillRect(QRectF(line.x() / ratio, line.y() / ratio, line.width() / ratio, line.height() / ratio), ink);
+  painter.fillRect(QRectF(line.x() / ratio, line.y() / ratio, line.width() / ratio, line.height() / ratio)
+                       .translated(origin),
+                   ink);
 }
 
 void VitrelWidget::resizeEvent(QResizeEvent*) {
@@ -684,7 +696,7 @@ void VitrelWidget::enterEvent(QEnterEvent* event) {
       this,
       [this, modifiers = event->modifiers()] {
         const QPoint at = mapFromGlobal(QCursor::pos());
-        if (!underMouse() || !rect().contains(at)) return;
+        if (QApplication::widgetAt(QCursor::pos()) != this) return;
         const QPointF device = QPointF(at) * mPrivate->PixelRatio();
         mPrivate->Deliver(&VitrelButton::UserControl_MouseMove,
                           static_cast<std::int16_t>(QGuiApplication::mouseButtons().toInt() & 7), Shift(modifiers),

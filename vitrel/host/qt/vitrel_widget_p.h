@@ -152,6 +152,15 @@ class VitrelWidgetPrivate final : public ControlHost {
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont(double scale = 1.0) const;
   // The buffer's pixels to the widget's: its device pixel ratio.
   [[nodiscard]] double PixelRatio() const { return q.devicePixelRatioF(); }
+  // The device pixels of the window that the widget covers. At a whole
+  // ratio they are the widget's pixels times the ratio; at a fractional one
+  // the widget's edges fall inside device pixels, and it covers those its
+  // edges round to, as Qt paints it: their number depends on where the
+  // widget lies in its window.
+  [[nodiscard]] QRect DeviceRect() const;
+  // Where the widget's top left corner lies in the frame, in device pixels:
+  // 0, or a fraction between -0.5 and 0.5 at a fractional ratio.
+  [[nodiscard]] QPointF FrameShift() const;
   // A picture's pixels to the widget's: the pixmap's own device pixel ratio
   // for the picture setPicture made of it, 1 for any other.
   [[nodiscard]] double OwnRatioOf(const PictureRef& picture) const;
@@ -214,6 +223,8 @@ class VitrelWidgetPrivate final : public ControlHost {
   } mDisabled;
   FrameShape mShape;
   double mShapeRatio = 1.0;   // of the mask last applied
+  QPointF mShapeShift;        // of the mask last applied
+  QSize mShapeSize;           // of the widget when the mask was applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture

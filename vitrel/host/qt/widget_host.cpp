@@ -172,9 +172,33 @@ Result<WindowHandle> VitrelWidgetPrivate::HWnd() {
   return reinterpret_cast<WindowHandle>(static_cast<QWidget*>(&q));
 }
 // The inner size in device pixels, so that a screen of two device pixels to
-// a pixel shows the button as sharply as one of one.
-Result<float> VitrelWidgetPrivate::ScaleWidth() { return static_cast<float>(q.width() * PixelRatio()); }
-Result<float> VitrelWidgetPrivate::ScaleHeight() { return static_cast<float>(q.height() * PixelRatio()); }
+// a pixel shows the button as sharply as one of one, and one of 1.25 with
+// the frame on every device pixel the widget covers.
+Result<float> VitrelWidgetPrivate::ScaleWidth() { return static_cast<float>(DeviceRect().width()); }
+Result<float> VitrelWidgetPrivate::ScaleHeight() { return static_cast<float>(DeviceRect().height()); }
+
+namespace {
+bool IsWhole(double ratio) { return ratio == std::floor(ratio); }
+}  // namespace
+
+QRect VitrelWidgetPrivate::DeviceRect() const {
+  const double ratio = PixelRatio();
+  const QPoint at = q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint());
+  if (IsWhole(ratio)) {
+    const int scale = static_cast<int>(ratio);
+    return {at * scale, q.size() * scale};
+  }
+  const auto edge = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
+  return QRect(QPoint(edge(at.x()), edge(at.y())), QPoint(edge(at.x() + q.width()) - 1, edge(at.y() + q.height()) - 1));
+}
+
+QPointF VitrelWidgetPrivate::FrameShift() const {
+  const double ratio = PixelRatio();
+  if (IsWhole(ratio)) return {};
+  const QPoint at = q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint());
+  const QRect device = DeviceRect();
+  return {at.x() * ratio - device.x(), at.y() * ratio - device.y()};
+}
 
 Result<Color> VitrelWidgetPrivate::ParentBackColor() {
   const QWidget* parent = q.parentWidget();
