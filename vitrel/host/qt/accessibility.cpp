@@ -69,7 +69,8 @@ class VitrelAccessible final : public QAccessibleWidget {
   }
 
   [[nodiscard]] QStringList keyBindingsForAction(const QString& name) const override {
-    if (name == pressAction() || name == toggleAction()) {
+    // As Qt's buttons give them: for Press only.
+    if (name == pressAction()) {
       if (const QString key = KeyBinding(); !key.isEmpty()) return {key};
     }
     return QAccessibleWidget::keyBindingsForAction(name);
