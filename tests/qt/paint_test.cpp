@@ -204,18 +204,22 @@ TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
 }
 
-// A toolbar button whose container colour cannot be read (a top-level
-// widget has no parent) paints no face: its caption and picture lie over
-// transparent pixels, and their anti-aliased edges must not mix in the mask
-// colour, which would show as a green fringe.
-// grab() and render() see the cut corners as the window does: transparent.
-TEST(GrabTest, TransparentWhereTheFrameIs) {
+// A button in a shown window.
+class ShownButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(200, 100);
+    button = new VitrelWidget(&window);
+    button->setGeometry(10, 10, 120, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
   QWidget window;
-  window.resize(200, 100);
-  auto* button = new VitrelWidget(&window);
-  button->setGeometry(10, 10, 120, 40);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  VitrelWidget* button = nullptr;
+};
+
+// grab() and render() see the cut corners as the window does: transparent.
+TEST_F(ShownButtonTest, GrabIsTransparentWhereTheFrameIs) {
   for (const auto style : {VitrelWidget::XP_Button, VitrelWidget::Crystal, VitrelWidget::IceBlock}) {
     button->setButtonStyle(style);
     const QImage grabbed = button->grab().toImage();
@@ -238,13 +242,7 @@ TEST(GrabTest, TransparentWhereTheFrameIs) {
 
 // The mnemonic's letter is underlined over the frame where the platform
 // underlines shortcuts; a caption set as it is prints its "&".
-TEST(MnemonicTest, UnderlinedWhereThePlatformUnderlines) {
-  QWidget window;
-  window.resize(200, 100);
-  auto* button = new VitrelWidget(&window);
-  button->setGeometry(10, 10, 120, 40);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+TEST_F(ShownButtonTest, MnemonicUnderlinedWhereThePlatformUnderlines) {
   if (button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button) == 0) GTEST_SKIP();
   button->setText("Save");
   const QImage plain = button->grab().toImage();
@@ -271,6 +269,10 @@ TEST(MnemonicTest, UnderlinedWhereThePlatformUnderlines) {
   EXPECT_EQ(button->text(), "&&Save");
 }
 
+// A toolbar button whose container colour cannot be read (a top-level
+// widget has no parent) paints no face: its caption and picture lie over
+// transparent pixels, and their anti-aliased edges must not mix in the mask
+// colour, which would show as a green fringe.
 TEST(FringeTest, EdgesOverTransparentPixelsTakeNoMaskColour) {
   VitrelWidget button;
   button.setButtonStyle(VitrelWidget::XP_ToolBarButton);

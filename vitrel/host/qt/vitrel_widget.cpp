@@ -649,32 +649,29 @@ void VitrelWidget::showEvent(QShowEvent*) {
   d.Deliver(&VitrelButton::UserControl_Show);
 }
 
-void VitrelWidget::mousePressEvent(QMouseEvent* event) {
+bool VitrelWidgetPrivate::Accepts(QMouseEvent& event) const {
   // Presses of the buttons the program did not accept go on to the parent.
-  if (!(mPrivate->mAcceptedButtons & event->button())) {
-    event->ignore();
-    return;
-  }
+  if (mAcceptedButtons & event.button()) return true;
+  event.ignore();
+  return false;
+}
+
+void VitrelWidget::mousePressEvent(QMouseEvent* event) {
+  if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
   mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
                     static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!(mPrivate->mAcceptedButtons & event->button())) {
-    event->ignore();
-    return;
-  }
+  if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
   mPrivate->Deliver(&VitrelButton::UserControl_MouseUp, Buttons(event->button()), Shift(event->modifiers()),
                     static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!(mPrivate->mAcceptedButtons & event->button())) {
-    event->ignore();
-    return;
-  }
+  if (!mPrivate->Accepts(*event)) return;
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
   mPrivate->Deliver(&VitrelButton::UserControl_DblClick);

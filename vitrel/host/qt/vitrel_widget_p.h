@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
@@ -78,6 +79,9 @@ class VitrelWidgetPrivate final : public ControlHost {
   // presses on the first and clicks on the second, by the keyboard path.
   void OnQtPressed();
   void OnQtReleased();
+  // Whether a press or release of this pointer button reaches the control;
+  // if not, the event goes on to the parent.
+  [[nodiscard]] bool Accepts(QMouseEvent& event) const;
   // For assistive technology: pressed and released as Enter does it.
   void Press();
   [[nodiscard]] bool IsDrawnPressed() const { return mLastPainted == eState::ePressed; }
