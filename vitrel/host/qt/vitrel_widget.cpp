@@ -338,7 +338,8 @@ bool VitrelWidgetPrivate::FollowButton() {
 
 void VitrelWidgetPrivate::TakeText() {
   mText = q.text();
-  const std::string shown = SplitMnemonic(mText).shown.toStdString();
+  mMnemonic = SplitMnemonic(mText);
+  const std::string shown = mMnemonic.shown.toStdString();
   const QPointer<VitrelWidget> alive(&q);
   if (shown != mButton->Caption()) {
     if (!Deliver(&VitrelButton::SetCaption, shown)) return;
@@ -568,7 +569,7 @@ bool VitrelWidget::event(QEvent* event) {
 }
 
 QRect VitrelWidgetPrivate::MnemonicUnderline() {
-  const Mnemonic mnemonic = SplitMnemonic(mText);
+  const Mnemonic& mnemonic = mMnemonic;
   const std::string caption = mButton->Caption();
   if (mnemonic.index < 0 || mDeviceFont == nullptr || mnemonic.shown.toStdString() != caption) return {};
   // Where the control prints the caption, as it lays it out.
@@ -609,7 +610,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
   painter.drawImage(origin, isEnabled() ? d.mFrame : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
-  if (style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
+  if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
   const QRect line = d.MnemonicUnderline();
   if (line.isEmpty()) return;
   const QColor face = ToQColor(d.mDisabled.face);

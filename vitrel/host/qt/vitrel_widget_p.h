@@ -212,6 +212,7 @@ class VitrelWidgetPrivate final : public ControlHost {
 
   // What QAbstractButton held when the widget last looked.
   QString mText;
+  Mnemonic mMnemonic;  // of mText
   qint64 mIconKey = 0;
   QSize mIconSize;
   bool mCheckable = false;

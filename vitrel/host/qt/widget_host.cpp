@@ -138,6 +138,7 @@ Status VitrelWidgetPrivate::PropertyChanged(std::string_view name) {
     const QString caption = QString::fromStdString(mButton->Caption());
     if (SplitMnemonic(q.text()).shown != caption) {
       mText = EscapeMnemonics(caption);
+      mMnemonic = {caption, -1};
       q.QAbstractButton::setText(mText);
       emit q.textChanged();
       if (alive.isNull()) return Status::Ok();
