@@ -133,6 +133,8 @@ Status VitrelWidget::readProperties(PropertyBag& bag) {
   if (checked() != before) {
     if (isCheckable()) {
       QAbstractButton::setChecked(checked());  // toggled comes from here
+      // An exclusive group may keep its checked button checked.
+      if (!alive.isNull()) d.FollowCheckState();
     } else {
       emit toggled(checked());
     }
@@ -157,15 +159,20 @@ VitrelWidgetPrivate::Plain VitrelWidgetPrivate::PlainValues() const {
 
 void VitrelWidgetPrivate::AnnounceChanges(const Plain& before) {
   const Plain now = PlainValues();
-  const QPointer<VitrelWidget> alive(&q);
-  const auto announce = [&](bool changed, void (VitrelWidget::*signal)()) {
-    if (changed && !alive.isNull()) emit(q.*signal)();
-  };
-  announce(now.displayHand != before.displayHand, &VitrelWidget::DisplayHandChanged);
-  announce(now.bright != before.bright, &VitrelWidget::ColorBrightChanged);
-  announce(now.down != before.down, &VitrelWidget::ColorButtonDownChanged);
-  announce(now.up != before.up, &VitrelWidget::ColorButtonUpChanged);
-  announce(now.hover != before.hover, &VitrelWidget::ColorButtonHoverChanged);
+  const struct {
+    bool changed;
+    void (VitrelWidget::*signal)();
+  } notices[] = {{now.displayHand != before.displayHand, &VitrelWidget::DisplayHandChanged},
+                 {now.bright != before.bright, &VitrelWidget::ColorBrightChanged},
+                 {now.down != before.down, &VitrelWidget::ColorButtonDownChanged},
+                 {now.up != before.up, &VitrelWidget::ColorButtonUpChanged},
+                 {now.hover != before.hover, &VitrelWidget::ColorButtonHoverChanged}};
+  VitrelWidget* widget = &q;
+  const QPointer<VitrelWidget> alive(widget);
+  for (const auto& notice : notices) {
+    if (alive.isNull()) return;  // a slot deleted the widget
+    if (notice.changed) emit(widget->*notice.signal)();
+  }
 }
 
 namespace {
@@ -428,6 +435,9 @@ void VitrelWidget::endQtPress(bool click) {
     QMouseEvent release(QEvent::MouseButtonRelease, centre, mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     d.mSynthetic = true;
+    // A click() of the program's while the pointer held the button ended
+    // QAbstractButton's press; this release still clicks.
+    if (!isDown()) setDown(true);
     QAbstractButton::mouseReleaseEvent(&release);
   } else {
     // QAbstractButton's way of ending a press without a click.
