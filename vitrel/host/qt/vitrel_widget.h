@@ -136,12 +136,12 @@ class VitrelWidget : public QPushButton {
 
  signals:
   // A slot may delete the widget from any of these, and from QAbstractButton's
-  // pressed, released, clicked and toggled, directly or with deleteLater, as
-  // it may a Qt push button: nothing touches the widget afterwards and the
-  // control stops what it was doing. The one exception is Qt's own: a
-  // redrawn that a resize, a show or a palette or font change raises comes
-  // from inside Qt's handling of that change, which goes on using the
-  // widget, so a slot there deletes it with deleteLater.
+  // pressed, released and clicked, directly or with deleteLater, as it may a
+  // Qt push button: nothing touches the widget afterwards and the control
+  // stops what it was doing. The exceptions are Qt's own: a redrawn that a
+  // resize, a show or a palette or font change raises, and the toggled of a
+  // checkable button, come from inside Qt's handling of the change, which
+  // goes on using the widget, so a slot there deletes it with deleteLater.
   void mouseEntered();
   void mouseLeft();
   void DisplayHandChanged();
