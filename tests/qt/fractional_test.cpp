@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cstdlib>
+#include <cmath>
 #include <string>
 
 #include <vitrel/host/qt/vitrel_widget.h>
@@ -41,45 +42,75 @@ QRect PaintedRect(const QImage& image, QRgb colour) {
   return painted;
 }
 
-class FractionalTest : public ::testing::TestWithParam<VitrelWidget::Style> {};
-
-TEST_P(FractionalTest, TheFrameCoversTheWidgetsDevicePixels) {
-  const double ratio = qApp->devicePixelRatio();
-  ASSERT_NE(ratio, std::floor(ratio));
-  Window window;
-  window.resize(160, 110);
-  auto* button = new VitrelWidget(&window);
-  button->setButtonStyle(GetParam());
-  button->setCaption("");
-  auto* solid = new Solid(&window);
-  solid->hide();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+// The opaque pixels of the button's frame that the window does not show as
+// they are, with the frame's size checked against the device pixels Qt
+// paints for a widget of one colour in the button's place.
+::testing::AssertionResult ShownWhole(QWidget& window, VitrelWidget& button, Solid& solid) {
+  solid.setParent(button.parentWidget());
+  solid.setGeometry(button.geometry());
+  solid.show();
+  button.hide();
+  const QRect device = PaintedRect(window.grab().toImage(), qRgb(255, 0, 0));
+  solid.hide();
+  button.show();
+  QCoreApplication::processEvents();
+  const QImage shown = window.grab().toImage();
+  const QImage& frame = button.frame();
+  if (frame.size() != device.size()) {
+    return ::testing::AssertionFailure() << "frame " << frame.width() << " x " << frame.height() << ", device pixels "
+                                         << device.width() << " x " << device.height();
+  }
   int wrong = 0;
-  for (int x = 10; x < 14; ++x) {
-    for (int width = 60; width < 66; ++width) {
-      const QRect geometry(x, x + 3, width, 31 + (width - 60) % 3);
-      button->setGeometry(geometry);
-      solid->setGeometry(geometry);
-      solid->show();
-      button->hide();
-      const QRect device = PaintedRect(window.grab().toImage(), qRgb(255, 0, 0));
-      solid->hide();
-      button->show();
-      const QImage shown = window.grab().toImage();
-      const QImage& frame = button->frame();
-      SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(width) + " x " + std::to_string(geometry.height()));
-      ASSERT_EQ(frame.size(), device.size());
-      for (int y = 0; y < frame.height(); ++y) {
-        for (int column = 0; column < frame.width(); ++column) {
-          const QRgb pixel = frame.pixel(column, y);
-          if (qAlpha(pixel) == 0) continue;
-          wrong += shown.pixel(device.x() + column, device.y() + y) != pixel ? 1 : 0;
-        }
-      }
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb pixel = frame.pixel(x, y);
+      if (qAlpha(pixel) != 0 && shown.pixel(device.x() + x, device.y() + y) != pixel) ++wrong;
     }
   }
-  EXPECT_EQ(wrong, 0);
+  if (wrong != 0) return ::testing::AssertionFailure() << wrong << " pixels of the frame not shown";
+  return ::testing::AssertionSuccess();
+}
+
+class FractionalTest : public ::testing::TestWithParam<VitrelWidget::Style> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(qApp->devicePixelRatio(), std::floor(qApp->devicePixelRatio()));
+    window.resize(160, 110);
+    button = new VitrelWidget(&window);
+    button->setButtonStyle(GetParam());
+    button->setCaption("");
+    solid = new Solid(&window);
+    solid->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  Window window;
+  VitrelWidget* button = nullptr;
+  Solid* solid = nullptr;
+};
+
+TEST_P(FractionalTest, TheFrameCoversTheWidgetsDevicePixels) {
+  for (int x = 10; x < 14; ++x) {
+    for (int width = 60; width < 66; ++width) {
+      button->setGeometry(x, x + 3, width, 31 + (width - 60) % 3);
+      EXPECT_TRUE(ShownWhole(window, *button, *solid)) << "at " << x << ", " << width;
+    }
+  }
+}
+
+TEST_P(FractionalTest, TheFrameFollowsAParentThatMoves) {
+  auto* panel = new QWidget(&window);
+  panel->setGeometry(5, 5, 120, 80);
+  button->setParent(panel);
+  button->setGeometry(3, 3, 61, 31);
+  panel->show();
+  button->show();
+  for (int x = 5; x < 9; ++x) {
+    panel->move(x, x);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ShownWhole(window, *button, *solid)) << "panel at " << x;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, FractionalTest,

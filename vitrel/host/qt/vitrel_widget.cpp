@@ -614,9 +614,18 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (d.mPaintOpaque) painter.setCompositionMode(QPainter::CompositionMode_Source);
   // At a fractional ratio the frame starts on the device pixel the widget's
-  // corner rounds to.
+  // corner rounds to. A parent that moved moves the widget on the device's
+  // pixels without telling it: the frame for the new place follows from
+  // the event loop.
   const double ratio = d.PixelRatio();
-  const QPointF origin = -d.FrameShift() / ratio;
+  const QPointF shift = d.FrameShift();
+  const QPointF origin = -shift / ratio;
+  if (!shift.isNull() || ratio != std::floor(ratio)) {
+    if (shift != d.mShapeShift || d.DeviceRect().size() != d.mFrame.size()) {
+      QMetaObject::invokeMethod(
+          this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
+    }
+  }
   painter.drawImage(origin, isEnabled() ? d.mFrame : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
