@@ -13,6 +13,7 @@
 #include "bench/bench_support.h"
 #include "bench/qt_support.h"
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::bench {
 namespace {

@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev help2man perl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb
+  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
 )
 
 missing=()

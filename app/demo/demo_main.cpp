@@ -28,6 +28,7 @@
 #include <vector>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace {
 

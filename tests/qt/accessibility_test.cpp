@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 namespace {

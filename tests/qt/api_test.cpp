@@ -7,9 +7,14 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QKeySequence>
+#include <QIcon>
 #include <type_traits>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/control/property_bag.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 namespace {
@@ -63,6 +68,104 @@ TEST(WidgetApiTest, TextAliasesCaptionAndToggledFollowsChecked) {
   const QMetaProperty text = meta->property(meta->indexOfProperty("text"));
   EXPECT_FALSE(text.isDesignable());
   EXPECT_FALSE(text.isStored());
+}
+
+// Every property the widget declares tells of its changes.
+TEST(WidgetApiTest, EveryPropertyHasANotifySignal) {
+  const QMetaObject& meta = VitrelWidget::staticMetaObject;
+  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+    EXPECT_TRUE(meta.property(i).hasNotifySignal()) << meta.property(i).name();
+  }
+}
+
+struct NotifyCase {
+  const char* property;
+  QVariant value;
+};
+
+class WidgetNotifyTest : public ::testing::TestWithParam<NotifyCase> {};
+
+// Once for a change, not for the same value again.
+TEST_P(WidgetNotifyTest, ChangesAreSignalledOnce) {
+  VitrelWidget widget;
+  const QMetaProperty property = widget.metaObject()->property(widget.metaObject()->indexOfProperty(GetParam().property));
+  ASSERT_TRUE(property.isValid());
+  QSignalSpy changed(&widget, property.notifySignal());
+  ASSERT_TRUE(widget.setProperty(GetParam().property, GetParam().value));
+  EXPECT_EQ(changed.count(), 1);
+  ASSERT_TRUE(widget.setProperty(GetParam().property, GetParam().value));
+  EXPECT_EQ(changed.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, WidgetNotifyTest,
+    ::testing::Values(NotifyCase{"DisplayHand", true}, NotifyCase{"ColorBright", QColor(1, 2, 3)},
+                      NotifyCase{"ColorButtonDown", QColor(4, 5, 6)}, NotifyCase{"ColorButtonUp", QColor(7, 8, 9)},
+                      NotifyCase{"ColorButtonHover", QColor(10, 11, 12)}, NotifyCase{"Style", 2},
+                      NotifyCase{"PictureAlignment", 3}, NotifyCase{"text", QString("&Open")},
+                      NotifyCase{"iconSize", QSize(24, 24)}, NotifyCase{"checkable", true},
+                      NotifyCase{"acceptedButtons", QVariant::fromValue(Qt::MouseButtons(Qt::LeftButton))}),
+    [](const auto& info) { return std::string(info.param.property); });
+
+// Caption is exactly what the control prints; text the same with Qt's
+// mnemonic rule, through either class's setter.
+TEST(WidgetApiTest, TextAndCaptionAreOneValue) {
+  VitrelWidget widget;
+  QSignalSpy caption(&widget, &VitrelWidget::CaptionChanged);
+  QSignalSpy text(&widget, &VitrelWidget::textChanged);
+  widget.setText("&Save && close");
+  EXPECT_EQ(widget.caption(), "Save & close");
+  EXPECT_EQ(widget.shortcut(), QKeySequence(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(caption.count(), 1);
+  EXPECT_EQ(text.count(), 1);
+  widget.setCaption("A&B");
+  EXPECT_EQ(widget.text(), "A&&B");
+  EXPECT_TRUE(widget.shortcut().isEmpty());
+  // The mnemonic moves; what is printed stays.
+  widget.setText("&A&&B");
+  EXPECT_EQ(widget.caption(), "A&B");
+  EXPECT_EQ(caption.count(), 2);
+  EXPECT_EQ(text.count(), 3);
+  // Through QAbstractButton, whose setText is not virtual: by the next event.
+  static_cast<QAbstractButton&>(widget).setText("&Open");
+  QEvent poke(QEvent::User);
+  QApplication::sendEvent(&widget, &poke);
+  EXPECT_EQ(widget.caption(), "Open");
+  EXPECT_EQ(widget.property("Caption").toString(), "Open");
+}
+
+TEST(WidgetApiTest, CheckedIsIsCheckedWhileCheckable) {
+  VitrelWidget widget;
+  widget.setChecked(true);  // the look only
+  EXPECT_TRUE(widget.checked());
+  EXPECT_FALSE(widget.isChecked());
+  widget.setCheckable(true);  // keeps the look, now as QAbstractButton's state
+  EXPECT_TRUE(widget.isChecked());
+  static_cast<QAbstractButton&>(widget).setChecked(false);
+  EXPECT_FALSE(widget.checked());
+  widget.click();
+  EXPECT_TRUE(widget.checked());
+  EXPECT_TRUE(widget.isChecked());
+  widget.setCheckable(false);
+  EXPECT_FALSE(widget.checked());
+  widget.click();
+  EXPECT_FALSE(widget.checked());
+}
+
+TEST(WidgetApiTest, IconAndPictureAreOnePicture) {
+  VitrelWidget widget;
+  QPixmap red(32, 32);
+  red.fill(Qt::red);
+  widget.setIconSize(QSize(20, 20));
+  widget.setIcon(QIcon(red));
+  // Taken at the icon size, in device pixels.
+  EXPECT_EQ(widget.picture().size(), QSize(20, 20) * widget.devicePixelRatio());
+  QPixmap blue(8, 8);
+  blue.fill(Qt::blue);
+  widget.setPicture(blue);
+  EXPECT_EQ(widget.icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::blue));
+  widget.setIcon(QIcon());
+  EXPECT_TRUE(widget.picture().isNull());
 }
 
 struct ColourCase {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 namespace {

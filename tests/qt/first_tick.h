@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt::test {
 

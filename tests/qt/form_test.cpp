@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 #include "ui_designer_form.h"
 

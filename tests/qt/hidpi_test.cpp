@@ -17,6 +17,8 @@
 #include "app/render_button.h"
 #include <vitrel/control/property_bag.h>
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 namespace {

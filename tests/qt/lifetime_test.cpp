@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 #include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {
@@ -65,6 +66,11 @@ void Leave(VitrelWidget& widget, QWidget& window) {
 
 const Case kCases[] = {
     {"clicked_by_the_mouse", On(&VitrelWidget::clicked), Click},
+    {"pressed_by_the_mouse", On(&VitrelWidget::pressed), Click},
+    {"released_by_the_mouse", On(&VitrelWidget::released), Click},
+    {"clicked_by_the_click_slot", On(&VitrelWidget::clicked), [](VitrelWidget& widget, QWidget&) { widget.click(); }},
+    {"pressed_by_the_click_slot", On(&VitrelWidget::pressed), [](VitrelWidget& widget, QWidget&) { widget.click(); }},
+
     {"clicked_by_enter",
      On(&VitrelWidget::clicked),
      [](VitrelWidget& widget, QWidget&) {

@@ -10,11 +10,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/control/vitrel_button.h>
 #include "tests/qt/first_tick.h"
 
 namespace vitrel::qt {
@@ -198,6 +202,71 @@ TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
     ExpectWindowShowsTheFrame(name);
   }
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
+}
+
+// A button in a shown window.
+class ShownButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(200, 100);
+    button = new VitrelWidget(&window);
+    button->setGeometry(10, 10, 120, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  QWidget window;
+  VitrelWidget* button = nullptr;
+};
+
+// grab() and render() see the cut corners as the window does: transparent.
+TEST_F(ShownButtonTest, GrabIsTransparentWhereTheFrameIs) {
+  for (const auto style : {VitrelWidget::XP_Button, VitrelWidget::Crystal, VitrelWidget::IceBlock}) {
+    button->setButtonStyle(style);
+    const QImage grabbed = button->grab().toImage();
+    QImage rendered(button->size(), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    // As grab() renders: a masked widget's render() otherwise puts the
+    // mask's corner at the target's, for QPushButton as for this widget.
+    button->render(&rendered, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    const QImage& frame = button->frame();
+    for (const QImage* image : {&grabbed, static_cast<const QImage*>(&rendered)}) {
+      int wrong = 0;
+      for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) wrong += qAlpha(image->pixel(x, y)) != qAlpha(frame.pixel(x, y));
+      }
+      EXPECT_EQ(wrong, 0) << "style " << style << (image == &grabbed ? " grab" : " render");
+    }
+    EXPECT_EQ(qAlpha(grabbed.pixel(0, 0)), 0);
+  }
+}
+
+// The mnemonic's letter is underlined over the frame where the platform
+// underlines shortcuts; a caption set as it is prints its "&".
+TEST_F(ShownButtonTest, MnemonicUnderlinedWhereThePlatformUnderlines) {
+  if (button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button) == 0) GTEST_SKIP();
+  button->setText("Save");
+  const QImage plain = button->grab().toImage();
+  const QImage plainFrame = button->frame();
+  button->setText("&Save");
+  const QImage underlined = button->grab().toImage();
+  EXPECT_EQ(button->frame(), plainFrame);  // the control prints the same
+  // Only pixels below the caption's middle change, all to black, in one row.
+  int changed = 0, top = underlined.height(), bottom = -1;
+  for (int y = 0; y < plain.height(); ++y) {
+    for (int x = 0; x < plain.width(); ++x) {
+      if (plain.pixel(x, y) == underlined.pixel(x, y)) continue;
+      ++changed;
+      EXPECT_EQ(underlined.pixel(x, y), qRgb(0, 0, 0));
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_GT(changed, 2);
+  EXPECT_EQ(top, bottom);
+  EXPECT_GT(top, plain.height() / 2);
+  button->setCaption("&Save");
+  EXPECT_NE(button->frame(), plainFrame);
+  EXPECT_EQ(button->text(), "&&Save");
 }
 
 // A toolbar button whose container colour cannot be read (a top-level

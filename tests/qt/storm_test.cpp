@@ -29,6 +29,7 @@
 #include "tests/heap.h"
 #include "tests/storm.h"
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 
 // Delivers the window system events queued so far (the move a new cursor
 // position makes), and nothing else: no timers, no posted events.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/vitrel_button.h>
 #include "tests/qt/xvfb.h"
 
 namespace vitrel::qt {

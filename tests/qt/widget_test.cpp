@@ -12,6 +12,9 @@
 
 #include "app/render_button.h"
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {
 namespace {
@@ -141,6 +144,25 @@ TEST_F(WidgetTest, HeldEnterRepeatsKeyDownsAndClicksOnce) {
   }
   send(QEvent::KeyRelease, false);
   EXPECT_EQ(recorder->words, (Words{"ePressed", "ePressed", "ePressed", "ePressed", "eHover", "Click"}));
+}
+
+TEST_F(WidgetTest, QtsEnterStartsAHoverWithoutAMove) {
+  // As a closing popup uncovers a pointer at rest: Qt's Enter alone.
+  QCursor::setPos(button->mapToGlobal(QPoint(20, 20)));
+  QEnterEvent enter(QPointF(20, 20), QPointF(60, 60), QPointF(button->mapToGlobal(QPoint(20, 20))));
+  QApplication::sendEvent(button, &enter);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recorder->words, (Words{"eHover", "MouseEnter"}));
+}
+
+TEST_F(WidgetTest, AnimateClickPressesAtOnceAndClicksOnce) {
+  button->animateClick();
+  EXPECT_EQ(recorder->words, (Words{"ePressed"}));
+  EXPECT_TRUE(button->isDown());
+  for (int i = 0; i < 100 && !Has("Click"); ++i) QTest::qWait(5);
+  QTest::qWait(30);
+  EXPECT_EQ(recorder->words, (Words{"ePressed", "eHover", "Click"}));
+  EXPECT_FALSE(button->isDown());
 }
 
 TEST_F(WidgetTest, CheckedDrawsOnlyChecked) {

@@ -1,6 +1,8 @@
 // The control's frames as the Qt widget paints them.
 
-#include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qt/frame_image_p.h>
+
+#include <vitrel/render/colour.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +81,12 @@ FrameShape ShapeOf(const Image& image) {
   return builder.Shape();
 }
 
+QImage ToQImage(const Image& image) {
+  QImage out;
+  (void)ConvertFrame(image, out);
+  return out;
+}
+
 FrameShape ConvertFrame(const Image& image, QImage& out) {
   const int width = image.width, height = image.height;
   if (out.width() != width || out.height() != height || out.format() != QImage::Format_ARGB32_Premultiplied ||
@@ -97,22 +105,27 @@ FrameShape ConvertFrame(const Image& image, QImage& out) {
   return builder.Shape();
 }
 
-QBitmap LogicalMask(const QImage& frame) {
+QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
   const double ratio = frame.devicePixelRatio();
-  if (ratio == 1.0) return QBitmap::fromImage(frame.createAlphaMask());
-  const int width = static_cast<int>(std::ceil(frame.width() / ratio));
-  const int height = static_cast<int>(std::ceil(frame.height() / ratio));
+  if (ratio == 1.0 && shift.isNull() && logical == frame.size()) return QBitmap::fromImage(frame.createAlphaMask());
+  const int width = logical.width(), height = logical.height();
   QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
   alpha.fill(Qt::transparent);
-  const auto first = [ratio](int pixel) { return static_cast<int>(std::floor(pixel * ratio)); };
-  const auto end = [ratio](int pixel, int limit) { return std::min(limit, static_cast<int>(std::ceil((pixel + 1) * ratio))); };
+  const auto first = [ratio](int pixel, double offset) {
+    return std::max(0, static_cast<int>(std::floor(pixel * ratio + offset)));
+  };
+  const auto end = [ratio](int pixel, double offset, int limit) {
+    return std::min(limit, static_cast<int>(std::ceil((pixel + 1) * ratio + offset)));
+  };
   for (int y = 0; y < height; ++y) {
     auto* target = reinterpret_cast<std::uint32_t*>(alpha.scanLine(y));
     for (int x = 0; x < width; ++x) {
       bool opaque = false;
-      for (int dy = first(y); dy < end(y, frame.height()) && !opaque; ++dy) {
+      for (int dy = first(y, shift.y()); dy < end(y, shift.y(), frame.height()) && !opaque; ++dy) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(dy));
-        for (int dx = first(x); dx < end(x, frame.width()) && !opaque; ++dx) opaque = row[dx] >> 24 != 0;
+        for (int dx = first(x, shift.x()); dx < end(x, shift.x(), frame.width()) && !opaque; ++dx) {
+          opaque = row[dx] >> 24 != 0;
+        }
       }
       if (opaque) target[x] = 0xFF000000u;
     }

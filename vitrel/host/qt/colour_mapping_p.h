@@ -1,0 +1,35 @@
+#pragma once
+
+// Private to the Qt host: not installed. Conversions between the control's
+// colours and Qt's.
+
+#include <QColor>
+#include <cstdint>
+
+#include <vitrel/render/colour.h>
+
+namespace vitrel::qt {
+
+[[nodiscard]] QColor ToQColor(Color color);
+[[nodiscard]] Color FromQColor(const QColor& color);
+
+// A stored colour as the colour properties give it: a plain colour opaque;
+// a system colour as it looks in the application's palette, with the alpha
+// 254 - index (224 ... 254) naming it, so that writing the QColor back, or
+// saving it in a .ui file and loading that, keeps the system colour. Other
+// stored values read as what they stand for, opaque.
+[[nodiscard]] QColor ToPropertyColor(Color stored, const ColorTranslator& translator);
+// The stored colour of a colour property's QColor: a system colour for an
+// alpha of 224 ... 254, else the plain colour (the control draws opaque).
+[[nodiscard]] Color FromPropertyColor(const QColor& color);
+
+// System colours from the application's palette, so that the control
+// follows the desktop's theme.
+class PaletteColors final : public ColorTranslator {
+ public:
+  [[nodiscard]] Result<Color> TranslateSystemColor(Color color) const override;
+  // Follows the application's palette.
+  [[nodiscard]] std::uint64_t Generation() const override;
+};
+
+}  // namespace vitrel::qt

@@ -1,0 +1,55 @@
+#pragma once
+
+// Private to the Qt host: not installed, and no part of VitrelWidget's
+// interface. The control's frames as the widget paints them.
+
+#include <QBitmap>
+#include <QColor>
+#include <QImage>
+#include <cstdint>
+
+#include <vitrel/render/image.h>
+
+namespace vitrel::qt {
+
+// Which pixels of a frame are transparent (in the mask colour), as a 64-bit
+// key: frames with the same transparent pixels get the same key, whatever
+// their colours, and any other shape a different one (but for a hash
+// collision), so the widget rebuilds its mask only when the shape changed.
+struct FrameShape {
+  std::uint64_t key = 0;
+  std::int64_t transparent = 0;  // pixels in the mask colour
+  int width = 0;
+  int height = 0;
+
+  [[nodiscard]] bool IsOpaque() const { return transparent == 0; }
+  [[nodiscard]] bool IsInvisible() const {
+    return transparent == static_cast<std::int64_t>(width) * static_cast<std::int64_t>(height);
+  }
+  friend bool operator==(const FrameShape&, const FrameShape&) = default;
+};
+
+[[nodiscard]] FrameShape ShapeOf(const Image& image);
+
+// Writes `image` into `out` as premultiplied ARGB32, the layout Qt paints
+// fastest: mask-coloured pixels transparent, every other pixel opaque (so
+// premultiplying changes nothing), and returns its shape. Reuses `out`'s
+// pixels when it has the size and holds them alone.
+FrameShape ConvertFrame(const Image& image, QImage& out);
+
+// An image with mask-coloured pixels fully transparent, in premultiplied
+// ARGB32.
+[[nodiscard]] QImage ToQImage(const Image& image);
+
+// The widget's mask for a converted frame, in the widget's pixels: a pixel
+// is in it where any of its device pixels is opaque (at a device pixel ratio
+// of 1, exactly the opaque pixels). `logical` is the widget's size, and
+// `shift` where the widget's top left corner lies in the frame, in device
+// pixels (a fraction at a fractional ratio, else 0).
+[[nodiscard]] QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift = {});
+
+// A converted frame drawn halfway toward `face`, transparent pixels kept:
+// the look of a disabled button.
+[[nodiscard]] QImage DimFrame(const QImage& frame, QColor face);
+
+}  // namespace vitrel::qt

@@ -1,0 +1,95 @@
+// The control's published frames as VitrelWidget shows them: converted once
+// each, the mask as the widget's shape, and the disabled look.
+
+#include <vitrel/host/qt/vitrel_widget_p.h>
+
+namespace vitrel::qt {
+
+const VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
+  for (Converted& kept : mConverted) {
+    if (kept.source == frame) return kept;
+  }
+  // A frame that only this list still holds will not be published again:
+  // the control has let it go. Its image is taken for the new frame.
+  QImage reused;
+  for (auto it = mConverted.begin(); it != mConverted.end();) {
+    if (it->source.use_count() == 1 && it->image.cacheKey() != mFrame.cacheKey()) {
+      reused = std::move(it->image);
+      it = mConverted.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
+  Converted converted{frame, std::move(reused), {}, PixelRatio()};
+  converted.shape = ConvertFrame(*frame, converted.image);
+  converted.image.setDevicePixelRatio(converted.ratio);
+  mConverted.push_back(std::move(converted));
+  return mConverted.back();
+}
+
+Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
+  // The published mask is the widget's shape: clicks in the cut corners go
+  // to whatever lies beneath. Most frames keep the shape of the one before,
+  // so the mask is rebuilt only when the shape's key differs.
+  if (frame->width == 0 || frame->height == 0) return Status::Ok();
+  const Converted& converted = ConvertedOf(frame);
+  const QPointF shift = FrameShift();
+  if (converted.shape == mShape && converted.ratio == mShapeRatio && shift == mShapeShift && q.size() == mShapeSize) {
+    return Status::Ok();
+  }
+  mShape = converted.shape;
+  mShapeRatio = converted.ratio;
+  mShapeShift = shift;
+  mShapeSize = q.size();
+  if (mShape.IsOpaque()) {
+    q.clearMask();
+  } else {
+    // An empty region is no mask at all: an invisible frame leaves the
+    // widget unmasked, and nothing of it is painted.
+    q.setMask(LogicalMask(converted.image, q.size(), shift));
+  }
+  return Status::Ok();
+}
+
+Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
+  // A frame published again (the control reuses the frames of the states it
+  // drew last) is converted only the first time.
+  const Converted& converted = ConvertedOf(frame);
+  mFrame = converted.image;
+  // Where the mask leaves only opaque pixels to paint, the frame is copied
+  // rather than blended. With more device pixels to a pixel the mask, in
+  // pixels, also lets through the transparent device pixels beside an edge.
+  mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible() && converted.ratio == 1.0;
+  UpdatePaintMode();
+  q.update();
+  return Status::Ok();
+}
+
+void VitrelWidgetPrivate::UpdatePaintMode() {
+  // Qt need not paint what lies beneath a frame that covers the widget
+  // whole. A frame with transparent pixels leaves Qt to paint beneath them,
+  // so that grab() and render() find them transparent too.
+  const bool covers = mPaintOpaque && mShape.IsOpaque() && mFrame.size() == q.size();
+  if (q.testAttribute(Qt::WA_OpaquePaintEvent) != covers) q.setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+const QImage& VitrelWidgetPrivate::DisabledFrame() {
+  // The control has no disabled look of its own: the widget draws its frame
+  // halfway toward the face colour, which flattens the shading and greys
+  // the caption, as Qt's disabled buttons look. The rounded faces are
+  // ColorButtonUp; the XP faces have fixed colours over the container, so
+  // they fade toward the container's colour.
+  Color face = FromQColor(q.palette().color(QPalette::Button));
+  if (mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock) {
+    if (const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp()); up.IsOk()) face = up.Value();
+  } else if (const QWidget* parent = q.parentWidget(); parent != nullptr) {
+    face = FromQColor(parent->palette().color(parent->backgroundRole()));
+  }
+  if (mDisabled.source != mFrame.cacheKey() || mDisabled.face != face) {
+    mDisabled = {mFrame.cacheKey(), face, DimFrame(mFrame, ToQColor(face))};
+  }
+  return mDisabled.image;
+}
+
+}  // namespace vitrel::qt
