@@ -9,8 +9,8 @@
 namespace vitrel {
 
 VitrelButton::VitrelButton(ControlHost& host)
-    : mHost(host), mProbe(host.BufferProbe()), mPicture1(&host.ColorTranslation(), nullptr) {
-  mPicture1.SetProbe(mProbe);
+    : mHost(host), mPicture1(&host.ColorTranslation(), nullptr) {
+  mPicture1.SetProbe(host.BufferProbe());
   mPicture1.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
   FollowFont();
 }
@@ -93,18 +93,19 @@ void VitrelButton::GetRGB(std::int16_t& R, std::int16_t& G, std::int16_t& B, std
 
 // Kept frames stay good across this, as across a clear of the buffer: a
 // redraw paints every pixel, whatever the buffer held before.
-Status VitrelButton::DrawIconWCaption() { return FinishPaint(); }
+Status VitrelButton::DrawIconWCaption() { return FinishPaint().GetStatus(); }
 
-Status VitrelButton::FinishPaint() {
+Result<Frame> VitrelButton::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   const PictureRef drawn = mHost.BufferPicture(mPicture);
   VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
-  VITREL_TRY_ASSIGN(const Frame frame, mPicture1.GetFrame());
+  VITREL_TRY_ASSIGN(Frame frame, mPicture1.GetFrame());
   VITREL_TRY(mHost.SetMaskPicture(frame));
-  return mHost.SetPicture(frame);
+  VITREL_TRY(mHost.SetPicture(frame));
+  return frame;
 }
 
 // Redraw.
@@ -146,34 +147,25 @@ Status VitrelButton::RefreshButton(eState state) {
 
   const std::size_t limit = mHost.ReusedFrameLimit();
   mFrames.Trim(limit);
-  const bool reuse = limit > 0 && MayReuse();
+  const bool reuse = limit > 0;
   if (reuse) {
     if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, drawn)) return PublishKept(*kept);
   }
 
-  // Every style paints each pixel of a face of the buffer's size: the XP
-  // styles clear first, the rounded ones set what lies outside their shape
-  // to the background. Then the frame shown before need not be copied.
-  mPicture1.SetRepaintingAll(RoundToInt(view.scaleWidth) == mPicture1.Width() &&
-                             RoundToInt(view.scaleHeight) == mPicture1.Height());
   PaintOutcome outcome;
   const Status painted = renderer(mPicture1, view, state, outcome);
-  mPicture1.SetRepaintingAll(false);
   if (outcome.cornerRadius) mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();
-  VITREL_TRY(FinishPaint());
+  VITREL_TRY_ASSIGN(Frame frame, FinishPaint());
   // A frame is kept only when it shows exactly the look it was drawn for:
-  // nothing failed on the way, and no probe could have refused a step.
-  if (reuse && !outcome.failureIgnored && MayReuse()) {
-    mFrames.Keep({state, 0, mPicture1.GetFrame().Value(), outcome.cornerRadius, mPicture1.CurrentX(),
-                  mPicture1.CurrentY()},
+  // nothing failed on the way.
+  if (reuse && !outcome.failureIgnored) {
+    mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, mPicture1.CurrentX(), mPicture1.CurrentY()},
                  limit);
   }
   return Status::Ok();
 }
-
-bool VitrelButton::MayReuse() { return mProbe == nullptr || !mProbe->IsArmed(); }
 
 FrameLook VitrelButton::LookOf(const FaceView& view) const {
   FrameLook look;
@@ -199,8 +191,7 @@ FrameLook VitrelButton::LookOf(const FaceView& view) const {
 Status VitrelButton::PublishKept(const KeptFrame& kept) {
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
   mPicture1.Show(kept.frame);
-  // The buffer's text position as the caption left it; with no probe
-  // armed these cannot fail.
+  // The buffer's text position as the caption left it.
   VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
   VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));
   // The caption step asks for the size before it publishes.

@@ -134,20 +134,17 @@ class VitrelButton final : private interaction::Target {
 
   Status SetColor(Color& field, Color value);
   Status ClearBuffer();
-  // The caption, the picture and publishing, after a face was painted.
-  Status FinishPaint();
+  // The caption, the picture and publishing, after a face was painted;
+  // gives the published frame.
+  Result<Frame> FinishPaint();
   // Publishes a kept frame in place of painting it again, with the same
   // calls to the host as a paint makes.
   Status PublishKept(const KeptFrame& kept);
-  // Reuse is off while a probe watches the buffer: then every operation
-  // of every redraw reaches it.
-  [[nodiscard]] bool MayReuse();
   [[nodiscard]] FrameLook LookOf(const FaceView& view) const;
   // Takes the font the host prints with now.
   void FollowFont();
 
   ControlHost& mHost;
-  SurfaceProbe* mProbe;
   Surface mPicture1;  // the off-screen buffer
   std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
   FrameCache mFrames;

@@ -432,20 +432,24 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     for (std::int32_t d = 0; d < 25; ++d) glow[static_cast<std::size_t>(d)] = BlendPlain(bright, plainBase, 4 * d);
   }
 
-  // Without a probe every pixel is set here, so the frame shown before
-  // need not be copied back; with one, a refused row leaves the rows
-  // before it and the rest as they were.
-  const bool repaintsAll = !surface.IsWatched();
-  std::array<Color, kPaletteSize> palette;  // IceBlock's colours of one row
+  // A row is one SetPixelV operation. The rows are admitted first: when all
+  // are, every pixel is set here and the frame shown before need not be
+  // copied back; a refused row leaves the rows before it painted and the
+  // rest as they were.
   const std::int32_t width = surface.Width(), height = surface.Height();
+  std::int32_t admitted = 0;
+  Status refused;
+  while (admitted < height && (refused = surface.Admit(SurfaceOp::kSetPixelV)).IsOk()) ++admitted;
+  const bool repaintsAll = admitted == height;
+  std::array<Color, kPaletteSize> palette;  // IceBlock's colours of one row
   const std::int32_t halfH = H / 2;
   const auto fill = [&](Color* row, std::int32_t from, std::int32_t end, Color color) {
     from = std::max(from, 0);
     end = std::min(end, width);
     if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
   };
-  for (std::int32_t j = 0; j < height; ++j) {
-    VITREL_TRY_ASSIGN(Color* const row, surface.PixelRowV(j, repaintsAll));
+  for (std::int32_t j = 0; j < admitted; ++j) {
+    VITREL_TRY_ASSIGN(Color* const row, surface.AdmittedRow(j, repaintsAll));
     if (j > H) {  // a buffer taller than the face
       fill(row, 0, width, cleared);
       continue;
@@ -549,7 +553,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
     }
     fill(row, W + 1, width, cleared);  // a buffer wider than the face
   }
-  return Status::Ok();
+  return refused;
 }
 
 Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome,
