@@ -127,6 +127,7 @@ Status VitrelButton::RefreshButton(eState state) {
   if (renderer == nullptr) return Status::Ok();
 
   FaceView view;
+  view.style = mStyle;
   VITREL_TRY_ASSIGN(view.scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(view.scaleHeight, mHost.ScaleHeight());
   view.caption = mCaption;
@@ -138,6 +139,12 @@ Status VitrelButton::RefreshButton(eState state) {
   view.colorButtonDown = mColorButtonDown;
   view.colorBright = mColorBright;
   view.translator = &mHost.ColorTranslation();
+  view.colorGeneration = view.translator->Generation();
+  view.bufferWidth = mPicture1.Width();
+  view.bufferHeight = mPicture1.Height();
+  view.bufferBackColor = mPicture1.BackColor();
+  view.font = mFont.get();
+  view.captionInset = mCornerRadius;
   view.cache = &mFaceCache;
   if (mStyle == eStyle::XP_ToolBarButton) {
     // The toolbar blends into its container; a container whose colour
@@ -149,7 +156,7 @@ Status VitrelButton::RefreshButton(eState state) {
   mFrames.Trim(limit);
   const bool reuse = limit > 0;
   if (reuse) {
-    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, drawn)) return PublishKept(*kept);
+    if (const KeptFrame* kept = mFrames.Find(view, state, mFont, drawn)) return PublishKept(*kept);
   }
 
   PaintOutcome outcome;
@@ -165,27 +172,6 @@ Status VitrelButton::RefreshButton(eState state) {
                  limit);
   }
   return Status::Ok();
-}
-
-FrameLook VitrelButton::LookOf(const FaceView& view) const {
-  FrameLook look;
-  look.style = mStyle;
-  look.bufferWidth = mPicture1.Width();
-  look.bufferHeight = mPicture1.Height();
-  look.scaleWidth = view.scaleWidth;
-  look.scaleHeight = view.scaleHeight;
-  look.font = mFont.get();
-  look.picture = view.picture;
-  look.pictureAlignment = mPictureAlignment;
-  look.colorButtonHover = mColorButtonHover;
-  look.colorButtonUp = mColorButtonUp;
-  look.colorButtonDown = mColorButtonDown;
-  look.colorBright = mColorBright;
-  look.containerBackColor = view.containerBackColor;
-  look.bufferBackColor = mPicture1.BackColor();
-  look.cornerRadius = mCornerRadius;
-  look.colorGeneration = mHost.ColorTranslation().Generation();
-  return look;
 }
 
 Status VitrelButton::PublishKept(const KeptFrame& kept) {

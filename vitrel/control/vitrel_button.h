@@ -140,7 +140,6 @@ class VitrelButton final : private interaction::Target {
   // Publishes a kept frame in place of painting it again, with the same
   // calls to the host as a paint makes.
   Status PublishKept(const KeptFrame& kept);
-  [[nodiscard]] FrameLook LookOf(const FaceView& view) const;
   // Takes the font the host prints with now.
   void FollowFont();
 
