@@ -5,6 +5,7 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/caption.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel {
 
@@ -115,16 +116,9 @@ Status VitrelButton::RefreshButton(eState state) {
   if (IsTrue(mChecked)) state = eState::eChecked;
   mHost.OnRefresh(asked, state);
 
-  using Renderer = Status (*)(Surface&, const FaceView&, eState, PaintOutcome&);
-  Renderer renderer = nullptr;
-  switch (mStyle) {
-    case eStyle::XP_Button: renderer = DrawXPButton; break;
-    case eStyle::XP_ToolBarButton: renderer = DrawToolBarButton; break;
-    case eStyle::Crystal: renderer = DrawCrystalButton; break;
-    case eStyle::IceBlock: renderer = DrawIceBlockButton; break;
-  }
   // Any other style keeps the last published image.
-  if (renderer == nullptr) return Status::Ok();
+  const StyleRow* style = FindStyle(mStyle);
+  if (style == nullptr) return Status::Ok();
 
   FaceView view;
   view.style = mStyle;
@@ -146,7 +140,7 @@ Status VitrelButton::RefreshButton(eState state) {
   view.font = mFont.get();
   view.captionInset = mCornerRadius;
   view.cache = &mFaceCache;
-  if (mStyle == eStyle::XP_ToolBarButton) {
+  if (style->readsContainerColor) {
     // The toolbar blends into its container; a container whose colour
     // cannot be read leaves the background transparent.
     if (auto back = mHost.ParentBackColor(); back.IsOk()) view.containerBackColor = back.Value();
@@ -160,7 +154,7 @@ Status VitrelButton::RefreshButton(eState state) {
   }
 
   PaintOutcome outcome;
-  const Status painted = renderer(mPicture1, view, state, outcome);
+  const Status painted = style->paint(mPicture1, view, state, outcome);
   if (outcome.cornerRadius) mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();

@@ -12,6 +12,7 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/face_cache.h>
 #include <vitrel/render/pixel_fill.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::detail {
 
@@ -556,13 +557,12 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   return refused;
 }
 
-Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome,
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style,
                          RoundedLook look) {
   const auto face = PickRoundedFace(surface, view, state);
   if (!face) return Status::Ok();
   const auto [W, H, base] = *face;
-  const std::int32_t parts = look == RoundedLook::kCrystal ? 2 : 4;
-  const std::int32_t R = RoundToInt(Clamp(static_cast<float>(H / parts), 0.0f, static_cast<float>(W / parts)));
+  const std::int32_t R = *CornerRadiusOf(*FindStyle(style), W, H);
   outcome.cornerRadius = R;  // kept even if the paint fails
   std::optional<FaceCache> local;
   VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look, CacheOf(view, local).rounded));

@@ -20,6 +20,7 @@
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -428,19 +429,12 @@ QSize VitrelWidget::HintFor(bool minimum) const {
   const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
                       mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
 
-  // Above and below: the frame and some air, more for the rounded faces,
-  // whose shading needs the height.
-  const bool rounded = mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock;
-  const int pad = minimum ? 3 : (rounded ? 8 : 6);
+  // Above and below: the frame and the style's air.
+  const int pad = HintPad(mButton->Style(), minimum);
   const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
   // The rounded styles take their corner radius from the height; the
   // picture beside the caption is inset by it (by 8 while it is 0).
-  int radius = 0;
-  switch (mButton->Style()) {
-    case eStyle::Crystal: radius = height / 2; break;
-    case eStyle::IceBlock: radius = height / 4; break;
-    default: radius = mButton->CornerRadius(); break;
-  }
+  const int radius = HintedCornerRadius(mButton->Style(), height).value_or(mButton->CornerRadius());
   const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
   int width = std::max(textW, picW) + 2 * side;
   if (beside && picW > 0) {
@@ -484,7 +478,7 @@ const QImage& VitrelWidget::DisabledFrame() {
   // ColorButtonUp; the XP faces have fixed colours over the container, so
   // they fade toward the container's colour.
   Color face = FromQColor(palette().color(QPalette::Button));
-  if (mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock) {
+  if (DisabledFaceOf(mButton->Style()) == DisabledFace::kColorButtonUp) {
     if (const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp()); up.IsOk()) face = up.Value();
   } else if (const QWidget* parent = parentWidget(); parent != nullptr) {
     face = FromQColor(parent->palette().color(parent->backgroundRole()));
