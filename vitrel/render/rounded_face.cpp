@@ -12,20 +12,12 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/face_cache.h>
 #include <vitrel/render/pixel_fill.h>
+#include <vitrel/render/row_kernels.h>
 #include <vitrel/render/styles.h>
 
 namespace vitrel::detail {
 
 namespace {
-
-// BlendColors for two plain colours and a percentage already limited to
-// 0 ... 100: the same integer steps, without translation.
-inline Color BlendPlain(Color a, Color b, std::int32_t p) {
-  const std::int32_t r = a.Red() + ((b.Red() - a.Red()) * p) / 100;
-  const std::int32_t g = a.Green() + ((b.Green() - a.Green()) * p) / 100;
-  const std::int32_t bl = a.Blue() + ((b.Blue() - a.Blue()) * p) / 100;
-  return Color(static_cast<std::uint32_t>(r + 256 * g + 65536 * bl));
-}
 
 // The square root of a non-negative integer taken to the nearest integer:
 // k where k * k - k < n <= k * k + k. A root is never exactly halfway
@@ -38,160 +30,6 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
   while ((k + 1) * (k + 1) <= n) ++k;
   return n > k * k + k ? k + 1 : k;
 }
-
-// to[k] = from[-k] for k = 0 ... count - 1: a row's half, mirrored. `to`
-// may start where `from` ends (the middle column of an even row). With GCC
-// on x86-64 there is a second version for processors with 32-byte vectors,
-// which the loader picks where it runs.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define VITREL_MIRROR_VERSIONS 1
-__attribute__((target("default")))
-#endif
-void CopyReversed(Color* to, const Color* from, std::int32_t count) {
-  std::int32_t k = 0;
-#if defined(__GNUC__) && !defined(__clang__)
-  using Quad = std::uint32_t __attribute__((vector_size(16)));
-  for (; k + 4 <= count; k += 4) {
-    Quad quad;
-    std::memcpy(&quad, from - k - 3, sizeof quad);
-    quad = __builtin_shuffle(quad, Quad{3, 2, 1, 0});
-    std::memcpy(static_cast<void*>(to + k), &quad, sizeof quad);
-  }
-#endif
-  for (; k < count; ++k) to[k] = from[-k];
-}
-
-#ifdef VITREL_MIRROR_VERSIONS
-__attribute__((target("avx2"))) void CopyReversed(Color* to, const Color* from, std::int32_t count) {
-  std::int32_t k = 0;
-  using Octet = std::uint32_t __attribute__((vector_size(32)));
-  for (; k + 8 <= count; k += 8) {
-    Octet octet;
-    std::memcpy(&octet, from - k - 7, sizeof octet);
-    octet = __builtin_shuffle(octet, Octet{7, 6, 5, 4, 3, 2, 1, 0});
-    std::memcpy(static_cast<void*>(to + k), &octet, sizeof octet);
-  }
-  for (; k < count; ++k) to[k] = from[-k];
-}
-#undef VITREL_MIRROR_VERSIONS
-#endif
-
-// out[k] = BlendPlain(from[k], to, percent) and, below, out[k] =
-// BlendPlain(a, b, 4 * (step + k)), for k = 0 ... count - 1; `out` may be
-// `from`. With GCC on x86-64 second versions work on eight colours at once
-// where the processor has 32-byte vectors.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define VITREL_BLEND_VERSIONS 1
-__attribute__((target("default")))
-#endif
-void BlendAll(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent) {
-  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(from[k], to, percent);
-}
-
-#ifdef VITREL_BLEND_VERSIONS
-__attribute__((target("default")))
-#endif
-void BlendSteps(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
-  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
-}
-
-#ifdef VITREL_BLEND_VERSIONS
-namespace {
-using Lanes = std::int32_t __attribute__((vector_size(32)));
-
-// BlendPlain on eight lanes of colours and percentages.
-__attribute__((target("avx2"))) inline Lanes BlendLanes(Lanes a, Lanes b, Lanes p) {
-  const Lanes ar = a & 0xFF, ag = (a >> 8) & 0xFF, ab = (a >> 16) & 0xFF;
-  const Lanes br = b & 0xFF, bg = (b >> 8) & 0xFF, bb = (b >> 16) & 0xFF;
-  const Lanes r = ar + ((br - ar) * p) / 100;
-  const Lanes g = ag + ((bg - ag) * p) / 100;
-  const Lanes bl = ab + ((bb - ab) * p) / 100;
-  return r + 256 * g + 65536 * bl;
-}
-}  // namespace
-
-__attribute__((target("avx2"))) void BlendAll(Color* out, const Color* from, std::int32_t count, Color to,
-                                              std::int32_t percent) {
-  std::int32_t k = 0;
-  const auto t = static_cast<std::int32_t>(to.Value());
-  const Lanes b = {t, t, t, t, t, t, t, t};
-  const Lanes p = {percent, percent, percent, percent, percent, percent, percent, percent};
-  for (; k + 8 <= count; k += 8) {
-    Lanes a;
-    std::memcpy(&a, from + k, sizeof a);
-    const Lanes blended = BlendLanes(a, b, p);
-    std::memcpy(static_cast<void*>(out + k), &blended, sizeof blended);
-  }
-  for (; k < count; ++k) out[k] = BlendPlain(from[k], to, percent);
-}
-
-__attribute__((target("avx2"))) void BlendSteps(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
-  std::int32_t k = 0;
-  const auto av = static_cast<std::int32_t>(a.Value()), bv = static_cast<std::int32_t>(b.Value());
-  const Lanes as = {av, av, av, av, av, av, av, av}, bs = {bv, bv, bv, bv, bv, bv, bv, bv};
-  const Lanes offsets = {0, 4, 8, 12, 16, 20, 24, 28};
-  for (; k + 8 <= count; k += 8) {
-    const Lanes p = offsets + 4 * (step + k);
-    const Lanes blended = BlendLanes(as, bs, p);
-    std::memcpy(static_cast<void*>(out + k), &blended, sizeof blended);
-  }
-  for (; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
-}
-#undef VITREL_BLEND_VERSIONS
-#endif
-
-// Sets `count` pixels from `first` on, within columns [0, width) of `row`.
-inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {
-  from = std::max(from, 0);
-  end = std::min(end, width);
-  if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
-}
-
-// The left half of an IceBlock row: each short run by one or two 16-byte
-// stores that may run on into the next run (which overwrites them) as long
-// as they stay within the half's `halfEnd` columns; the runs where they
-// would not are filled exactly. With GCC on x86-64 a second version uses
-// 32-byte stores where the processor has them.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define VITREL_HALF_ROW_VERSIONS 1
-__attribute__((target("default")))
-#endif
-void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, const Color* palette,
-                  std::int32_t halfEnd, std::int32_t width) {
-  for (; run != end; ++run) {
-    const Color color = palette[run->slot];
-    const std::int32_t length = run->end - run->from;
-    const std::int32_t stored = length <= 4 ? 4 : 8;
-    if (length <= 8 && run->from + stored <= halfEnd) {
-      const Color quad[4] = {color, color, color, color};
-      std::memcpy(row + run->from, quad, sizeof quad);
-      if (stored == 8) std::memcpy(row + run->from + 4, quad, sizeof quad);
-    } else {
-      FillClipped(row, run->from, run->end, width, color);
-    }
-  }
-}
-
-#ifdef VITREL_HALF_ROW_VERSIONS
-__attribute__((target("avx2"))) void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end,
-                                                  const Color* palette, std::int32_t halfEnd, std::int32_t width) {
-  using Octet = std::uint32_t __attribute__((vector_size(32)));
-  for (; run != end; ++run) {
-    const Color color = palette[run->slot];
-    const std::int32_t length = run->end - run->from;
-    const std::int32_t stored = length <= 8 ? 8 : 16;
-    if (length <= 16 && run->from + stored <= halfEnd) {
-      const std::uint32_t v = color.Value();
-      const Octet octet = {v, v, v, v, v, v, v, v};
-      std::memcpy(static_cast<void*>(row + run->from), &octet, sizeof octet);
-      if (stored == 16) std::memcpy(static_cast<void*>(row + run->from + 8), &octet, sizeof octet);
-    } else {
-      FillClipped(row, run->from, run->end, width, color);
-    }
-  }
-}
-#undef VITREL_HALF_ROW_VERSIONS
-#endif
 
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
@@ -443,6 +281,7 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   while (admitted < height && (refused = surface.Admit(SurfaceOp::kSetPixelV)).IsOk()) ++admitted;
   const bool repaintsAll = admitted == height;
   std::array<Color, kPaletteSize> palette;  // IceBlock's colours of one row
+  const RowKernels& kernels = ChosenKernels();
   const std::int32_t halfH = H / 2;
   const auto fill = [&](Color* row, std::int32_t from, std::int32_t end, Color color) {
     from = std::max(from, 0);
@@ -482,12 +321,14 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       Color* const glowRow = palette.data() + kSlotGlow + glowFrom;
       Color* const glowHighlightRow = palette.data() + kSlotGlowHighlight + highlightFrom;
       if (towardsBright != 0) {
-        BlendAll(glowRow, glow.data() + glowFrom, 25 - glowFrom, bright, towardsBright);
+        kernels.blendAll(glowRow, glow.data() + glowFrom, 25 - glowFrom, bright, towardsBright);
       } else {
         std::copy(glow.begin() + glowFrom, glow.end(), glowRow);
       }
-      BlendSteps(glowHighlightRow, bright, highlightColor, highlightFrom, 25 - highlightFrom);
-      if (towardsBright != 0) BlendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, bright, towardsBright);
+      kernels.blendSteps(glowHighlightRow, bright, highlightColor, highlightFrom, 25 - highlightFrom);
+      if (towardsBright != 0) {
+        kernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, bright, towardsBright);
+      }
       // The left half is written first, each short run by one or two
       // 16-byte stores that may run on into the next run (which overwrites
       // them) as long as they stay within the half; the runs where they
@@ -495,12 +336,12 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
       // mirrored.
       const std::int32_t last = W / 2;
       const std::int32_t halfEnd = std::min(last + 1, width);
-      PaintHalfRow(row, rows.runs.data() + firstRun, rows.runs.data() + endRun, palette.data(), halfEnd, width);
+      kernels.paintHalfRow(row, rows.runs.data() + firstRun, rows.runs.data() + endRun, palette.data(), halfEnd, width);
       // column x = W - i takes column i; the two halves share at most the
       // middle column, which is its own mirror
       const std::int32_t mirrorFrom = std::max(W - last, 0), mirrorEnd = std::min(W + 1, width);
       if (mirrorFrom < mirrorEnd && W - mirrorFrom < width) {
-        CopyReversed(row + mirrorFrom, row + (W - mirrorFrom), mirrorEnd - mirrorFrom);
+        kernels.copyReversed(row + mirrorFrom, row + (W - mirrorFrom), mirrorEnd - mirrorFrom);
       } else {
         for (std::uint32_t r = firstRun; r < endRun; ++r) {  // a buffer narrower than the face's left half
           const RoundedRun& run = rows.runs[r];
