@@ -17,6 +17,7 @@
 #include <vitrel/document/form_document.h>
 #include <vitrel/host/headless/headless_host.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::app {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

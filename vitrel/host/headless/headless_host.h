@@ -10,7 +10,7 @@
 #include <vitrel/control/host.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/render/colour.h>
-#include <vitrel/render/surface.h>
+#include <vitrel/render/surface_probe.h>
 
 namespace vitrel::headless {
 
