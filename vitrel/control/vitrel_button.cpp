@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button_p.h>
 #include <vitrel/render/caption.h>
 #include <vitrel/render/styles.h>
@@ -68,13 +69,13 @@ Status VitrelButton::SetColorButtonHover(Color value) { return d->SetColor(d->mC
 
 Status VitrelButton::SetPicture(PictureRef value) {
   d->mPicture = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged("Picture"));
+  VITREL_TRY(d->mHost.PropertyChanged(property::kPicture));
   return RefreshButton(eState::eNormal);
 }
 
 Status VitrelButton::SetChecked(Bool16 value) {
   // The host hears of the change before the value is stored.
-  VITREL_TRY(d->mHost.PropertyChanged("Checked"));
+  VITREL_TRY(d->mHost.PropertyChanged(property::kChecked));
   d->mChecked = value;
   if (IsTrue(value)) return RefreshButton(eState::eChecked);
   VITREL_TRY_ASSIGN(const bool over, IsMouseOver());
@@ -84,7 +85,7 @@ Status VitrelButton::SetChecked(Bool16 value) {
 Status VitrelButton::SetStyle(eStyle value) {
   if (value == d->mStyle) return Status::Ok();
   d->mStyle = value;
-  VITREL_TRY(d->mHost.PropertyChanged("Style"));
+  VITREL_TRY(d->mHost.PropertyChanged(property::kStyle));
   // The rounded styles paint only their shape; a new style starts from the
   // background everywhere else.
   VITREL_TRY(d->mPicture1.SetBackColor(kMaskColor));
@@ -94,13 +95,13 @@ Status VitrelButton::SetStyle(eStyle value) {
 Status VitrelButton::SetPictureAlignment(eAlignment value) {
   if (value == d->mPictureAlignment) return Status::Ok();
   d->mPictureAlignment = value;
-  VITREL_TRY(d->mHost.PropertyChanged("PictureAlignment"));
+  VITREL_TRY(d->mHost.PropertyChanged(property::kPictureAlignment));
   return RefreshButton(eState::eNormal);
 }
 
 Status VitrelButton::SetCaption(std::string value) {
   d->mCaption = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged("Caption"));
+  VITREL_TRY(d->mHost.PropertyChanged(property::kCaption));
   return RefreshButton(eState::eNormal);
 }
 

@@ -122,6 +122,7 @@ class VitrelButton final {
   // The control's state and its helpers (vitrel_button_p.h), so that a
   // change of them leaves this header as it is.
   struct Impl;
+  friend struct PropertyAccess;  // the property table's loads (properties.cpp)
   std::unique_ptr<Impl> d;
 };
 
