@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the control: the frames it keeps to publish again.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library and its tools and hosts (not installed).
+//
 // One row per property of VitrelButton: its name, type, default, how it is
 // stored, its setter and its change notice, and the names scripts and the
 // command line give it. Persistence and the setters read this table; so

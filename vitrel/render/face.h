@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library: what a renderer reads and what it leaves.
+
 #include <cstdint>
 #include <memory>
 #include <optional>
