@@ -134,33 +134,29 @@ Result<Frame> VitrelButton::Impl::FinishPaint() {
 
 // Redraw.
 
-Result<FaceView> VitrelButton::Impl::ViewOf(PictureRef& drawn, bool readsContainer) {
-  FaceView view;
-  view.style = mStyle;
-  VITREL_TRY_ASSIGN(view.scaleWidth, mHost.ScaleWidth());
-  VITREL_TRY_ASSIGN(view.scaleHeight, mHost.ScaleHeight());
-  view.caption = mCaption;
-  drawn = mHost.BufferPicture(mPicture);
-  view.picture = drawn.get();
-  view.pictureAlignment = static_cast<std::int32_t>(mPictureAlignment);
-  view.colorButtonHover = mColorButtonHover;
-  view.colorButtonUp = mColorButtonUp;
-  view.colorButtonDown = mColorButtonDown;
-  view.colorBright = mColorBright;
-  view.translator = &mHost.ColorTranslation();
-  view.colorGeneration = view.translator->Generation();
-  view.bufferWidth = mPicture1.Width();
-  view.bufferHeight = mPicture1.Height();
-  view.bufferBackColor = mPicture1.BackColor();
-  view.font = mFont.get();
-  view.captionInset = mCornerRadius;
-  view.cache = &mFaceCache;
-  if (readsContainer) {
-    // The toolbar blends into its container; a container whose colour
-    // cannot be read leaves the background transparent.
-    if (auto back = mHost.ParentBackColor(); back.IsOk()) view.containerBackColor = back.Value();
-  }
-  return view;
+FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn,
+                                    std::optional<Color> containerBackColor) {
+  // Made whole in place, every field given, as a redraw makes one each time.
+  const ColorTranslator* translator = &mHost.ColorTranslation();
+  return FaceView{.style = mStyle,
+                  .scaleWidth = scaleWidth,
+                  .scaleHeight = scaleHeight,
+                  .caption = mCaption,
+                  .picture = drawn,
+                  .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
+                  .colorButtonHover = mColorButtonHover,
+                  .colorButtonUp = mColorButtonUp,
+                  .colorButtonDown = mColorButtonDown,
+                  .colorBright = mColorBright,
+                  .containerBackColor = containerBackColor,
+                  .translator = translator,
+                  .colorGeneration = translator->Generation(),
+                  .bufferWidth = mPicture1.Width(),
+                  .bufferHeight = mPicture1.Height(),
+                  .bufferBackColor = mPicture1.BackColor(),
+                  .font = mFont.get(),
+                  .captionInset = mCornerRadius,
+                  .cache = &mFaceCache};
 }
 
 Status VitrelButton::RefreshButton(eState state) {
@@ -172,8 +168,16 @@ Status VitrelButton::RefreshButton(eState state) {
   const StyleRow* style = FindStyle(d->mStyle);
   if (style == nullptr) return Status::Ok();
 
-  PictureRef drawn;  // held while the paint reads it
-  VITREL_TRY_ASSIGN(const FaceView view, d->ViewOf(drawn, style->readsContainerColor));
+  VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
+  VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
+  const PictureRef drawn = d->mHost.BufferPicture(d->mPicture);  // held while the paint reads it
+  std::optional<Color> container;
+  if (style->readsContainerColor) {
+    // The toolbar blends into its container; a container whose colour
+    // cannot be read leaves the background transparent.
+    if (auto back = d->mHost.ParentBackColor(); back.IsOk()) container = back.Value();
+  }
+  const FaceView view = d->ViewOf(scaleWidth, scaleHeight, drawn.get(), container);
 
   const std::size_t limit = d->mHost.ReusedFrameLimit();
   d->mFrames.Trim(limit);

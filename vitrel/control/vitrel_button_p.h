@@ -3,6 +3,7 @@
 // Private to the control: VitrelButton's state, behind its public header.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vitrel/control/frame_cache.h>
@@ -29,9 +30,9 @@ struct VitrelButton::Impl final : interaction::Target {
 
   Status SetColor(Color& field, Color value);
   Status ClearBuffer() { return mPicture1.Clear(); }
-  // What a redraw reads, also the key of its kept frame; `drawn` is set to
-  // the picture as the buffer draws it, which the view points to.
-  Result<FaceView> ViewOf(PictureRef& drawn, bool readsContainer);
+  // What a redraw reads, also the key of its kept frame: the control's
+  // fields and the buffer, with what the host gave for this redraw.
+  FaceView ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn, std::optional<Color> containerBackColor);
   // The caption, the picture and publishing, after a face was painted;
   // gives the published frame.
   Result<Frame> FinishPaint();

@@ -2,15 +2,8 @@
 
 #include <array>
 
-#include <vitrel/render/pixel_fill.h>
 
 namespace vitrel::detail {
-
-void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {
-  from = std::max(from, 0);
-  end = std::min(end, width);
-  if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <vitrel/render/colour.h>
+#include <vitrel/render/pixel_fill.h>
 #include <vitrel/render/rounded_rows.h>
 
 namespace vitrel::detail {
@@ -64,7 +65,11 @@ void BlendAllReference(Color* out, const Color* from, std::int32_t count, Color 
 void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::int32_t count);
 
 // Sets pixels [from, end) of a row, clipped to columns [0, width).
-void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color);
+inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {
+  from = std::max(from, 0);
+  end = std::min(end, width);
+  if (from < end) FillPixels(row + from, static_cast<std::size_t>(end - from), color);
+}
 
 // paintHalfRow for variants with stores of kStore pixels: each run of up to
 // 2 * kStore pixels by one or two stores that may run on into the next run

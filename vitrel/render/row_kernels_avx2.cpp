@@ -28,7 +28,7 @@ void CopyReversed(Color* to, const Color* from, std::int32_t count) {
 }
 
 // BlendPlain on eight lanes of colours and percentages.
-Lanes BlendLanes(Lanes a, Lanes b, Lanes p) {
+[[gnu::always_inline]] inline Lanes BlendLanes(Lanes a, Lanes b, Lanes p) {
   const Lanes ar = a & 0xFF, ag = (a >> 8) & 0xFF, ab = (a >> 16) & 0xFF;
   const Lanes br = b & 0xFF, bg = (b >> 8) & 0xFF, bb = (b >> 16) & 0xFF;
   const Lanes r = ar + ((br - ar) * p) / 100;
@@ -37,7 +37,7 @@ Lanes BlendLanes(Lanes a, Lanes b, Lanes p) {
   return r + 256 * g + 65536 * bl;
 }
 
-Lanes Splat(std::int32_t v) { return Lanes{v, v, v, v, v, v, v, v}; }
+[[gnu::always_inline]] inline Lanes Splat(std::int32_t v) { return Lanes{v, v, v, v, v, v, v, v}; }
 
 void BlendAll(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent) {
   std::int32_t k = 0;
