@@ -34,9 +34,18 @@ class RefusingProbe final : public SurfaceProbe {
 
 // One operation, as the surface draws it and as a plan takes it.
 struct Op {
-  enum class Kind : std::uint8_t { kClear, kLine, kFilledBox, kPSet } kind;
+  // kRows: for each row y1 ... y2, the line from x1 to x2 (LineRows), and
+  // with kPairs the line from x2 to W + 1 after it (LinePairs), in colours
+  // that change from row to row; x1 + x2 is W - 1.
+  enum class Kind : std::uint8_t { kClear, kLine, kFilledBox, kPSet, kRows, kPairs } kind;
   std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Color color;
+
+  [[nodiscard]] std::vector<Color> RowColours() const {
+    std::vector<Color> colours;
+    for (std::int32_t y = y1; y <= y2; ++y) colours.push_back(y % 3 == 2 ? color : Color(0x000100u * static_cast<std::uint32_t>(y + 9)));
+    return colours;
+  }
 
   Status On(Surface& s) const {
     const auto f = [](std::int32_t v) { return static_cast<float>(v); };
@@ -45,6 +54,17 @@ struct Op {
       case Kind::kLine: return s.Line(f(x1), f(y1), f(x2), f(y2), color);
       case Kind::kFilledBox: return s.FilledBox(f(x1), f(y1), f(x2), f(y2), color);
       case Kind::kPSet: return s.PSet(f(x1), f(y1), color);
+      case Kind::kRows:
+      case Kind::kPairs: {
+        const std::vector<Color> colours = RowColours();
+        for (std::int32_t y = y1; y <= y2; ++y) {
+          VITREL_TRY(s.Line(f(x1), f(y), f(x2), f(y), colours[static_cast<std::size_t>(y - y1)]));
+          if (kind == Kind::kPairs) {
+            VITREL_TRY(s.Line(f(x2), f(y), f(x1 + x2 + 2), f(y), colours[static_cast<std::size_t>(y - y1)]));
+          }
+        }
+        return Status::Ok();
+      }
     }
     return Status::Ok();
   }
@@ -54,6 +74,8 @@ struct Op {
       case Kind::kLine: return SurfaceOp::kLine;
       case Kind::kFilledBox: return SurfaceOp::kFilledBox;
       case Kind::kPSet: return SurfaceOp::kPSet;
+      case Kind::kRows:
+      case Kind::kPairs: return SurfaceOp::kLine;
     }
     return SurfaceOp::kClear;
   }
@@ -63,6 +85,8 @@ struct Op {
       case Kind::kLine: return p.Line(x1, y1, x2, y2, color);
       case Kind::kFilledBox: return p.FilledBox(x1, y1, x2, y2, color);
       case Kind::kPSet: return p.PSet(x1, y1, color);
+      case Kind::kRows: return p.LineRows(y1, y2, x1, x2, RowColours().data());
+      case Kind::kPairs: return p.LinePairs(y1, y2, x1, x2, x2, x1 + x2 + 2, RowColours().data());
     }
     return Status::Ok();
   }
@@ -93,16 +117,22 @@ std::vector<Op> RandomOps(std::mt19937& random, int W, int H) {
   if (random() % 2 == 0) ops.push_back({Op::Kind::kClear, 0, 0, 0, 0, Color()});
   const int count = 4 + static_cast<int>(random() % 12);
   for (int i = 0; i < count; ++i) {
-    const auto kind = static_cast<Op::Kind>(1 + random() % 3);
+    const auto kind = static_cast<Op::Kind>(1 + random() % 5);
     Op op{kind, pick(xs), pick(ys), pick(xs), pick(ys), pick(colours)};
     if (kind == Op::Kind::kLine && random() % 2 == 0) op.y2 = op.y1;  // most lines of a face run along a row
+    if (kind == Op::Kind::kRows || kind == Op::Kind::kPairs) {
+      // the bands and side strips of a face: every line keeps to the cuts
+      op.x1 = static_cast<std::int32_t>(random() % 3) - 1, op.x2 = W - 1 - op.x1;
+      if (op.y1 > op.y2) std::swap(op.y1, op.y2);
+    }
     ops.push_back(op);
   }
   return ops;
 }
 
 // Runs `ops` on the surface one by one and through a plan, each buffer
-// with its own probe refusing the same operation, and compares.
+// with its own probe refusing the same operation (none for occurrence 0),
+// and compares.
 void ExpectSamePixels(int W, int H, const std::vector<Op>& ops, SurfaceOp refusedOp, int occurrence,
                       PlanStorage& storage) {
   const SystemColorTable table;
@@ -111,8 +141,10 @@ void ExpectSamePixels(int W, int H, const std::vector<Op>& ops, SurfaceOp refuse
   Prepare(direct, W + 1, H + 1, directShown);
   Prepare(planned, W + 1, H + 1, plannedShown);
   RefusingProbe directProbe(refusedOp, occurrence), plannedProbe(refusedOp, occurrence);
-  direct.SetProbe(&directProbe);
-  planned.SetProbe(&plannedProbe);
+  if (occurrence > 0) {  // without one, nothing is asked
+    direct.SetProbe(&directProbe);
+    planned.SetProbe(&plannedProbe);
+  }
 
   PlannedPaint paint(planned, storage, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
   for (std::size_t i = 0; i < ops.size(); ++i) {

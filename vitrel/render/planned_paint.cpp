@@ -16,6 +16,7 @@ constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
 
 PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
     : mSurface(surface),
+      mProbe(surface.ActiveProbe()),
       mPlan(storage.colours),
       mGradients(storage.gradients),
       mBandAt(storage.bandAt),
@@ -89,46 +90,65 @@ Result<Color> PlannedPaint::Plain(Color color) const {
 }
 
 Status PlannedPaint::Clear() {
-  VITREL_TRY(mSurface.Admit(SurfaceOp::kClear));
+  VITREL_TRY(Admit(SurfaceOp::kClear));
   VITREL_TRY_ASSIGN(const Color plain, Plain(mSurface.BackColor()));
   mStale = false;  // every pixel is planned now
   return Set({0, 0, mWidth - 1, mHeight - 1}, plain);
 }
 
-Status PlannedPaint::LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2,
-                               std::int32_t b1, std::int32_t b2, const Color* colours) {
-  // The bands [first, end) of the columns [x1, x2) (empty when the line
-  // leaves the buffer), or false when Line would not take its plain path.
-  const auto bands = [&](std::int32_t x1, std::int32_t x2, int& first, int& end) {
-    if (x1 >= x2) return false;
+template <std::size_t kLines>
+Status PlannedPaint::RowLines(std::int32_t yFirst, std::int32_t yLast, const std::array<ColumnRange, kLines>& lines,
+                              const Color* colours) {
+  // The bands [first, end) of each line's columns [x1, x2) (empty when the
+  // line leaves the buffer); all lines take Line's plain path, or none is
+  // planned here.
+  std::array<std::pair<int, int>, kLines> bands{};
+  bool plain = !mStale && std::all_of(colours, colours + std::max(yLast - yFirst + 1, 0),
+                                      [](Color c) { return c.IsPlain(); });
+  for (std::size_t k = 0; plain && k < kLines; ++k) {
+    const auto [x1, x2] = lines[k];
+    plain = x1 < x2;
     const int from = std::max(x1, 0), to = std::min(x2, mWidth);
-    first = end = 0;
-    if (from >= to) return true;
-    first = BandAt(from), end = BandAt(to);
-    return first >= 0 && end >= 0;
-  };
-  int aFirst = 0, aEnd = 0, bFirst = 0, bEnd = 0;
-  const bool plain = !mStale && bands(a1, a2, aFirst, aEnd) && bands(b1, b2, bFirst, bEnd) &&
-                     std::all_of(colours, colours + std::max(yLast - yFirst + 1, 0), [](Color c) { return c.IsPlain(); });
+    if (!plain || from >= to) continue;
+    bands[k] = {BandAt(from), BandAt(to)};
+    plain = bands[k].first >= 0 && bands[k].second >= 0;
+  }
+  if (plain && mProbe == nullptr) {
+    // Nothing to admit: the rows inside the buffer, the others set nothing.
+    for (std::int32_t y = std::max(yFirst, 0); y <= std::min(yLast, mHeight - 1); ++y) {
+      Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
+      for (const auto& [first, end] : bands) std::fill(row + first, row + end, colours[y - yFirst]);
+    }
+    return Status::Ok();
+  }
   for (std::int32_t y = yFirst; y <= yLast; ++y) {
     const Color c = colours[y - yFirst];
     if (!plain || y < 0 || y >= mHeight) {
-      VITREL_TRY(Line(a1, y, a2, y, c));
-      VITREL_TRY(Line(b1, y, b2, y, c));
+      for (const auto& [x1, x2] : lines) VITREL_TRY(Line(x1, y, x2, y, c));
       continue;
     }
-    // Line's plain path for both lines of the row, the bands worked out once.
+    // Line's plain path for the row's lines, the bands worked out once.
     Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
-    VITREL_TRY(mSurface.Admit(SurfaceOp::kLine));
-    for (int k = aFirst; k < aEnd; ++k) row[k] = c;
-    VITREL_TRY(mSurface.Admit(SurfaceOp::kLine));
-    for (int k = bFirst; k < bEnd; ++k) row[k] = c;
+    for (const auto& [first, end] : bands) {
+      VITREL_TRY(Admit(SurfaceOp::kLine));
+      for (int k = first; k < end; ++k) row[k] = c;
+    }
   }
   return Status::Ok();
 }
 
+Status PlannedPaint::LineRows(std::int32_t yFirst, std::int32_t yLast, std::int32_t x1, std::int32_t x2,
+                              const Color* colours) {
+  return RowLines<1>(yFirst, yLast, {{{x1, x2}}}, colours);
+}
+
+Status PlannedPaint::LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2,
+                               std::int32_t b1, std::int32_t b2, const Color* colours) {
+  return RowLines<2>(yFirst, yLast, {{{a1, a2}, {b1, b2}}}, colours);
+}
+
 Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t x2i, std::int32_t y2i, Color color) {
-  VITREL_TRY(mSurface.Admit(SurfaceOp::kFilledBox));
+  VITREL_TRY(Admit(SurfaceOp::kFilledBox));
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
   StartPlan();
   const int x1 = LimitCoordinate(x1i), y1 = LimitCoordinate(y1i), x2 = LimitCoordinate(x2i),
@@ -137,7 +157,7 @@ Status PlannedPaint::FilledBox(std::int32_t x1i, std::int32_t y1i, std::int32_t 
 }
 
 Status PlannedPaint::PSet(std::int32_t xi, std::int32_t yi, Color color) {
-  VITREL_TRY(mSurface.Admit(SurfaceOp::kPSet));
+  VITREL_TRY(Admit(SurfaceOp::kPSet));
   VITREL_TRY_ASSIGN(const Color plain, Plain(color));
   StartPlan();
   const int x = LimitCoordinate(xi), y = LimitCoordinate(yi);

@@ -46,8 +46,8 @@ struct PlanStorage {
 // nothing. The plan holds what the surface's operations would leave, pixel
 // for pixel.
 //
-// Each operation is first admitted by the surface (Surface::Admit), as the
-// surface's own operation would be, so that a probe sees every operation;
+// Each operation is first admitted by the surface's probe (Surface::Admit),
+// as the surface's own operation would be, so that a probe sees every one;
 // a refused one plans nothing, and Finish then writes what came before it.
 class PlannedPaint {
  public:
@@ -62,7 +62,7 @@ class PlannedPaint {
   // pixels. An operation that does not keep to the bands fails.
   Status Clear();
   Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
-    VITREL_TRY(mSurface.Admit(SurfaceOp::kLine));
+    VITREL_TRY(Admit(SurfaceOp::kLine));
     // Most lines of a face run left to right along one row in a plain
     // colour: planned here, without the general path's steps.
     if (!mStale && y1 == y2 && x1 < x2 && color.IsPlain()) {
@@ -77,6 +77,8 @@ class PlannedPaint {
     }
     return AnyLine(x1, y1, x2, y2, color);
   }
+  // For each row y = yFirst ... yLast: Line(x1, y, x2, y, colours[y - yFirst]).
+  Status LineRows(std::int32_t yFirst, std::int32_t yLast, std::int32_t x1, std::int32_t x2, const Color* colours);
   // For each row y = yFirst ... yLast, in this order: Line(a1, y, a2, y, c)
   // and Line(b1, y, b2, y, c), with c = colours[y - yFirst].
   Status LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2, std::int32_t b1,
@@ -94,6 +96,18 @@ class PlannedPaint {
   Status Finish();
 
  private:
+  struct ColumnRange {
+    std::int32_t x1, x2;
+  };
+  // The lines of LineRows and LinePairs, planned row by row.
+  template <std::size_t kLines>
+  Status RowLines(std::int32_t yFirst, std::int32_t yLast, const std::array<ColumnRange, kLines>& lines,
+                  const Color* colours);
+  // The surface's admission of an operation.
+  Status Admit(SurfaceOp op) {
+    if (mProbe != nullptr) return mProbe->Check(op);
+    return Status::Ok();
+  }
   // The band starting at column x (mBands for the buffer's width), or -1.
   [[nodiscard]] int BandAt(int x) const { return mBandAt[static_cast<std::size_t>(x)]; }
   // Plans the box, clipped to the buffer, or fails when it does not keep
@@ -106,6 +120,7 @@ class PlannedPaint {
   void StartPlan();
 
   Surface& mSurface;
+  SurfaceProbe* const mProbe;  // Surface::ActiveProbe, taken once
   std::vector<Color>& mPlan;
   std::array<GradientMemo, 4>& mGradients;
   std::size_t mNextGradient = 0;

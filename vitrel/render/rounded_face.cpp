@@ -248,9 +248,11 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // are, every pixel is set here and the frame shown before need not be
   // copied back; a refused row leaves the rows before it painted and the
   // rest as they were.
-  std::int32_t admitted = 0;
+  std::int32_t admitted = surface.Height();
   Status refused;
-  while (admitted < surface.Height() && (refused = surface.Admit(SurfaceOp::kSetPixelV)).IsOk()) ++admitted;
+  if (SurfaceProbe* probe = surface.ActiveProbe(); probe != nullptr) {
+    for (admitted = 0; admitted < surface.Height() && (refused = probe->Check(SurfaceOp::kSetPixelV)).IsOk();) ++admitted;
+  }
   const bool repaintsAll = admitted == surface.Height();
   for (std::int32_t j = 0; j < admitted; ++j) {
     VITREL_TRY_ASSIGN(Color* const row, surface.AdmittedRow(j, repaintsAll));

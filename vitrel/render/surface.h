@@ -47,6 +47,10 @@ class Surface {
   [[nodiscard]] Status Admit(SurfaceOp op) {
     return mProbe == nullptr || mProbe->mQuiet ? Status::Ok() : mProbe->Check(op);
   }
+  // The probe to ask for a run of operations (see Admit), null while there
+  // is none or it has nothing to refuse. Nothing a paint does makes a quiet
+  // probe start refusing, so a painter may take it once per paint.
+  [[nodiscard]] SurfaceProbe* ActiveProbe() const { return mProbe == nullptr || mProbe->mQuiet ? nullptr : mProbe; }
 
   [[nodiscard]] int Width() const { return mImage.width; }
   [[nodiscard]] int Height() const { return mImage.height; }
