@@ -11,45 +11,15 @@ include(CMakePackageConfigHelpers)
 set(VITREL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vitrel)
 set(VITREL_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The public headers, the only ones installed, relative to vitrel/: those
-# that do not call themselves private, and the private ones they include.
-# A header that leaves this list is no longer part of the package.
-set(VITREL_PUBLIC_HEADERS
-  base/enums.h
-  base/files.h
-  base/numeric.h
-  base/status.h
-  base/text.h
-  render/caption.h
-  render/colour.h
-  render/face.h
-  render/font.h
-  render/gradient.h
-  render/image.h
-  render/image_io.h
-  render/picture.h
-  render/pixel_fill.h
-  render/planned_paint.h
-  render/round_shape.h
-  render/surface.h
-  render/utf8.h
-  interaction/handlers.h
-  control/frame_cache.h
-  control/host.h
-  control/property_bag.h
-  control/vitrel_button.h
-  document/base64.h
-  document/form_document.h
-  host/headless/headless_host.h
-  host/qt/vitrel_widget.h)
-
-foreach(header ${VITREL_PUBLIC_HEADERS})
-  if(header MATCHES "^host/qt/" AND NOT TARGET vitrel_qt)
-    continue()
-  endif()
+# The public headers (cmake/PublicHeaders.cmake), the only ones installed.
+# A header that leaves that list is no longer part of the package.
+set(vitrel_installed_headers ${VITREL_PUBLIC_HEADERS})
+if(TARGET vitrel_qt)
+  list(APPEND vitrel_installed_headers ${VITREL_PUBLIC_QT_HEADERS})
+endif()
+foreach(header ${vitrel_installed_headers})
   get_filename_component(dir "${header}" DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/vitrel/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vitrel/${dir}
-          COMPONENT Development)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} COMPONENT Development)
 endforeach()
 
 # The exported targets. Their headers are C++17 (the sources are compiled as

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

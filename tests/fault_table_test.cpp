@@ -1,7 +1,9 @@
 // Every service call, drawing operation and property-bag call fails in turn:
 // for every handler, setter and redraw, and for every k, the k-th call of
 // each kind fails. Nothing crashes, the failure reaches the caller, and the
-// next operation works.
+// next operation works. The table runs on a control that keeps no frames,
+// so that every redraw paints and each of its operations fails in turn,
+// and again on one that keeps them, where a redraw may publish a kept frame.
 
 #include <gtest/gtest.h>
 
@@ -49,7 +51,7 @@ class FaultyBag final : public PropertyBag {
 // A control set up to use every part of its drawing: a caption, a picture,
 // the given style, the focus, and the pointer over it.
 struct World {
-  explicit World(eStyle style) : host(test::Options(40, 20)), bag(stored) {
+  World(eStyle style, std::size_t reusedFrames) : host(Options(reusedFrames)), bag(stored) {
     auto picture = Picture::Decode(test::SolidPng(6, 4, 200, 30, 30, 180), "icon");
     EXPECT_TRUE(picture.IsOk());
     stored.Set("Caption", std::string("Go"));
@@ -60,6 +62,12 @@ struct World {
     EXPECT_TRUE(host.Open(stored).IsOk());
     EXPECT_TRUE(host.Tick().IsOk());
     this->picture = picture.Value();
+  }
+
+  static headless::HeadlessOptions Options(std::size_t reusedFrames) {
+    headless::HeadlessOptions options = test::Options(40, 20);
+    options.reusedFrames = reusedFrames;
+    return options;
   }
 
   HeadlessHost host;
@@ -192,34 +200,37 @@ bool Absorbed(eStyle style, const Fault& fault) {
 
 TEST(FaultTableTest, EveryCallFailsInTurnAndTheControlCarriesOn) {
   std::set<std::string> failedKinds;
-  for (const Operation& op : AllOperations()) {
-    const eStyle style = op.style;
-    for (const Fault& fault : AllFaults()) {
-      for (int k = 1;; ++k) {
-        SCOPED_TRACE(op.name + ", " + Describe(fault) + ", occurrence " + std::to_string(k));
-        World world(style);
-        ASSERT_TRUE(op.prepare(world).IsOk());
-        Arm(world, fault, k);
-        const Status status = op.run(world);
-        if (!Fired(world)) {
-          // Fewer than k such calls: the operation ran whole.
-          EXPECT_TRUE(status.IsOk()) << status.Message();
-          break;
+  for (const std::size_t reused : {std::size_t{0}, ControlHost::kDefaultReusedFrames}) {
+    for (const Operation& op : AllOperations()) {
+      const eStyle style = op.style;
+      for (const Fault& fault : AllFaults()) {
+        for (int k = 1;; ++k) {
+          SCOPED_TRACE(op.name + ", " + Describe(fault) + ", occurrence " + std::to_string(k) + ", " +
+                       std::to_string(reused) + " frames kept");
+          World world(style, reused);
+          ASSERT_TRUE(op.prepare(world).IsOk());
+          Arm(world, fault, k);
+          const Status status = op.run(world);
+          if (!Fired(world)) {
+            // Fewer than k such calls: the operation ran whole.
+            EXPECT_TRUE(status.IsOk()) << status.Message();
+            break;
+          }
+          failedKinds.insert(Describe(fault));
+          if (!Absorbed(style, fault)) {
+            EXPECT_FALSE(status.IsOk());
+            EXPECT_FALSE(status.Message().empty());
+          }
+          // The next operation works: the same again, then a redraw that
+          // publishes.
+          world.host.ClearFaults();
+          const Status again = op.run(world);
+          EXPECT_TRUE(again.IsOk()) << again.Message();
+          const int frames = world.host.FrameCount();
+          EXPECT_TRUE(world.host.Button().RefreshButton(eState::eNormal).IsOk());
+          EXPECT_EQ(world.host.FrameCount(), frames + 1);
+          if (::testing::Test::HasFailure()) return;
         }
-        failedKinds.insert(Describe(fault));
-        if (!Absorbed(style, fault)) {
-          EXPECT_FALSE(status.IsOk());
-          EXPECT_FALSE(status.Message().empty());
-        }
-        // The next operation works: the same again, then a redraw that
-        // publishes.
-        world.host.ClearFaults();
-        const Status again = op.run(world);
-        EXPECT_TRUE(again.IsOk()) << again.Message();
-        const int frames = world.host.FrameCount();
-        EXPECT_TRUE(world.host.Button().RefreshButton(eState::eNormal).IsOk());
-        EXPECT_EQ(world.host.FrameCount(), frames + 1);
-        if (::testing::Test::HasFailure()) return;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {
@@ -107,7 +108,6 @@ TEST_F(SharedBufferTest, EveryChangeLeavesHandedOutFramesAlone) {
   const Image before = *frame;
   ASSERT_TRUE(surface.Line(0, 0, 3, 0, kBlue).IsOk());
   ASSERT_TRUE(surface.SetPixelV(0, 2, kBlue).IsOk());
-  ASSERT_TRUE(surface.SetPixelRunsV(1, 0, 0, 3, 3, kBlue).IsOk());
   EXPECT_EQ(*frame, before);
   surface.Show(frame);
   EXPECT_EQ(surface.Pixels(), before);
@@ -278,31 +278,41 @@ TEST_F(ReuseTest, AFrameDrawnPastAnIgnoredFailureIsNotKept) {
   EXPECT_EQ(Draw(eState::eNormal), drawable);
 }
 
-TEST_F(ReuseTest, NothingIsReusedWhileAFaultWaits) {
+TEST_F(ReuseTest, AKeptFrameIsPublishedThroughTheSameHostCallsAsAPaint) {
   const Frame hover = Draw(eState::eHover);
-  (void)Draw(eState::eNormal);
-  // Far off: the probe is armed and sees every operation of the redraws.
-  host.FailSurfaceOp(SurfaceOp::kPSet, 1000);
-  EXPECT_NE(Draw(eState::eHover), hover);
-  host.ClearFaults();
-  // The line of the glow fails: the redraw paints although its frame is kept.
   const Frame normal = Draw(eState::eNormal);
-  host.FailSurfaceOp(SurfaceOp::kLine);
-  EXPECT_FALSE(host.Button().RefreshButton(eState::eNormal).IsOk());
-  EXPECT_EQ(host.VisibleFrame(), normal);
-  // A host call that fails the second time it is asked: the caption step's
-  // size, as without reuse.
-  host.ClearFaults();
-  host.FailCall(HostCall::kScaleWidth, 2);
-  const int frames = host.FrameCount();
-  EXPECT_FALSE(host.Button().RefreshButton(eState::eHover).IsOk());
-  EXPECT_EQ(host.FrameCount(), frames);
-  host.ClearFaults();
-  // Frames drawn while the probe watched are not kept.
+  // A fault waiting for a drawing operation changes nothing: a kept frame
+  // makes none.
   host.FailSurfaceOp(SurfaceOp::kPSet, 1000);
-  const Frame watched = Draw(eState::eFocus);
+  EXPECT_EQ(Draw(eState::eHover), hover);
   host.ClearFaults();
-  EXPECT_NE(Draw(eState::eFocus), watched);
+  // The caption step's size, asked for the second time in a redraw, fails
+  // the publishing of a kept frame as it fails a paint's.
+  for (const eState state : {eState::eNormal, eState::eFocus}) {
+    SCOPED_TRACE(*NameOf(state));
+    host.FailCall(HostCall::kScaleWidth, 2);
+    const int frames = host.FrameCount();
+    EXPECT_FALSE(host.Button().RefreshButton(state).IsOk());
+    EXPECT_EQ(host.FrameCount(), frames);
+    host.ClearFaults();
+  }
+  host.FailCall(HostCall::kSetPicture);
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eNormal).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), hover);
+  host.ClearFaults();
+  EXPECT_EQ(Draw(eState::eNormal), normal);
+}
+
+TEST_F(ReuseTest, AFrameWhosePaintFailedIsNotKept) {
+  const Frame normal = Draw(eState::eNormal);
+  // A line of the focus face fails: nothing is published or kept,
+  // and the next focus redraw paints.
+  host.FailSurfaceOp(SurfaceOp::kLine);
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eFocus).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  const Frame focus = Draw(eState::eFocus);
+  EXPECT_NE(focus, normal);
+  EXPECT_EQ(Draw(eState::eFocus), focus);
 }
 
 // Every input that decides a pixel, changed after frames were kept: each

@@ -1,15 +1,19 @@
 // Each style in each state, drawn through the whole control on the headless
 // host, compared exactly with a stored image.
 //
-// After an intended change of look, regenerate the images with
+// After an intended change of look, draw the images anew with
 //   VITREL_UPDATE_GOLDEN=1 build/tests/golden_test
-// and review them. On a mismatch the test writes NAME.actual.png and
-// NAME.diff.png (differing pixels red) beside NAME.png.
+// which writes them into the build tree (build/tests/golden/updated/) and
+// prints each path; review them, then copy them over tests/golden/ by hand.
+// On a mismatch the test writes NAME.actual.png and NAME.diff.png
+// (differing pixels red) into build/tests/golden/failed/. The sources
+// change only by that copy.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include <vitrel/render/image_io.h>
 #include "tests/support.h"
@@ -58,24 +62,36 @@ Image Difference(const Image& expected, const Image& actual) {
 
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
+// Where a run writes: a folder of the build tree, made on first use.
+std::string OutputPath(const char* folder, const std::string& file) {
+  const std::filesystem::path dir = std::filesystem::path(VITREL_GOLDEN_OUTPUT) / folder;
+  std::filesystem::create_directories(dir);
+  return (dir / file).string();
+}
+
 TEST_P(GoldenTest, MatchesStoredImage) {
-  const std::string base = std::string(VITREL_SOURCE_DIR) + "/tests/golden/" + Name(GetParam());
+  const std::string name = Name(GetParam());
+  const std::string stored = std::string(VITREL_SOURCE_DIR) + "/tests/golden/" + name + ".png";
   const Image actual = Draw(GetParam());
   ASSERT_EQ(actual.width, 64);
   if (std::getenv("VITREL_UPDATE_GOLDEN") != nullptr) {
-    ASSERT_TRUE(WritePng(actual, base + ".png").IsOk());
+    const std::string updated = OutputPath("updated", name + ".png");
+    ASSERT_TRUE(WritePng(actual, updated).IsOk());
+    std::cout << "golden image written to " << updated << "\n";
     return;
   }
-  auto expected = ReadPng(base + ".png");
+  auto expected = ReadPng(stored);
   ASSERT_TRUE(expected.IsOk()) << expected.GetStatus().Message();
+  const std::string actualPath = OutputPath("failed", name + ".actual.png");
+  const std::string diffPath = OutputPath("failed", name + ".diff.png");
   if (expected.Value() == actual) {
-    std::filesystem::remove(base + ".actual.png");
-    std::filesystem::remove(base + ".diff.png");
+    std::filesystem::remove(actualPath);
+    std::filesystem::remove(diffPath);
     return;
   }
-  (void)WritePng(actual, base + ".actual.png");
-  (void)WritePng(Difference(expected.Value(), actual), base + ".diff.png", MaskOutput::kKeep);
-  ADD_FAILURE() << "image differs from " << base << ".png; see .actual.png and .diff.png beside it";
+  (void)WritePng(actual, actualPath);
+  (void)WritePng(Difference(expected.Value(), actual), diffPath, MaskOutput::kKeep);
+  ADD_FAILURE() << "image differs from " << stored << "; see " << actualPath << " and " << diffPath;
 }
 
 std::vector<GoldenCase> AllCases() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

@@ -9,6 +9,7 @@
 
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/render/font.h>
+#include <vitrel/render/surface.h>
 #include "tests/support.h"
 
 namespace vitrel {

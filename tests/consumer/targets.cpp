@@ -1,57 +1,35 @@
 // One small program per exported target, each linking that target alone and
 // using what it declares, so that every target carries its own include
 // path, language level and link dependencies. CONSUMER_TARGET names it.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #if CONSUMER_TARGET_base
 #include <vitrel/base/enums.h>
-#include <vitrel/base/numeric.h>
-static bool Check() { return vitrel::NameOf(vitrel::eState::eHover) == "eHover" && vitrel::RoundToInt(2.5) == 2; }
-#elif CONSUMER_TARGET_render
-#include <vitrel/render/image_io.h>
-#include <vitrel/render/picture.h>
-// PNG through libpng both ways: the render library's private dependency.
+#include <vitrel/base/status.h>
 static bool Check() {
-  auto png = vitrel::EncodePngRgba(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
-  if (!png.IsOk()) return false;
-  auto picture = vitrel::Picture::Decode(png.Value(), "two pixels");
+  const vitrel::Status status = vitrel::InvalidArgument("refused");
+  return vitrel::NameOf(vitrel::eState::eHover) == "eHover" && !status.IsOk() && status.Message() == "refused";
+}
+#elif CONSUMER_TARGET_render
+#include <vitrel/render/picture.h>
+// A 2 x 1 PNG through libpng: the render library's private dependency.
+static bool Check() {
+  const std::vector<std::uint8_t> png = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
+      0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0xff, 0x01, 0x0f, 0xf9, 0x03,
+      0xfd, 0x85, 0x11, 0x99, 0x76, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  auto picture = vitrel::Picture::Decode(png, "two pixels");
   return picture.IsOk() && picture.Value()->PixelWidth() == 2 && picture.Value()->PixelAt(1, 0)[2] == 255;
 }
 #elif CONSUMER_TARGET_interaction
-#include <vitrel/interaction/handlers.h>
-// A button of its own: the handlers decide, it records.
-class Recorder final : public vitrel::interaction::Target {
- public:
-  vitrel::Result<bool> UserMode() override { return true; }
-  vitrel::Result<bool> TimerEnabled() override { return timer; }
-  vitrel::Status SetTimerEnabled(bool enabled) override {
-    timer = enabled;
-    return vitrel::Status::Ok();
-  }
-  vitrel::Result<bool> IsPointerOver() override { return true; }
-  vitrel::Status Redraw(vitrel::eState state) override {
-    drawn.push_back(state);
-    return vitrel::Status::Ok();
-  }
-  vitrel::Status Raise(vitrel::ButtonEvent event) override {
-    raised.push_back(event);
-    return vitrel::Status::Ok();
-  }
-  bool FocusFlag() const override { return focus; }
-  void SetFocusFlag(bool hasFocus) override { focus = hasFocus; }
-  bool IsChecked() const override { return false; }
-  bool timer = false, focus = false;
-  std::vector<vitrel::eState> drawn;
-  std::vector<vitrel::ButtonEvent> raised;
-};
-static bool Check() {
-  Recorder button;
-  if (!vitrel::interaction::MouseMove(button, 0, 0, 5, 5).IsOk()) return false;
-  return button.drawn == std::vector<vitrel::eState>{vitrel::eState::eHover} && button.timer &&
-         button.raised == std::vector<vitrel::ButtonEvent>{vitrel::ButtonEvent::MouseEnter};
-}
+// The handlers are private to the control; the target still carries its
+// include path, language level and what it links.
+#include <vitrel/base/enums.h>
+static bool Check() { return vitrel::NameOf(vitrel::ButtonEvent::MouseEnter) == "MouseEnter"; }
 #elif CONSUMER_TARGET_vitrel
 #include <vitrel/control/property_bag.h>
 #include <vitrel/control/vitrel_button.h>

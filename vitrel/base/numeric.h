@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library: rounding and conversions of numbers.
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

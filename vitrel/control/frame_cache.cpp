@@ -5,14 +5,13 @@
 
 namespace vitrel {
 
-bool operator==(const FrameLook&, const FrameLook&) = default;
-
-const KeptFrame* FrameCache::Find(const FrameLook& look, std::string_view caption, eState state,
-                                  const std::shared_ptr<Font>& font, const PictureRef& picture) {
-  if (!mHasLook || !(mLook == look) || mCaption != caption) {
+const KeptFrame* FrameCache::Find(const FaceView& look, eState state, const std::shared_ptr<Font>& font,
+                                  const PictureRef& picture) {
+  if (!mHasLook || !(mLook == look)) {
     mFrames.clear();
+    mCaption = look.caption;
     mLook = look;
-    mCaption = caption;
+    mLook.caption = mCaption;
     mFont = font;
     mPicture = picture;
     mHasLook = true;

@@ -12,7 +12,7 @@
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
-#include <vitrel/render/surface.h>
+#include <vitrel/render/surface_probe.h>
 
 namespace vitrel {
 

@@ -3,24 +3,48 @@
 #include <utility>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/control/properties.h>
+#include <vitrel/control/vitrel_button_p.h>
 #include <vitrel/render/caption.h>
-#include <vitrel/render/face.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel {
 
-VitrelButton::VitrelButton(ControlHost& host)
-    : mHost(host), mProbe(host.BufferProbe()), mPicture1(&host.ColorTranslation(), nullptr) {
-  mPicture1.SetProbe(mProbe);
+VitrelButton::Impl::Impl(VitrelButton& button, ControlHost& host)
+    : q(button), mHost(host), mPicture1(&host.ColorTranslation(), nullptr) {
+  mPicture1.SetProbe(host.BufferProbe());
   mPicture1.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
   FollowFont();
 }
 
-void VitrelButton::FollowFont() {
+VitrelButton::VitrelButton(ControlHost& host) : d(std::make_unique<Impl>(*this, host)) {}
+VitrelButton::~VitrelButton() = default;
+
+void VitrelButton::Impl::FollowFont() {
   std::shared_ptr<Font> font = mHost.BufferFont();
   if (font == mFont) return;
   mFont = std::move(font);
   mPicture1.SetFont(mFont);
 }
+
+void VitrelButton::ReloadBufferFont() { d->FollowFont(); }
+
+// Getters.
+
+Bool16 VitrelButton::DisplayHand() const { return d->mDisplayHand; }
+Color VitrelButton::ColorBright() const { return d->mColorBright; }
+Color VitrelButton::ColorButtonDown() const { return d->mColorButtonDown; }
+Color VitrelButton::ColorButtonUp() const { return d->mColorButtonUp; }
+Color VitrelButton::ColorButtonHover() const { return d->mColorButtonHover; }
+PictureRef VitrelButton::Picture() const { return d->mPicture; }
+Bool16 VitrelButton::Checked() const { return d->mChecked; }
+eStyle VitrelButton::Style() const { return d->mStyle; }
+eAlignment VitrelButton::PictureAlignment() const { return d->mPictureAlignment; }
+std::string VitrelButton::Caption() const { return d->mCaption; }
+std::int16_t VitrelButton::MousePointer() const { return d->mMousePointer; }
+const Surface& VitrelButton::Buffer() const { return d->mPicture1; }
+bool VitrelButton::HasFocus() const { return IsTrue(d->mHasFocus); }
+std::int32_t VitrelButton::CornerRadius() const { return d->mCornerRadius; }
 
 // Setters. Each stores, notifies the host where the property is one it
 // stores, then redraws. Only Style and PictureAlignment skip an unchanged
@@ -29,178 +53,159 @@ void VitrelButton::FollowFont() {
 
 Status VitrelButton::SetDisplayHand(Bool16 value) {
   // Takes effect on the pointer only when properties are next read.
-  mDisplayHand = value;
+  d->mDisplayHand = value;
   return Status::Ok();
 }
 
-Status VitrelButton::SetColor(Color& field, Color value) {
+Status VitrelButton::Impl::SetColor(Color& field, Color value) {
   field = value;
-  return UserControl_Resize();
+  return q.UserControl_Resize();
 }
 
-Status VitrelButton::SetColorBright(Color value) { return SetColor(mColorBright, value); }
-Status VitrelButton::SetColorButtonDown(Color value) { return SetColor(mColorButtonDown, value); }
-Status VitrelButton::SetColorButtonUp(Color value) { return SetColor(mColorButtonUp, value); }
-Status VitrelButton::SetColorButtonHover(Color value) { return SetColor(mColorButtonHover, value); }
+Status VitrelButton::SetColorBright(Color value) { return d->SetColor(d->mColorBright, value); }
+Status VitrelButton::SetColorButtonDown(Color value) { return d->SetColor(d->mColorButtonDown, value); }
+Status VitrelButton::SetColorButtonUp(Color value) { return d->SetColor(d->mColorButtonUp, value); }
+Status VitrelButton::SetColorButtonHover(Color value) { return d->SetColor(d->mColorButtonHover, value); }
 
 Status VitrelButton::SetPicture(PictureRef value) {
-  mPicture = std::move(value);
-  VITREL_TRY(mHost.PropertyChanged("Picture"));
+  d->mPicture = std::move(value);
+  VITREL_TRY(d->mHost.PropertyChanged(property::kPicture));
   return RefreshButton(eState::eNormal);
 }
 
 Status VitrelButton::SetChecked(Bool16 value) {
   // The host hears of the change before the value is stored.
-  VITREL_TRY(mHost.PropertyChanged("Checked"));
-  mChecked = value;
+  VITREL_TRY(d->mHost.PropertyChanged(property::kChecked));
+  d->mChecked = value;
   if (IsTrue(value)) return RefreshButton(eState::eChecked);
   VITREL_TRY_ASSIGN(const bool over, IsMouseOver());
   return RefreshButton(over ? eState::eHover : eState::eNormal);
 }
 
 Status VitrelButton::SetStyle(eStyle value) {
-  if (value == mStyle) return Status::Ok();
-  mStyle = value;
-  VITREL_TRY(mHost.PropertyChanged("Style"));
+  if (value == d->mStyle) return Status::Ok();
+  d->mStyle = value;
+  VITREL_TRY(d->mHost.PropertyChanged(property::kStyle));
   // The rounded styles paint only their shape; a new style starts from the
   // background everywhere else.
-  VITREL_TRY(mPicture1.SetBackColor(kMaskColor));
+  VITREL_TRY(d->mPicture1.SetBackColor(kMaskColor));
   return RefreshButton(eState::eNormal);
 }
 
 Status VitrelButton::SetPictureAlignment(eAlignment value) {
-  if (value == mPictureAlignment) return Status::Ok();
-  mPictureAlignment = value;
-  VITREL_TRY(mHost.PropertyChanged("PictureAlignment"));
+  if (value == d->mPictureAlignment) return Status::Ok();
+  d->mPictureAlignment = value;
+  VITREL_TRY(d->mHost.PropertyChanged(property::kPictureAlignment));
   return RefreshButton(eState::eNormal);
 }
 
 Status VitrelButton::SetCaption(std::string value) {
-  mCaption = std::move(value);
-  VITREL_TRY(mHost.PropertyChanged("Caption"));
+  d->mCaption = std::move(value);
+  VITREL_TRY(d->mHost.PropertyChanged(property::kCaption));
   return RefreshButton(eState::eNormal);
 }
 
 // Methods.
 
 std::int32_t VitrelButton::BlendColors(std::int32_t Color1, std::int32_t Color2, std::int32_t Percentage) const {
-  return ::vitrel::BlendColors(&mHost.ColorTranslation(), Color1, Color2, Percentage);
+  return ::vitrel::BlendColors(&d->mHost.ColorTranslation(), Color1, Color2, Percentage);
 }
 
 void VitrelButton::GetRGB(std::int16_t& R, std::int16_t& G, std::int16_t& B, std::int32_t value) const {
-  ::vitrel::GetRGB(&mHost.ColorTranslation(), R, G, B, value);
+  ::vitrel::GetRGB(&d->mHost.ColorTranslation(), R, G, B, value);
 }
 
 // Kept frames stay good across this, as across a clear of the buffer: a
 // redraw paints every pixel, whatever the buffer held before.
-Status VitrelButton::DrawIconWCaption() { return FinishPaint(); }
+Status VitrelButton::DrawIconWCaption() { return d->FinishPaint().GetStatus(); }
 
-Status VitrelButton::FinishPaint() {
+Result<Frame> VitrelButton::Impl::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   const PictureRef drawn = mHost.BufferPicture(mPicture);
   VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
-  VITREL_TRY_ASSIGN(const Frame frame, mPicture1.GetFrame());
+  VITREL_TRY_ASSIGN(Frame frame, mPicture1.GetFrame());
   VITREL_TRY(mHost.SetMaskPicture(frame));
-  return mHost.SetPicture(frame);
+  VITREL_TRY(mHost.SetPicture(frame));
+  return frame;
 }
 
 // Redraw.
 
+FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn,
+                                    std::optional<Color> containerBackColor) {
+  // Made whole in place, every field given, as a redraw makes one each time.
+  const ColorTranslator* translator = &mHost.ColorTranslation();
+  return FaceView{.style = mStyle,
+                  .scaleWidth = scaleWidth,
+                  .scaleHeight = scaleHeight,
+                  .caption = mCaption,
+                  .picture = drawn,
+                  .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
+                  .colorButtonHover = mColorButtonHover,
+                  .colorButtonUp = mColorButtonUp,
+                  .colorButtonDown = mColorButtonDown,
+                  .colorBright = mColorBright,
+                  .containerBackColor = containerBackColor,
+                  .translator = translator,
+                  .colorGeneration = translator->Generation(),
+                  .bufferWidth = mPicture1.Width(),
+                  .bufferHeight = mPicture1.Height(),
+                  .bufferBackColor = mPicture1.BackColor(),
+                  .font = mFont.get(),
+                  .captionInset = mCornerRadius,
+                  .cache = &mFaceCache};
+}
+
 Status VitrelButton::RefreshButton(eState state) {
   const eState asked = state;
-  if (IsTrue(mChecked)) state = eState::eChecked;
-  mHost.OnRefresh(asked, state);
+  if (IsTrue(d->mChecked)) state = eState::eChecked;
+  d->mHost.OnRefresh(asked, state);
 
-  using Renderer = Status (*)(Surface&, const FaceView&, eState, PaintOutcome&);
-  Renderer renderer = nullptr;
-  switch (mStyle) {
-    case eStyle::XP_Button: renderer = DrawXPButton; break;
-    case eStyle::XP_ToolBarButton: renderer = DrawToolBarButton; break;
-    case eStyle::Crystal: renderer = DrawCrystalButton; break;
-    case eStyle::IceBlock: renderer = DrawIceBlockButton; break;
-  }
   // Any other style keeps the last published image.
-  if (renderer == nullptr) return Status::Ok();
+  const StyleRow* style = FindStyle(d->mStyle);
+  if (style == nullptr) return Status::Ok();
 
-  FaceView view;
-  VITREL_TRY_ASSIGN(view.scaleWidth, mHost.ScaleWidth());
-  VITREL_TRY_ASSIGN(view.scaleHeight, mHost.ScaleHeight());
-  view.caption = mCaption;
-  const PictureRef drawn = mHost.BufferPicture(mPicture);
-  view.picture = drawn.get();
-  view.pictureAlignment = static_cast<std::int32_t>(mPictureAlignment);
-  view.colorButtonHover = mColorButtonHover;
-  view.colorButtonUp = mColorButtonUp;
-  view.colorButtonDown = mColorButtonDown;
-  view.colorBright = mColorBright;
-  view.translator = &mHost.ColorTranslation();
-  view.cache = &mFaceCache;
-  if (mStyle == eStyle::XP_ToolBarButton) {
+  VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
+  VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
+  const PictureRef drawn = d->mHost.BufferPicture(d->mPicture);  // held while the paint reads it
+  std::optional<Color> container;
+  if (style->readsContainerColor) {
     // The toolbar blends into its container; a container whose colour
     // cannot be read leaves the background transparent.
-    if (auto back = mHost.ParentBackColor(); back.IsOk()) view.containerBackColor = back.Value();
+    if (auto back = d->mHost.ParentBackColor(); back.IsOk()) container = back.Value();
   }
+  const FaceView view = d->ViewOf(scaleWidth, scaleHeight, drawn.get(), container);
 
-  const std::size_t limit = mHost.ReusedFrameLimit();
-  mFrames.Trim(limit);
-  const bool reuse = limit > 0 && MayReuse();
+  const std::size_t limit = d->mHost.ReusedFrameLimit();
+  d->mFrames.Trim(limit);
+  const bool reuse = limit > 0;
   if (reuse) {
-    if (const KeptFrame* kept = mFrames.Find(LookOf(view), mCaption, state, mFont, drawn)) return PublishKept(*kept);
+    if (const KeptFrame* kept = d->mFrames.Find(view, state, d->mFont, drawn)) return d->PublishKept(*kept);
   }
 
-  // Every style paints each pixel of a face of the buffer's size: the XP
-  // styles clear first, the rounded ones set what lies outside their shape
-  // to the background. Then the frame shown before need not be copied.
-  mPicture1.SetRepaintingAll(RoundToInt(view.scaleWidth) == mPicture1.Width() &&
-                             RoundToInt(view.scaleHeight) == mPicture1.Height());
   PaintOutcome outcome;
-  const Status painted = renderer(mPicture1, view, state, outcome);
-  mPicture1.SetRepaintingAll(false);
-  if (outcome.cornerRadius) mCornerRadius = *outcome.cornerRadius;
+  const Status painted = style->paint(d->mPicture1, view, state, outcome);
+  if (outcome.cornerRadius) d->mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();
-  VITREL_TRY(FinishPaint());
+  VITREL_TRY_ASSIGN(Frame frame, d->FinishPaint());
   // A frame is kept only when it shows exactly the look it was drawn for:
-  // nothing failed on the way, and no probe could have refused a step.
-  if (reuse && !outcome.failureIgnored && MayReuse()) {
-    mFrames.Keep({state, 0, mPicture1.GetFrame().Value(), outcome.cornerRadius, mPicture1.CurrentX(),
-                  mPicture1.CurrentY()},
-                 limit);
+  // nothing failed on the way.
+  if (reuse && !outcome.failureIgnored) {
+    d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mPicture1.CurrentX(),
+                     d->mPicture1.CurrentY()},
+                    limit);
   }
   return Status::Ok();
 }
 
-bool VitrelButton::MayReuse() { return mProbe == nullptr || !mProbe->IsArmed(); }
-
-FrameLook VitrelButton::LookOf(const FaceView& view) const {
-  FrameLook look;
-  look.style = mStyle;
-  look.bufferWidth = mPicture1.Width();
-  look.bufferHeight = mPicture1.Height();
-  look.scaleWidth = view.scaleWidth;
-  look.scaleHeight = view.scaleHeight;
-  look.font = mFont.get();
-  look.picture = view.picture;
-  look.pictureAlignment = mPictureAlignment;
-  look.colorButtonHover = mColorButtonHover;
-  look.colorButtonUp = mColorButtonUp;
-  look.colorButtonDown = mColorButtonDown;
-  look.colorBright = mColorBright;
-  look.containerBackColor = view.containerBackColor;
-  look.bufferBackColor = mPicture1.BackColor();
-  look.cornerRadius = mCornerRadius;
-  look.colorGeneration = mHost.ColorTranslation().Generation();
-  return look;
-}
-
-Status VitrelButton::PublishKept(const KeptFrame& kept) {
+Status VitrelButton::Impl::PublishKept(const KeptFrame& kept) {
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
   mPicture1.Show(kept.frame);
-  // The buffer's text position as the caption left it; with no probe
-  // armed these cannot fail.
+  // The buffer's text position as the caption left it.
   VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
   VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));
   // The caption step asks for the size before it publishes.
@@ -213,23 +218,21 @@ Status VitrelButton::PublishKept(const KeptFrame& kept) {
 Result<bool> VitrelButton::IsMouseOver() {
   // Any other window counts as outside: one lying above the control, the
   // parent, or a child of the control.
-  const ScreenPoint point = mHost.GetCursorPos();
-  const WindowHandle under = mHost.WindowFromPoint(point);
-  VITREL_TRY_ASSIGN(const WindowHandle own, mHost.HWnd());
+  const ScreenPoint point = d->mHost.GetCursorPos();
+  const WindowHandle under = d->mHost.WindowFromPoint(point);
+  VITREL_TRY_ASSIGN(const WindowHandle own, d->mHost.HWnd());
   return under == own;
 }
 
 // Size and visibility.
 
-Status VitrelButton::ClearBuffer() { return mPicture1.Clear(); }
-
 Status VitrelButton::UserControl_Resize() {
-  VITREL_TRY(ClearBuffer());
-  VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
-  VITREL_TRY(mPicture1.SetWidth(scaleWidth));
-  VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
-  VITREL_TRY(mPicture1.SetHeight(scaleHeight));
-  return RefreshButton(IsTrue(mChecked) ? eState::eChecked : eState::eNormal);
+  VITREL_TRY(d->ClearBuffer());
+  VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
+  VITREL_TRY(d->mPicture1.SetWidth(scaleWidth));
+  VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
+  VITREL_TRY(d->mPicture1.SetHeight(scaleHeight));
+  return RefreshButton(IsTrue(d->mChecked) ? eState::eChecked : eState::eNormal);
 }
 
 Status VitrelButton::UserControl_Show() { return RefreshButton(eState::eNormal); }
@@ -237,23 +240,23 @@ Status VitrelButton::UserControl_Show() { return RefreshButton(eState::eNormal);
 // Pointer, keyboard, focus and timer: the behaviour lives in interaction/.
 
 Status VitrelButton::UserControl_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
-  return interaction::KeyDown(*this, KeyCode, Shift);
+  return interaction::KeyDown(*d, KeyCode, Shift);
 }
 Status VitrelButton::UserControl_KeyUp(std::int16_t KeyCode, std::int16_t Shift) {
-  return interaction::KeyUp(*this, KeyCode, Shift);
+  return interaction::KeyUp(*d, KeyCode, Shift);
 }
 Status VitrelButton::UserControl_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  return interaction::MouseDown(*this, Button, Shift, X, Y);
+  return interaction::MouseDown(*d, Button, Shift, X, Y);
 }
 Status VitrelButton::UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  return interaction::MouseMove(*this, Button, Shift, X, Y);
+  return interaction::MouseMove(*d, Button, Shift, X, Y);
 }
 Status VitrelButton::UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y) {
-  return interaction::MouseUp(*this, Button, Shift, X, Y);
+  return interaction::MouseUp(*d, Button, Shift, X, Y);
 }
-Status VitrelButton::UserControl_DblClick() { return interaction::DblClick(*this); }
-Status VitrelButton::UserControl_EnterFocus() { return interaction::EnterFocus(*this); }
-Status VitrelButton::UserControl_ExitFocus() { return interaction::ExitFocus(*this); }
-Status VitrelButton::Timer1_Timer() { return interaction::TimerTick(*this); }
+Status VitrelButton::UserControl_DblClick() { return interaction::DblClick(*d); }
+Status VitrelButton::UserControl_EnterFocus() { return interaction::EnterFocus(*d); }
+Status VitrelButton::UserControl_ExitFocus() { return interaction::ExitFocus(*d); }
+Status VitrelButton::Timer1_Timer() { return interaction::TimerTick(*d); }
 
 }  // namespace vitrel

@@ -1,24 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
-#include <vitrel/control/frame_cache.h>
 #include <vitrel/control/host.h>
 #include <vitrel/control/property_bag.h>
-#include <vitrel/interaction/handlers.h>
 #include <vitrel/render/colour.h>
-#include <vitrel/render/face.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
-#include <vitrel/render/surface.h>
 
 namespace vitrel {
 
-struct FaceView;
+class Surface;
 
 // A push button that paints itself completely: a rounded, shaded face in one
 // of four styles, an optional picture and a caption. It lives in a host
@@ -28,7 +25,7 @@ struct FaceView;
 // Every change of look goes through RefreshButton. Property setters return
 // the status of the redraw they cause; a failing platform call ends the
 // operation there, keeping what was done before it.
-class VitrelButton final : private interaction::Target {
+class VitrelButton final {
  public:
   // Design-time settings of the class.
   static constexpr std::string_view kClassName = "VitrelButton";
@@ -47,28 +44,28 @@ class VitrelButton final : private interaction::Target {
   explicit VitrelButton(ControlHost& host);
   VitrelButton(const VitrelButton&) = delete;
   VitrelButton& operator=(const VitrelButton&) = delete;
-  ~VitrelButton() override = default;
+  ~VitrelButton();
 
   // Properties.
-  [[nodiscard]] Bool16 DisplayHand() const { return mDisplayHand; }
+  [[nodiscard]] Bool16 DisplayHand() const;
   Status SetDisplayHand(Bool16 value);
-  [[nodiscard]] Color ColorBright() const { return mColorBright; }
+  [[nodiscard]] Color ColorBright() const;
   Status SetColorBright(Color value);
-  [[nodiscard]] Color ColorButtonDown() const { return mColorButtonDown; }
+  [[nodiscard]] Color ColorButtonDown() const;
   Status SetColorButtonDown(Color value);
-  [[nodiscard]] Color ColorButtonUp() const { return mColorButtonUp; }
+  [[nodiscard]] Color ColorButtonUp() const;
   Status SetColorButtonUp(Color value);
-  [[nodiscard]] Color ColorButtonHover() const { return mColorButtonHover; }
+  [[nodiscard]] Color ColorButtonHover() const;
   Status SetColorButtonHover(Color value);
-  [[nodiscard]] PictureRef Picture() const { return mPicture; }
+  [[nodiscard]] PictureRef Picture() const;
   Status SetPicture(PictureRef value);
-  [[nodiscard]] Bool16 Checked() const { return mChecked; }
+  [[nodiscard]] Bool16 Checked() const;
   Status SetChecked(Bool16 value);
-  [[nodiscard]] eStyle Style() const { return mStyle; }
+  [[nodiscard]] eStyle Style() const;
   Status SetStyle(eStyle value);
-  [[nodiscard]] eAlignment PictureAlignment() const { return mPictureAlignment; }
+  [[nodiscard]] eAlignment PictureAlignment() const;
   Status SetPictureAlignment(eAlignment value);
-  [[nodiscard]] std::string Caption() const { return mCaption; }
+  [[nodiscard]] std::string Caption() const;
   Status SetCaption(std::string value);
 
   // Methods.
@@ -107,65 +104,26 @@ class VitrelButton final : private interaction::Target {
 
   // Takes the host's BufferFont again, for a host whose font changed; the
   // next redraw prints the caption with it.
-  void ReloadBufferFont() { FollowFont(); }
+  void ReloadBufferFont();
 
   // What a host needs to show the control.
-  [[nodiscard]] std::int16_t MousePointer() const { return mMousePointer; }
+  [[nodiscard]] std::int16_t MousePointer() const;
   // The 32 x 32 hand shown while MousePointer is 99; transparent pixels are
   // in the mask colour. Its active point is left to the host.
   [[nodiscard]] static Image MouseIcon();
 
-  // Read-only views for hosts, tools and tests.
-  [[nodiscard]] const Surface& Buffer() const { return mPicture1; }
-  [[nodiscard]] bool HasFocus() const { return IsTrue(mHasFocus); }
-  [[nodiscard]] std::int32_t CornerRadius() const { return mCornerRadius; }
+  // Read-only views for hosts, tools and tests. The buffer's class is the
+  // library's own (vitrel/render/surface.h, not installed).
+  [[nodiscard]] const Surface& Buffer() const;
+  [[nodiscard]] bool HasFocus() const;
+  [[nodiscard]] std::int32_t CornerRadius() const;
 
  private:
-  // interaction::Target
-  Result<bool> UserMode() override { return mHost.AmbientUserMode(); }
-  Result<bool> TimerEnabled() override { return mHost.TimerEnabled(); }
-  Status SetTimerEnabled(bool enabled) override { return mHost.SetTimerEnabled(enabled); }
-  Result<bool> IsPointerOver() override { return IsMouseOver(); }
-  Status Redraw(eState state) override { return RefreshButton(state); }
-  Status Raise(ButtonEvent event) override { return mHost.RaiseEvent(event); }
-  bool FocusFlag() const override { return IsTrue(mHasFocus); }
-  void SetFocusFlag(bool hasFocus) override { mHasFocus = ToBool16(hasFocus); }
-  bool IsChecked() const override { return IsTrue(mChecked); }
-
-  Status SetColor(Color& field, Color value);
-  Status ClearBuffer();
-  // The caption, the picture and publishing, after a face was painted.
-  Status FinishPaint();
-  // Publishes a kept frame in place of painting it again, with the same
-  // calls to the host as a paint makes.
-  Status PublishKept(const KeptFrame& kept);
-  // Reuse is off while a probe watches the buffer: then every operation
-  // of every redraw reaches it.
-  [[nodiscard]] bool MayReuse();
-  [[nodiscard]] FrameLook LookOf(const FaceView& view) const;
-  // Takes the font the host prints with now.
-  void FollowFont();
-
-  ControlHost& mHost;
-  SurfaceProbe* mProbe;
-  Surface mPicture1;  // the off-screen buffer
-  std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
-  FrameCache mFrames;
-  FaceCache mFaceCache;  // the renderers' tables and storage for this buffer
-  std::int16_t mMousePointer = 0;
-
-  eAlignment mPictureAlignment{};
-  eStyle mStyle{};
-  Bool16 mChecked = 0;
-  Bool16 mHasFocus = 0;
-  std::string mCaption;
-  PictureRef mPicture;
-  Color mColorButtonHover;
-  Color mColorButtonUp;
-  Color mColorButtonDown;
-  Color mColorBright;
-  Bool16 mDisplayHand = 0;
-  std::int32_t mCornerRadius = 0;
+  // The control's state and its helpers (vitrel_button_p.h), so that a
+  // change of them leaves this header as it is.
+  struct Impl;
+  friend struct PropertyAccess;  // the property table's loads (properties.cpp)
+  std::unique_ptr<Impl> d;
 };
 
 }  // namespace vitrel

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the documents: Base64 for the pictures they hold.
+
 #include <cstdint>
 #include <optional>
 #include <string>

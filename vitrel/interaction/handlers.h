@@ -1,5 +1,8 @@
 #pragma once
 
+// Private to the control: the behaviour of its pointer, keyboard, focus
+// and timer notifications.
+
 #include <cstdint>
 
 #include <vitrel/base/enums.h>

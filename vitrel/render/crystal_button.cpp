@@ -7,7 +7,7 @@
 namespace vitrel {
 
 Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
-  return detail::DrawRoundedButton(surface, view, state, outcome, detail::RoundedLook::kCrystal);
+  return detail::DrawRoundedButton(surface, view, state, outcome, eStyle::Crystal, detail::RoundedLook::kCrystal);
 }
 
 }  // namespace vitrel

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library: what a renderer reads and what it leaves.
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
+#include <vitrel/render/font.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 
@@ -34,13 +37,17 @@ class FaceCache {
   std::unique_ptr<detail::FaceCacheData> mData;
 };
 
-// What a renderer may read of the control: a snapshot of its fields and of
-// the few host values a face depends on. Renderers never reach the host.
+// What a redraw reads: a snapshot of the control's fields, of the few host
+// values a face depends on and of the buffer as the paint finds it.
+// Renderers never reach the host. The view is also the key of a kept frame,
+// compared whole: a redraw under an equal view paints the same pixels, so
+// whatever a paint comes to read belongs here.
 struct FaceView {
+  eStyle style{};            // which renderer paints
   float scaleWidth = 0.0f;   // the control's inner size, in pixels
   float scaleHeight = 0.0f;
   std::string_view caption;
-  const Picture* picture = nullptr;
+  const Picture* picture = nullptr;  // by identity: a picture never changes
   std::int32_t pictureAlignment = 0;
   Color colorButtonHover;
   Color colorButtonUp;
@@ -49,8 +56,20 @@ struct FaceView {
   // The container's background colour, or nullopt when it cannot be read.
   std::optional<Color> containerBackColor;
   const ColorTranslator* translator = nullptr;
+  std::uint64_t colorGeneration = 0;  // the translator's, which changes with its colours
+  // The buffer: its size, the colour a clear gives it and the font it
+  // prints the caption with (by identity: a font never changes).
+  int bufferWidth = 0;
+  int bufferHeight = 0;
+  Color bufferBackColor;
+  const Font* font = nullptr;
+  // The picture inset of the caption layout: the corner radius the last
+  // rounded paint left.
+  std::int32_t captionInset = 0;
   // The caller's cache; without one a renderer makes its own for the paint.
   FaceCache* cache = nullptr;
+
+  friend bool operator==(const FaceView&, const FaceView&) = default;
 };
 
 // What a paint leaves behind for the control.

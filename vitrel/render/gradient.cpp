@@ -27,12 +27,9 @@ Status FillBand(detail::PlannedPaint& paint, std::int32_t first, std::int32_t la
   // Only a band of a single index can meet a zero divisor (the XP face of a
   // control four pixels high), and a later band repaints that line.
   if (last < first || divisor == 0) return Status::Ok();
-  const Color* colours = paint.Gradient(first, last, divisor, start, end);
-  for (std::int32_t i = first; i <= last; ++i) {
-    const std::int32_t row = i + rowOffset;
-    VITREL_TRY(paint.Line(startColumn, row, endColumn, row, colours[i - first]));
-  }
-  return Status::Ok();
+  // index i's line is row i + rowOffset
+  return paint.LineRows(first + rowOffset, last + rowOffset, startColumn, endColumn,
+                        paint.Gradient(first, last, divisor, start, end));
 }
 
 Status DrawOutline(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H, const OutlineColors& c, FirstDot first) {

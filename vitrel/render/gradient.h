@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the XP styles: the gradient rule and the cut-corner outline.
+
 #include <cstdint>
 
 #include <vitrel/base/status.h>

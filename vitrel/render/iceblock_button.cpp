@@ -9,7 +9,7 @@ namespace vitrel {
 // eChecked paints like ePressed, as in Crystal, so that a checked button
 // keeps following its caption, picture, colours and size.
 Status DrawIceBlockButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
-  return detail::DrawRoundedButton(surface, view, state, outcome, detail::RoundedLook::kIceBlock);
+  return detail::DrawRoundedButton(surface, view, state, outcome, eStyle::IceBlock, detail::RoundedLook::kIceBlock);
 }
 
 }  // namespace vitrel

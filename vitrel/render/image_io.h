@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library and its tools: PNG files of images.
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,8 +1,7 @@
 #pragma once
 
-// Private to the XP styles: their operations, either drawn on the surface
-// one by one or, while no probe watches the surface, planned first and then
-// written with every pixel set once.
+// Private to the XP styles: the one sink their painters describe their
+// operations to. It plans them and then writes every pixel once.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
+#include <vitrel/render/line_raster.h>
 #include <vitrel/render/surface.h>
 
 namespace vitrel::detail {
@@ -43,42 +43,44 @@ struct PlanStorage {
 // operation sets the bands it covers, later ones over earlier ones, as the
 // surface would set their pixels; at the end each row is written as a few
 // runs. A clear under a face, or a background under a band, then costs
-// nothing. The plan holds what the surface's operations would leave,
-// pixel for pixel: an operation that does not keep to the bands ends the
-// planning, the plan is written out, and that operation and all after it
-// are drawn directly.
+// nothing. The plan holds what the surface's operations would leave, pixel
+// for pixel.
+//
+// Each operation is first admitted by the surface's probe (Surface::Admit),
+// as the surface's own operation would be, so that a probe sees every one;
+// a refused one plans nothing, and Finish then writes what came before it.
 class PlannedPaint {
  public:
   static constexpr std::size_t kMaxCuts = kMaxPlanCuts;
 
   // `cuts`: the columns at which the painter's operations may start or end
-  // (an operation covering columns a ... b starts at a and ends at b + 1).
-  // `storage` is reused from paint to paint.
+  // (an operation covering columns a ... b starts at a and ends at b + 1);
+  // at most kMaxCuts. `storage` is reused from paint to paint.
   PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts);
 
-  // The surface's operations, with the same colours and failures. The
-  // coordinates are whole pixels, handed to the surface in single precision,
-  // which holds every coordinate of a buffer exactly.
+  // The surface's operations, with the same colours and failures, in whole
+  // pixels. An operation that does not keep to the bands fails.
   Status Clear();
   Status Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color) {
+    VITREL_TRY(Admit(SurfaceOp::kLine));
     // Most lines of a face run left to right along one row in a plain
     // colour: planned here, without the general path's steps.
-    if (mPlanning && !mStale && y1 == y2 && x1 < x2 && color.IsPlain()) {
+    if (!mStale && y1 == y2 && x1 < x2 && color.IsPlain()) {
       if (y1 < 0 || y1 >= mHeight) return Status::Ok();
       const int from = std::max(x1, 0), to = std::min(x2, mWidth);  // columns [from, to)
       if (from >= to) return Status::Ok();
       const int first = BandAt(from), end = BandAt(to);
-      if (first >= 0 && end >= 0) {
-        Color* bands = mPlan.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(mBands);
-        std::fill(bands + first, bands + end, color);
-        return Status::Ok();
-      }
+      if (first < 0 || end < 0) return OffTheBands();
+      Color* bands = mPlan.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(mBands);
+      std::fill(bands + first, bands + end, color);
+      return Status::Ok();
     }
     return AnyLine(x1, y1, x2, y2, color);
   }
+  // For each row y = yFirst ... yLast: Line(x1, y, x2, y, colours[y - yFirst]).
+  Status LineRows(std::int32_t yFirst, std::int32_t yLast, std::int32_t x1, std::int32_t x2, const Color* colours);
   // For each row y = yFirst ... yLast, in this order: Line(a1, y, a2, y, c)
-  // and Line(b1, y, b2, y, c), with c = colours[y - yFirst]. Planned in one
-  // pass when every one of those lines would take Line's plain path.
+  // and Line(b1, y, b2, y, c), with c = colours[y - yFirst].
   Status LinePairs(std::int32_t yFirst, std::int32_t yLast, std::int32_t a1, std::int32_t a2, std::int32_t b1,
                    std::int32_t b2, const Color* colours);
   Status FilledBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
@@ -94,20 +96,31 @@ class PlannedPaint {
   Status Finish();
 
  private:
-  struct Box {
-    int x1, y1, x2, y2;  // inclusive, clipped to the buffer; empty when x1 > x2 or y1 > y2
+  struct ColumnRange {
+    std::int32_t x1, x2;
   };
+  // The lines of LineRows and LinePairs, planned row by row.
+  template <std::size_t kLines>
+  Status RowLines(std::int32_t yFirst, std::int32_t yLast, const std::array<ColumnRange, kLines>& lines,
+                  const Color* colours);
+  // The surface's admission of an operation.
+  Status Admit(SurfaceOp op) {
+    if (mProbe != nullptr) return mProbe->Check(op);
+    return Status::Ok();
+  }
   // The band starting at column x (mBands for the buffer's width), or -1.
   [[nodiscard]] int BandAt(int x) const { return mBandAt[static_cast<std::size_t>(x)]; }
-  // Plans the box, or says it does not keep to the bands.
-  [[nodiscard]] bool TrySet(const Box& box, Color plain);
-  [[nodiscard]] Box Clip(int x1, int y1, int x2, int y2) const;
+  // Plans the box, clipped to the buffer, or fails when it does not keep
+  // to the bands.
+  Status Set(const PixelBox& box, Color plain);
   [[nodiscard]] Result<Color> Plain(Color color) const;
   Status AnyLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Color color);
-  // Writes the plan and draws directly from now on.
-  Status StopPlanning();
+  // A painter asked for columns its cuts do not name.
+  static Status OffTheBands();
+  void StartPlan();
 
   Surface& mSurface;
+  SurfaceProbe* const mProbe;  // Surface::ActiveProbe, taken once
   std::vector<Color>& mPlan;
   std::array<GradientMemo, 4>& mGradients;
   std::size_t mNextGradient = 0;
@@ -117,8 +130,7 @@ class PlannedPaint {
   // yet. A clear plans every pixel over it; any other first operation
   // starts from nothing planned.
   bool mStale = true;
-  void StartPlan();
-  bool mPlanning;
+  bool mWritten = false;
   int mWidth, mHeight;
   std::array<int, kMaxCuts + 2> mCuts{};
   int mBands = 0;  // mCuts[0 ... mBands] bound the bands

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the rounded styles: the rounded-shape tests.
+
 #include <cstdint>
 
 namespace vitrel {

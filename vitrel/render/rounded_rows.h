@@ -53,4 +53,8 @@ struct RoundedRows {
   std::vector<std::int32_t> leastGlow, leastGlowHighlight;
 };
 
+// Works out the runs of every row 0 ... H of a face of this size, radius
+// and look into `rows`.
+void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look);
+
 }  // namespace vitrel::detail

@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/line_raster.h>
 #include <vitrel/render/pixel_fill.h>
 
 namespace vitrel {
 
 namespace {
 
-// Drawing coordinates far outside any buffer are pulled in to this range so
-// that no loop runs for longer than the buffer could ever need.
-constexpr std::int32_t kCoordinateLimit = 1 << 22;
-
-int ToPixel(float value) { return std::clamp(RoundToInt(value), -kCoordinateLimit, kCoordinateLimit); }
-int Limit(std::int32_t value) { return std::clamp(value, -kCoordinateLimit, kCoordinateLimit); }
+int ToPixel(float value) { return detail::LimitCoordinate(RoundToInt(value)); }
+int Limit(std::int32_t value) { return detail::LimitCoordinate(value); }
 
 // Each channel (a * (255 - alpha) + b * alpha + 127) / 255, for plain
 // colours. Red and blue are worked on together, in the two 16-bit halves of
@@ -199,46 +195,8 @@ Status Surface::Line(float x1f, float y1f, float x2f, float y2f, Color color) {
   VITREL_TRY(Check(SurfaceOp::kLine));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
   VITREL_TRY(Own());
-  const int x1 = ToPixel(x1f), y1 = ToPixel(y1f), x2 = ToPixel(x2f), y2 = ToPixel(y2f);
-  const int dx = x2 - x1, dy = y2 - y1;
-  // The end point is left out, so a line whose ends meet sets nothing.
-  if (dy == 0) {
-    if (dx > 0) FillRect(x1, y1, x2 - 1, y1, plain);
-    if (dx < 0) FillRect(x2 + 1, y1, x1, y1, plain);
-    return Status::Ok();
-  }
-  if (dx == 0) {
-    if (dy > 0) FillRect(x1, y1, x1, y2 - 1, plain);
-    if (dy < 0) FillRect(x1, y2 + 1, x1, y1, plain);
-    return Status::Ok();
-  }
-  // Bresenham from the first point, stopping one step short of the end.
-  const int stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
-  const int ax = std::abs(dx), ay = std::abs(dy);
-  int x = x1, y = y1;
-  if (ax >= ay) {
-    int error = 2 * ay - ax;
-    for (int i = 0; i < ax; ++i) {
-      Put(x, y, plain);
-      if (error > 0) {
-        y += stepY;
-        error -= 2 * ax;
-      }
-      error += 2 * ay;
-      x += stepX;
-    }
-  } else {
-    int error = 2 * ax - ay;
-    for (int i = 0; i < ay; ++i) {
-      Put(x, y, plain);
-      if (error > 0) {
-        x += stepX;
-        error -= 2 * ay;
-      }
-      error += 2 * ax;
-      y += stepY;
-    }
-  }
+  detail::RasteriseLine(ToPixel(x1f), ToPixel(y1f), ToPixel(x2f), ToPixel(y2f),
+                        [&](const detail::PixelBox& box) { FillRect(box.x1, box.y1, box.x2, box.y2, plain); });
   return Status::Ok();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the library: the drawing buffer the control paints into.
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -13,42 +15,9 @@
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/pixel_fill.h>
+#include <vitrel/render/surface_probe.h>
 
 namespace vitrel {
-
-// The operations of the drawing buffer, named for a probe that may refuse
-// them (hosts use this to report a failing platform call).
-enum class SurfaceOp : std::uint8_t {
-  kSetSize = 0,
-  kClear = 1,
-  kSetBackColor = 2,
-  kLine = 3,
-  kFilledBox = 4,
-  kPSet = 5,
-  kSetPixelV = 6,
-  kSetTextState = 7,  // ForeColor, CurrentX, CurrentY
-  kPrint = 8,
-  kTextExtent = 9,
-  kRender = 10,
-  kImage = 11,
-};
-
-class SurfaceProbe {
- public:
-  virtual ~SurfaceProbe() = default;
-  // Called before every operation while the probe is armed; a failure ends
-  // the operation unperformed.
-  [[nodiscard]] virtual Status Check(SurfaceOp op) = 0;
-  // An unarmed probe is not asked, so that a probe costs nothing on the
-  // paths that set one pixel per call until it has something to say.
-  [[nodiscard]] bool IsArmed() const { return mArmed; }
-
- protected:
-  void SetArmed(bool armed) { mArmed = armed; }
-
- private:
-  bool mArmed = false;
-};
 
 // The off-screen drawing buffer. It keeps what is drawn on it; every
 // operation overwrites the pixels under it (text is blended by its coverage)
@@ -72,10 +41,16 @@ class Surface {
   // transparent below it. Off by default: every recorded frame mixes.
   void SetSharpEdgesOverTransparent(bool sharp) { mSharpEdges = sharp; }
   [[nodiscard]] const ColorTranslator* Translator() const { return mTranslator; }
-  // Whether an armed probe sees the operations. Painters that plan their
-  // work take the operations one by one while it does, so that a probe
-  // sees every operation, and a failure leaves what came before it.
-  [[nodiscard]] bool IsWatched() const { return mProbe != nullptr && mProbe->IsArmed(); }
+  // Asks the probe whether an operation may go ahead, as every operation
+  // here does first: for painters that work out their operations and write
+  // the pixels afterwards (AdmittedRow), so that a probe sees each of them.
+  [[nodiscard]] Status Admit(SurfaceOp op) {
+    return mProbe == nullptr || mProbe->mQuiet ? Status::Ok() : mProbe->Check(op);
+  }
+  // The probe to ask for a run of operations (see Admit), null while there
+  // is none or it has nothing to refuse. Nothing a paint does makes a quiet
+  // probe start refusing, so a painter may take it once per paint.
+  [[nodiscard]] SurfaceProbe* ActiveProbe() const { return mProbe == nullptr || mProbe->mQuiet ? nullptr : mProbe; }
 
   [[nodiscard]] int Width() const { return mImage.width; }
   [[nodiscard]] int Height() const { return mImage.height; }
@@ -110,32 +85,12 @@ class Surface {
     Put(x, y, color);
     return Status::Ok();
   }
-  // SetPixelV for the pixels of row y from column x1 to x2 and from x3 to
-  // x4, both inclusive, as one operation (a run and its mirror).
-  Status SetPixelRunsV(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t x3, std::int32_t x4,
-                       Color color) {
-    VITREL_TRY(Check(SurfaceOp::kSetPixelV));
-    if (!color.IsPlain()) return NotPlain(color);
-    VITREL_TRY(Own());
-    if (y < 0 || y >= mImage.height) return Status::Ok();
-    Color* row = mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
-    const auto fill = [&](std::int32_t from, std::int32_t to) {
-      from = std::max(from, 0);
-      to = std::min(to, mImage.width - 1);
-      if (from <= to) detail::FillPixels(row + from, static_cast<std::size_t>(to - from + 1), color);
-    };
-    fill(x1, x2);
-    fill(x3, x4);
-    return Status::Ok();
-  }
-
   // Row y (0 <= y < Height()) to write in place, Width() pixels of plain
-  // colours, as one SetPixelV operation: for painters that work out a row's
-  // runs themselves. `repaintsAll` promises that the caller sets every
-  // pixel of the buffer before it is published, so that the last published
-  // frame need not be copied back first.
-  [[nodiscard]] Result<Color*> PixelRowV(std::int32_t y, bool repaintsAll) {
-    VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+  // colours, for an operation the caller had admitted (Admit(kSetPixelV)):
+  // for painters that work out a row's runs themselves. `repaintsAll`
+  // promises that the caller sets every pixel of the buffer before it is
+  // published, so that the last published frame need not be copied back.
+  [[nodiscard]] Result<Color*> AdmittedRow(std::int32_t y, bool repaintsAll) {
     VITREL_TRY(Own(repaintsAll));
     assert(y >= 0 && y < mImage.height);
     return mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
@@ -166,25 +121,18 @@ class Surface {
   // Makes `frame`, one this buffer handed out and of the buffer's size, the
   // buffer's current image without copying it.
   void Show(Frame frame);
-  // Says whether the operations that follow, up to the next call, set every
-  // pixel of the buffer: then the image a handed-out frame holds need not
-  // be copied before they change it. Ignored while a probe is armed, so that
-  // an operation refused half-way leaves what it always leaves.
-  void SetRepaintingAll(bool all) { mRepaintingAll = all; }
   // Direct read access for callers that only look (tests, tools).
   [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
 
  private:
-  Status Check(SurfaceOp op) {
-    return mProbe == nullptr || !mProbe->IsArmed() ? Status::Ok() : mProbe->Check(op);
-  }
+  Status Check(SurfaceOp op) { return Admit(op); }
   static Status NotPlain(Color color);
   // Before a change of pixels: while a handed-out frame holds the current
   // image, copies it into the buffer's own storage (or only sizes that
   // storage when the change repaints every pixel).
   Status Own(bool repaintsAll = false) {
     if (mShown == nullptr) return Status::Ok();
-    return TakeBackPixels(repaintsAll || (mRepaintingAll && (mProbe == nullptr || !mProbe->IsArmed())));
+    return TakeBackPixels(repaintsAll);
   }
   Status TakeBackPixels(bool repaintsAll);
   void Retire(std::shared_ptr<const Image> frame);
@@ -210,7 +158,6 @@ class Surface {
   // mImage's width and height are the buffer's size either way.
   Image mImage;
   std::shared_ptr<const Image> mShown;
-  bool mRepaintingAll = false;
   // Frames handed out before, whose storage is taken again for a new frame
   // once nobody else holds them; so a host that keeps one frame at a time
   // costs no allocation per frame.

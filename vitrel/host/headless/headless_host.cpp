@@ -54,6 +54,7 @@ const char* NameOf(SurfaceOp op) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : mOptions(std::move(options)) {
+  SetQuiet(true);  // no fault waits yet
   if (mOptions.font == nullptr) {
     // Without a font the buffer still draws faces; measuring and printing a
     // caption then fail with a clear status.
@@ -217,17 +218,17 @@ void HeadlessHost::SetParentBackColor(Color color, ParentColorMode mode) {
 
 void HeadlessHost::FailCall(HostCall call, int occurrence) {
   mFaults.push_back({false, static_cast<std::uint8_t>(call), occurrence});
-  SetArmed(true);
+  SetQuiet(false);
 }
 
 void HeadlessHost::FailSurfaceOp(SurfaceOp op, int occurrence) {
   mFaults.push_back({true, static_cast<std::uint8_t>(op), occurrence});
-  SetArmed(true);
+  SetQuiet(false);
 }
 
 void HeadlessHost::ClearFaults() {
   mFaults.clear();
-  SetArmed(false);
+  SetQuiet(true);
 }
 
 Status HeadlessHost::CheckFault(bool surface, std::uint8_t which, const char* what) {
@@ -235,7 +236,7 @@ Status HeadlessHost::CheckFault(bool surface, std::uint8_t which, const char* wh
     if (fault->surface != surface || fault->which != which) continue;
     if (--fault->remaining > 0) continue;
     mFaults.erase(fault);
-    SetArmed(!mFaults.empty());
+    SetQuiet(mFaults.empty());
     return PlatformFailure(std::string(what) + " failed");
   }
   return Status::Ok();

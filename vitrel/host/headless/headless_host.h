@@ -10,7 +10,7 @@
 #include <vitrel/control/host.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/render/colour.h>
-#include <vitrel/render/surface.h>
+#include <vitrel/render/surface_probe.h>
 
 namespace vitrel::headless {
 
@@ -129,9 +129,10 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   void SetReusedFrames(std::size_t count) { mOptions.reusedFrames = count; }
 
   // Faults: the given occurrence (1 = the next) of a service call or a
-  // drawing operation fails, counted from now. While any fault waits, the
-  // buffer's probe is armed: the control then reuses no frame, so every
-  // call and operation of a redraw happens as it would without reuse.
+  // drawing operation fails, counted from now. A redraw that publishes a
+  // kept frame makes no drawing operations; a host that wants every
+  // operation of every redraw to be counted keeps no frames
+  // (HeadlessOptions::reusedFrames 0).
   void FailCall(HostCall call, int occurrence = 1);
   void FailSurfaceOp(SurfaceOp op, int occurrence = 1);
   void ClearFaults();

@@ -2,6 +2,7 @@
 // each, the mask as the widget's shape, and the disabled look.
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -81,7 +82,7 @@ const QImage& VitrelWidgetPrivate::DisabledFrame() {
   // ColorButtonUp; the XP faces have fixed colours over the container, so
   // they fade toward the container's colour.
   Color face = FromQColor(q.palette().color(QPalette::Button));
-  if (mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock) {
+  if (DisabledFaceOf(mButton->Style()) == DisabledFace::kColorButtonUp) {
     if (const Result<Color> up = TranslateColor(&mColors, mButton->ColorButtonUp()); up.IsOk()) face = up.Value();
   } else if (const QWidget* parent = q.parentWidget(); parent != nullptr) {
     face = FromQColor(parent->palette().color(parent->backgroundRole()));

@@ -21,6 +21,7 @@
 #include <vitrel/host/qt/accessibility_p.h>
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/render/caption.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -526,19 +527,12 @@ QSize VitrelWidgetPrivate::HintFor(bool minimum) const {
   const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
                       mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
 
-  // Above and below: the frame and some air, more for the rounded faces,
-  // whose shading needs the height.
-  const bool rounded = mButton->Style() == eStyle::Crystal || mButton->Style() == eStyle::IceBlock;
-  const int pad = minimum ? 3 : (rounded ? 8 : 6);
+  // Above and below: the frame and the style's air.
+  const int pad = HintPad(mButton->Style(), minimum);
   const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
   // The rounded styles take their corner radius from the height; the
   // picture beside the caption is inset by it (by 8 while it is 0).
-  int radius = 0;
-  switch (mButton->Style()) {
-    case eStyle::Crystal: radius = height / 2; break;
-    case eStyle::IceBlock: radius = height / 4; break;
-    default: radius = mButton->CornerRadius(); break;
-  }
+  const int radius = HintedCornerRadius(mButton->Style(), height).value_or(mButton->CornerRadius());
   const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
   int width = std::max(textW, picW) + 2 * side;
   if (beside && picW > 0) {

@@ -1,0 +1,21 @@
+# The headers of the public API, as paths from the project's root: what a
+# user of the installed libraries includes. Every other header under vitrel/
+# is private to the library (most say so in their first comment) and must
+# not be reached from these; tests/public_headers_test checks that.
+set(VITREL_PUBLIC_HEADERS
+  vitrel/base/enums.h
+  vitrel/base/files.h
+  vitrel/base/status.h
+  vitrel/base/text.h
+  vitrel/render/colour.h
+  vitrel/render/font.h
+  vitrel/render/image.h
+  vitrel/render/picture.h
+  vitrel/render/surface_probe.h
+  vitrel/control/host.h
+  vitrel/control/property_bag.h
+  vitrel/control/vitrel_button.h
+  vitrel/document/form_document.h
+  vitrel/host/headless/headless_host.h)
+# The Qt widget's, when Qt is there.
+set(VITREL_PUBLIC_QT_HEADERS vitrel/host/qt/vitrel_widget.h)

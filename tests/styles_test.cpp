@@ -1,0 +1,63 @@
+// The style table against the painters it names: each row's facts are what
+// its painter does.
+
+#include <gtest/gtest.h>
+
+#include <vitrel/render/styles.h>
+#include "tests/render_support.h"
+
+namespace vitrel {
+namespace {
+
+TEST(StylesTest, EveryPublishedStyleHasOneRowFoundByItsNames) {
+  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
+    ASSERT_NE(FindStyle(style), nullptr) << *NameOf(style);
+  }
+  for (const StyleRow& row : AllStyles()) {
+    SCOPED_TRACE(*NameOf(row.style));
+    EXPECT_EQ(FindStyle(row.style), &row);
+    EXPECT_EQ(StyleFromName(row.shortName), row.style);
+    EXPECT_EQ(StyleFromName(*NameOf(row.style)), row.style);
+  }
+  EXPECT_EQ(StyleFromName("CRYSTAL"), eStyle::Crystal);
+  EXPECT_EQ(StyleFromName("xp_toolbarbutton"), eStyle::XP_ToolBarButton);
+  EXPECT_EQ(StyleFromName("crystals"), std::nullopt);
+  EXPECT_EQ(StyleFromName(""), std::nullopt);
+  // A value outside the table paints nothing and fades toward the container.
+  EXPECT_EQ(FindStyle(static_cast<eStyle>(4)), nullptr);
+  EXPECT_EQ(FindStyle(static_cast<eStyle>(-1)), nullptr);
+  EXPECT_EQ(DisabledFaceOf(static_cast<eStyle>(9)), DisabledFace::kContainer);
+  EXPECT_EQ(HintedCornerRadius(static_cast<eStyle>(9), 40), std::nullopt);
+}
+
+TEST(StylesTest, TheCornerRuleIsTheRadiusThePainterTakes) {
+  for (const StyleRow& row : AllStyles()) {
+    for (const auto& [w, h] : {std::pair{60, 20}, std::pair{20, 60}, std::pair{7, 3}, std::pair{195, 119}}) {
+      SCOPED_TRACE(std::string(*NameOf(row.style)) + " " + std::to_string(w) + "x" + std::to_string(h));
+      const auto painted = test::Paint(row.paint, w, h, eState::eNormal);
+      EXPECT_TRUE(painted->outcome.painted);
+      EXPECT_EQ(painted->outcome.cornerRadius, CornerRadiusOf(row, w, h));
+    }
+    EXPECT_EQ(HintedCornerRadius(row.style, 40), row.cornerParts != 0 ? std::optional(40 / row.cornerParts) : std::nullopt);
+    EXPECT_EQ(DisabledFaceOf(row.style), row.disabledFace);
+    EXPECT_EQ(HintPad(row.style, false), row.hintPad);
+    EXPECT_EQ(HintPad(row.style, true), kMinimumHintPad);
+  }
+}
+
+TEST(StylesTest, OnlyAStyleThatReadsTheContainerColourShowsIt) {
+  for (const StyleRow& row : AllStyles()) {
+    for (const eState state : test::kAllStates) {
+      SCOPED_TRACE(std::string(*NameOf(row.style)) + " " + std::string(*NameOf(state)));
+      FaceView view = test::DefaultView(40, 16);
+      view.containerBackColor = Color(0x123456);
+      const auto blue = test::Paint(row.paint, view, state);
+      view.containerBackColor = Color(0x654321);
+      const auto brown = test::Paint(row.paint, view, state);
+      EXPECT_EQ(blue->image() != brown->image(), row.readsContainerColor);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vitrel

@@ -1,0 +1,67 @@
+#pragma once
+
+// Private to the control: VitrelButton's state, behind its public header.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <vitrel/control/frame_cache.h>
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/interaction/handlers.h>
+#include <vitrel/render/face.h>
+#include <vitrel/render/surface.h>
+
+namespace vitrel {
+
+struct VitrelButton::Impl final : interaction::Target {
+  Impl(VitrelButton& button, ControlHost& host);
+
+  // interaction::Target
+  Result<bool> UserMode() override { return mHost.AmbientUserMode(); }
+  Result<bool> TimerEnabled() override { return mHost.TimerEnabled(); }
+  Status SetTimerEnabled(bool enabled) override { return mHost.SetTimerEnabled(enabled); }
+  Result<bool> IsPointerOver() override { return q.IsMouseOver(); }
+  Status Redraw(eState state) override { return q.RefreshButton(state); }
+  Status Raise(ButtonEvent event) override { return mHost.RaiseEvent(event); }
+  bool FocusFlag() const override { return IsTrue(mHasFocus); }
+  void SetFocusFlag(bool hasFocus) override { mHasFocus = ToBool16(hasFocus); }
+  bool IsChecked() const override { return IsTrue(mChecked); }
+
+  Status SetColor(Color& field, Color value);
+  Status ClearBuffer() { return mPicture1.Clear(); }
+  // What a redraw reads, also the key of its kept frame: the control's
+  // fields and the buffer, with what the host gave for this redraw.
+  FaceView ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn, std::optional<Color> containerBackColor);
+  // The caption, the picture and publishing, after a face was painted;
+  // gives the published frame.
+  Result<Frame> FinishPaint();
+  // Publishes a kept frame in place of painting it again, with the same
+  // calls to the host as a paint makes.
+  Status PublishKept(const KeptFrame& kept);
+  // Takes the font the host prints with now.
+  void FollowFont();
+
+  VitrelButton& q;
+  ControlHost& mHost;
+  Surface mPicture1;  // the off-screen buffer
+  std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
+  FrameCache mFrames;
+  FaceCache mFaceCache;  // the renderers' tables and storage for this buffer
+  std::int16_t mMousePointer = 0;
+
+  eAlignment mPictureAlignment{};
+  eStyle mStyle{};
+  Bool16 mChecked = 0;
+  Bool16 mHasFocus = 0;
+  std::string mCaption;
+  PictureRef mPicture;
+  Color mColorButtonHover;
+  Color mColorButtonUp;
+  Color mColorButtonDown;
+  Color mColorBright;
+  Bool16 mDisplayHand = 0;
+  std::int32_t mCornerRadius = 0;
+};
+
+}  // namespace vitrel

@@ -1,0 +1,68 @@
+#include <vitrel/render/row_kernels.h>
+
+#include <array>
+
+
+namespace vitrel::detail {
+
+namespace {
+
+void CopyReversed(Color* to, const Color* from, std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) to[k] = from[-k];
+}
+
+void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, const Color* palette, std::int32_t,
+                  std::int32_t width) {
+  for (; run != end; ++run) FillClipped(row, run->from, run->end, width, palette[run->slot]);
+}
+
+constexpr RowKernels kReference = {"reference", CopyReversed, BlendAllReference, BlendStepsReference, PaintHalfRow};
+
+}  // namespace
+
+void BlendAllReference(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent) {
+  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(from[k], to, percent);
+}
+
+void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
+}
+
+const RowKernels& ReferenceKernels() { return kReference; }
+
+const RowKernels* Vector16Kernels() {
+#if VITREL_ROW_KERNELS_VECTOR16
+  return &kVector16Kernels;
+#else
+  return nullptr;
+#endif
+}
+
+const RowKernels* Avx2Kernels() {
+#if VITREL_ROW_KERNELS_AVX2
+  // Asked here, in a file built for every processor, before any code of
+  // the variant's file runs.
+  if (__builtin_cpu_supports("avx2")) return &kAvx2Kernels;
+#endif
+  return nullptr;
+}
+
+std::span<const RowKernels* const> RunnableKernels() {
+  static const auto kernels = [] {
+    std::array<const RowKernels*, 3> all{&kReference, nullptr, nullptr};
+    std::size_t count = 1;
+    for (const RowKernels* variant : {Vector16Kernels(), Avx2Kernels()}) {
+      if (variant != nullptr) all[count++] = variant;
+    }
+    return std::pair{all, count};
+  }();
+  return {kernels.first.data(), kernels.second};
+}
+
+const RowKernels& ChosenKernels() {
+  // The widest the processor runs: variants come in order of width.
+  static const RowKernels& chosen = *RunnableKernels().back();
+  return chosen;
+}
+
+}  // namespace vitrel::detail

@@ -1,0 +1,68 @@
+#pragma once
+
+// Private to the library and its hosts: one row per style, read by every
+// layer that needs a fact about a style. A new style is its painter and a
+// row here (and its value in eStyle).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <vitrel/base/enums.h>
+#include <vitrel/base/status.h>
+#include <vitrel/render/face.h>
+
+namespace vitrel {
+
+// The colour a host fades a style's frame toward to show it disabled.
+enum class DisabledFace : std::uint8_t {
+  kColorButtonUp = 0,  // the face's own colour, for faces painted in ColorButtonUp
+  kContainer = 1,      // the container's colour, for faces of fixed colours over it
+};
+
+using StylePainter = Status (*)(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
+
+struct StyleRow {
+  eStyle style;
+  std::string_view shortName;  // as the command line spells it; the published name is NameOf(style)
+  StylePainter paint;
+  // The corner radius: a face of W x H takes H / parts, at most W / parts,
+  // rounded. 0 for a style without rounded corners, which leaves the
+  // radius the last rounded paint set.
+  std::int32_t cornerParts;
+  // Whether the painter reads the container's BackColor (FaceView::
+  // containerBackColor); the control asks the host for it only then.
+  bool readsContainerColor;
+  DisabledFace disabledFace;
+  // Size hints: the air above and below the caption and picture; the
+  // minimum hint takes kMinimumHintPad for every style.
+  std::int32_t hintPad;
+};
+
+inline constexpr std::int32_t kMinimumHintPad = 3;
+
+// Every style, in the order of their values.
+[[nodiscard]] std::span<const StyleRow> AllStyles();
+// The row of a style; null for a value that names none (which paints
+// nothing).
+[[nodiscard]] const StyleRow* FindStyle(eStyle style);
+// A style by its short name ("crystal") or published name ("Crystal"),
+// either case.
+[[nodiscard]] std::optional<eStyle> StyleFromName(std::string_view name);
+
+// The corner radius a rounded style's face of W x H takes; nullopt for a
+// style without rounded corners.
+[[nodiscard]] std::optional<std::int32_t> CornerRadiusOf(const StyleRow& row, std::int32_t W, std::int32_t H);
+
+// For size hints, which know the height before the width: the radius a
+// face of that height takes, at any width that leaves room for it; nullopt
+// without rounded corners.
+[[nodiscard]] std::optional<std::int32_t> HintedCornerRadius(eStyle style, std::int32_t height);
+// The vertical air of a size hint (minimum: of the minimum size hint).
+[[nodiscard]] std::int32_t HintPad(eStyle style, bool minimum);
+// What a host fades a disabled frame toward; the container's colour for a
+// value that names no style.
+[[nodiscard]] DisabledFace DisabledFaceOf(eStyle style);
+
+}  // namespace vitrel

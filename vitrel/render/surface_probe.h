@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include <vitrel/base/status.h>
+
+namespace vitrel {
+
+class Surface;
+
+// The operations of the drawing buffer, named for a probe that may refuse
+// them (hosts use this to report a failing platform call).
+enum class SurfaceOp : std::uint8_t {
+  kSetSize = 0,
+  kClear = 1,
+  kSetBackColor = 2,
+  kLine = 3,
+  kFilledBox = 4,
+  kPSet = 5,
+  kSetPixelV = 6,
+  kSetTextState = 7,  // ForeColor, CurrentX, CurrentY
+  kPrint = 8,
+  kTextExtent = 9,
+  kRender = 10,
+  kImage = 11,
+};
+
+// What a host puts between the control's buffer and its drawing: asked
+// before every operation, it may refuse one.
+class SurfaceProbe {
+ public:
+  virtual ~SurfaceProbe() = default;
+  // Called before every operation; a failure ends the operation unperformed.
+  [[nodiscard]] virtual Status Check(SurfaceOp op) = 0;
+
+ protected:
+  // A probe with nothing to refuse may say so: the buffer then skips the
+  // call, which only saves its cost, as Check would let every operation go.
+  void SetQuiet(bool quiet) { mQuiet = quiet; }
+
+ private:
+  friend class Surface;
+  bool mQuiet = false;
+};
+
+}  // namespace vitrel
