@@ -563,6 +563,14 @@ bool VitrelWidget::event(QEvent* event) {
       (mPrivate->DeviceRect().size() != mPrivate->mFrame.size() || !mPrivate->FrameShift().isNull())) {
     if (!mPrivate->Deliver(&VitrelButton::UserControl_Resize)) return true;
   }
+  switch (event->type()) {
+    // What may take the widget from under a pointer resting on it.
+    case QEvent::Move:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked: mPrivate->TickSoon(); break;
+    default: break;
+  }
   if (event->type() == QEvent::ScreenChangeInternal) {
     QMetaObject::invokeMethod(
         this,
@@ -626,7 +634,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  painter.drawImage(origin, isEnabled() ? d.mFrame : d.DisabledFrame());
+  d.DrawFrame(painter, origin, isEnabled() ? d.mFrame : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
@@ -679,8 +687,12 @@ bool VitrelWidgetPrivate::Accepts(QMouseEvent& event) const {
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+  if (!mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
+                         static_cast<float>(at.x()), static_cast<float>(at.y()))) {
+    return;
+  }
+  // Qt reports no leave while the button is held: the poll keeps watch.
+  if (mPrivate->mPollPaced) mPrivate->PacePoll();
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -694,7 +706,7 @@ void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
-  mPrivate->Deliver(&VitrelButton::UserControl_DblClick);
+  if (mPrivate->Deliver(&VitrelButton::UserControl_DblClick) && mPrivate->mPollPaced) mPrivate->PacePoll();
 }
 
 void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
