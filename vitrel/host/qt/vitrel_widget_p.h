@@ -146,7 +146,7 @@ class VitrelWidgetPrivate final : public ControlHost {
   // hover.
   void TickSoon();
   [[nodiscard]] int FrameInterval() const;
-  static constexpr int kSafetyInterval = 500;  // milliseconds
+  static constexpr int kSafetyInterval = 1000;  // milliseconds
   // Watches the application, while the poll runs paced, for other windows
   // shown or pressed.
   class PollWatch final : public QObject {

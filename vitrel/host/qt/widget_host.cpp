@@ -235,7 +235,7 @@ Status VitrelWidgetPrivate::SetTimerEnabled(bool enabled) {
 // modal one, the widget hidden or moved. Each of those makes the poll tick
 // at the next turn of the event loop; between them it ticks slowly, a
 // safety net for what no report covers, so that a pointer resting on the
-// button wakes the process twice a second. While a pointer button is held
+// button wakes the process once a second. While a pointer button is held
 // Qt reports no leave (the widget has the pointer's grab), so the poll then
 // ticks at a display frame's interval, as nothing on the screen changes
 // faster.
@@ -305,7 +305,14 @@ void VitrelWidgetPrivate::Tick() {
   // of its own (a modal dialog opened from `clicked`) gets no tick until it
   // returns, and the poll ticks again after that. The same holds for
   // QAbstractButton's clicked and the other signals of a control's click.
-  if (mCalls > 0 || mSignalling > 0) return;
+  if (mCalls > 0 || mSignalling > 0) {
+    // The tick it missed comes a display frame after, or later while the
+    // slot still runs.
+    if (const int soon = FrameInterval(); mTimer.isActive() && mPollPaced && mTimer.interval() > soon) {
+      mTimer.setInterval(soon);
+    }
+    return;
+  }
   Deliver(&VitrelButton::Timer1_Timer);
 }
 
