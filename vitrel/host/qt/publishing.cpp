@@ -50,7 +50,7 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   if (!mask.made || mask.size != q.size() || mask.shift != shift) {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    mask = {true, q.size(), shift, QRegion(LogicalMask(converted.image, q.size(), shift))};
+    mask = {true, q.size(), shift, LogicalMask(converted.image, q.size(), shift)};
   }
   q.setMask(mask.region);  // nothing to do when it is the mask the widget has
   return Status::Ok();

@@ -559,7 +559,9 @@ bool VitrelWidget::event(QEvent* event) {
   // the redraw comes from the event loop.
   // At a fractional ratio the device pixels the widget covers depend on
   // where it lies.
-  if (event->type() == QEvent::Move &&
+  // The first move, as the widget first shows, comes just before its
+  // first resize, which draws.
+  if (event->type() == QEvent::Move && !testAttribute(Qt::WA_PendingResizeEvent) &&
       (mPrivate->DeviceRect().size() != mPrivate->mFrame.size() || !mPrivate->FrameShift().isNull())) {
     if (!mPrivate->Deliver(&VitrelButton::UserControl_Resize)) return true;
   }
