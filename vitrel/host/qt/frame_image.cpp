@@ -115,13 +115,16 @@ namespace {
 QRegion OpaqueRegion(const QImage& image) {
   std::vector<QRect> rects;
   std::size_t rowStart = 0;  // the previous row's first rectangle
-  for (int y = 0; y < image.height(); ++y) {
+  const int width = image.width(), height = image.height();
+  const uchar* bits = image.constBits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = 0; y < height; ++y) {
     const std::size_t before = rects.size();
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    for (int x = 0; x < image.width();) {
-      while (x < image.width() && pixels[x] >> 24 == 0) ++x;
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(bits + y * stride);
+    for (int x = 0; x < width;) {
+      while (x < width && pixels[x] >> 24 == 0) ++x;
       const int first = x;
-      while (x < image.width() && pixels[x] >> 24 != 0) ++x;
+      while (x < width && pixels[x] >> 24 != 0) ++x;
       if (x > first) rects.emplace_back(first, y, x - first, 1);
     }
     // One run below one run of the same span, on the row just above,
