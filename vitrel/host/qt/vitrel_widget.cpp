@@ -505,12 +505,21 @@ QSize VitrelWidgetPrivate::HintFor(bool minimum) const {
   int textW = 0, textH = 0;
   const std::string caption = mButton->Caption();
   if (mFont != nullptr) {
-    if (!caption.empty()) {
-      textW = RoundToInt(mFont->TextWidth(caption));
-      textH = RoundToInt(mFont->TextHeight(caption));
-    } else {
-      textH = mFont->LineHeight();
+    // A layout asks for both hints, and again after every change of
+    // geometry: the caption is laid out once for each caption and font.
+    if (mCaptionSize.font != mFont || mCaptionSize.caption != caption) {
+      mCaptionSize.font = mFont;
+      mCaptionSize.caption = caption;
+      if (!caption.empty()) {
+        mCaptionSize.width = RoundToInt(mFont->TextWidth(caption));
+        mCaptionSize.height = RoundToInt(mFont->TextHeight(caption));
+      } else {
+        mCaptionSize.width = 0;
+        mCaptionSize.height = mFont->LineHeight();
+      }
     }
+    textW = mCaptionSize.width;
+    textH = mCaptionSize.height;
   } else {
     const QSize text = q.fontMetrics().size(0, QString::fromStdString(caption));
     textW = text.width();

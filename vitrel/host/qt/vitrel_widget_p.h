@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,13 @@ class VitrelWidgetPrivate final : public ControlHost {
   std::unique_ptr<PollWatch> mWatch;
   bool mDesignMode;
   std::shared_ptr<Font> mFont;        // measures the caption for the size hints
+  // The caption's size in mFont, as the size hints last measured it.
+  mutable struct {
+    std::shared_ptr<Font> font;
+    std::string caption;
+    int width = 0;
+    int height = 0;
+  } mCaptionSize;
   std::shared_ptr<Font> mDeviceFont;  // prints it: mFont at the device pixel ratio
   double mFontRatio = 1.0;            // mDeviceFont's
 
