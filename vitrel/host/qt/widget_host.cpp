@@ -248,7 +248,9 @@ void VitrelWidgetPrivate::StartPoll() {
 void VitrelWidgetPrivate::StopPoll() {
   mTimer.stop();
   mPollPaced = false;
-  if (mWatch != nullptr) QCoreApplication::instance()->removeEventFilter(mWatch.get());
+  if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && mWatch != nullptr) {
+    app->removeEventFilter(mWatch.get());
+  }
 }
 
 int VitrelWidgetPrivate::FrameInterval() const {
