@@ -82,6 +82,35 @@ TEST(FrameConversionTest, PremultipliedWithTheMaskColourTransparent) {
   EXPECT_TRUE(ShapeOf(FrameOf({"..", ".."})).IsInvisible());
 }
 
+// The widget's mask is the region of the frame's opaque pixels, in the form
+// Qt gives a region made from the frame's alpha mask, so that equal masks
+// compare equal whichever way they were made.
+TEST(FrameMaskTest, IsTheRegionOfTheOpaquePixels) {
+  const Image frames[] = {
+      FrameOf({"rrrr"}),
+      FrameOf({"....", "...."}),
+      FrameOf({".rr.", "rrrr", "rrrr", ".rr."}),
+      FrameOf({"r.r.r", "r.r.r", ".....", "r.r.r", "rrrrr"}),
+      FrameOf({"..r", ".rr", "rrr", ".rr", "..r"}),
+  };
+  for (const Image& frame : frames) {
+    const QImage image = ToQImage(frame);
+    const QRegion expected(QBitmap::fromImage(image.createAlphaMask()));
+    const QRegion mask = LogicalMask(image, image.size());
+    EXPECT_EQ(mask, expected) << frame.width << "x" << frame.height;
+    EXPECT_EQ(mask.rectCount(), expected.rectCount());
+  }
+  VitrelWidget button;
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  for (const auto style : {VitrelWidget::XP_Button, VitrelWidget::Crystal, VitrelWidget::IceBlock}) {
+    button.setButtonStyle(style);
+    const QImage& image = button.frame();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(LogicalMask(image, image.size()), QRegion(QBitmap::fromImage(image.createAlphaMask()))) << style;
+  }
+}
+
 // A window of one colour with a button on it.
 class Background : public QWidget {
  public:

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <memory>
 
 #include "app/render_button.h"
 #include <vitrel/host/qt/vitrel_widget.h>
@@ -101,6 +103,43 @@ TEST_F(WidgetTest, QtsLeaveEventChecksAtOnce) {
   // Once the poll has stopped, a leave means nothing.
   QApplication::sendEvent(button, &leave);
   EXPECT_EQ(recorder->words.size(), 4u);
+}
+
+// With the pointer resting, the poll ticks seldom; what Qt reports that may
+// take the widget from under the pointer makes it tick at the next turn of
+// the event loop, with no wait for the slow tick.
+TEST_F(WidgetTest, ReportsThatMayEndAHoverTickAtOnce) {
+  const struct {
+    const char* name;
+    std::function<void(VitrelWidget&, std::unique_ptr<QWidget>&)> act;
+  } cases[] = {
+      {"hidden", [](VitrelWidget& button, std::unique_ptr<QWidget>&) { button.hide(); }},
+      {"moved away", [](VitrelWidget& button, std::unique_ptr<QWidget>&) { button.move(150, 120); }},
+      {"a window shown over it",
+       [](VitrelWidget& button, std::unique_ptr<QWidget>& other) {
+         other = std::make_unique<QWidget>();
+         other->setGeometry(QRect(button.mapToGlobal(QPoint(0, 0)), QSize(120, 40)));
+         other->show();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->show();
+    button->move(40, 40);
+    window.activateWindow();
+    MoveTo({20, 20});
+    QTest::qWait(30);  // the hover's first tick, after which the poll is slow
+    ASSERT_TRUE(Has("MouseEnter"));
+    ASSERT_FALSE(Has("MouseLeave"));
+    std::unique_ptr<QWidget> other;
+    c.act(*button, other);
+    for (int i = 0; i < 5 && !Has("MouseLeave"); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(Has("MouseLeave"));
+    other.reset();
+    Leave();
+    WaitForLeave();
+    recorder->words.clear();
+  }
 }
 
 TEST_F(WidgetTest, ReleaseOutsideStillClicks) {

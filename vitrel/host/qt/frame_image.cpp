@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vitrel::qt {
 
@@ -105,9 +106,47 @@ FrameShape ConvertFrame(const Image& image, QImage& out) {
   return builder.Shape();
 }
 
-QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
+namespace {
+
+// The region of an image's opaque pixels (alpha not 0), in the form Qt
+// gives a region made from a bitmap: a row's opaque runs are its
+// rectangles, and rows of one run each that start and end alike are one
+// rectangle.
+QRegion OpaqueRegion(const QImage& image) {
+  std::vector<QRect> rects;
+  std::size_t rowStart = 0;  // the previous row's first rectangle
+  const int width = image.width(), height = image.height();
+  const uchar* bits = image.constBits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = 0; y < height; ++y) {
+    const std::size_t before = rects.size();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(bits + y * stride);
+    for (int x = 0; x < width;) {
+      while (x < width && pixels[x] >> 24 == 0) ++x;
+      const int first = x;
+      while (x < width && pixels[x] >> 24 != 0) ++x;
+      if (x > first) rects.emplace_back(first, y, x - first, 1);
+    }
+    // One run below one run of the same span, on the row just above,
+    // lengthens the rectangle above.
+    if (rects.size() == before + 1 && before == rowStart + 1 && rects[rowStart].bottom() == y - 1 &&
+        rects[rowStart].left() == rects[before].left() && rects[rowStart].right() == rects[before].right()) {
+      rects[rowStart].setBottom(y);
+      rects.pop_back();
+    } else if (rects.size() > before) {
+      rowStart = before;
+    }
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+}  // namespace
+
+QRegion LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
   const double ratio = frame.devicePixelRatio();
-  if (ratio == 1.0 && shift.isNull() && logical == frame.size()) return QBitmap::fromImage(frame.createAlphaMask());
+  if (ratio == 1.0 && shift.isNull() && logical == frame.size()) return OpaqueRegion(frame);
   const int width = logical.width(), height = logical.height();
   QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
   alpha.fill(Qt::transparent);
@@ -130,7 +169,7 @@ QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
       if (opaque) target[x] = 0xFF000000u;
     }
   }
-  return QBitmap::fromImage(alpha.createAlphaMask());
+  return OpaqueRegion(alpha);
 }
 
 QImage DimFrame(const QImage& frame, QColor face) {

@@ -3,7 +3,7 @@
 // Private to the Qt host: not installed, and no part of VitrelWidget's
 // interface. The control's frames as the widget paints them.
 
-#include <QBitmap>
+#include <QRegion>
 #include <QColor>
 #include <QImage>
 #include <cstdint>
@@ -46,7 +46,7 @@ FrameShape ConvertFrame(const Image& image, QImage& out);
 // of 1, exactly the opaque pixels). `logical` is the widget's size, and
 // `shift` where the widget's top left corner lies in the frame, in device
 // pixels (a fraction at a fractional ratio, else 0).
-[[nodiscard]] QBitmap LogicalMask(const QImage& frame, QSize logical, QPointF shift = {});
+[[nodiscard]] QRegion LogicalMask(const QImage& frame, QSize logical, QPointF shift = {});
 
 // A converted frame drawn halfway toward `face`, transparent pixels kept:
 // the look of a disabled button.

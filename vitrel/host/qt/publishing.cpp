@@ -4,9 +4,12 @@
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/render/styles.h>
 
+#include <QPainter>
+#include <algorithm>
+
 namespace vitrel::qt {
 
-const VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
+VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
   for (Converted& kept : mConverted) {
     if (kept.source == frame) return kept;
   }
@@ -22,7 +25,7 @@ const VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Fra
     }
   }
   if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
-  Converted converted{frame, std::move(reused), {}, PixelRatio()};
+  Converted converted{frame, std::move(reused), {}, PixelRatio(), {}};
   converted.shape = ConvertFrame(*frame, converted.image);
   converted.image.setDevicePixelRatio(converted.ratio);
   mConverted.push_back(std::move(converted));
@@ -31,25 +34,26 @@ const VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Fra
 
 Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // The published mask is the widget's shape: clicks in the cut corners go
-  // to whatever lies beneath. Most frames keep the shape of the one before,
-  // so the mask is rebuilt only when the shape's key differs.
+  // to whatever lies beneath. Each frame's mask is made the first time the
+  // frame is shown at the widget's size and place, and kept with the frame,
+  // so frames that take turns (pressed and released, hover and normal) only
+  // swap their masks.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
-  const Converted& converted = ConvertedOf(frame);
+  Converted& converted = ConvertedOf(frame);
   const QPointF shift = FrameShift();
-  if (converted.shape == mShape && converted.ratio == mShapeRatio && shift == mShapeShift && q.size() == mShapeSize) {
+  mShape = converted.shape;
+  mShapeShift = shift;
+  if (mShape.IsOpaque()) {
+    q.clearMask();  // nothing to do when the widget has none
     return Status::Ok();
   }
-  mShape = converted.shape;
-  mShapeRatio = converted.ratio;
-  mShapeShift = shift;
-  mShapeSize = q.size();
-  if (mShape.IsOpaque()) {
-    q.clearMask();
-  } else {
+  Converted::Mask& mask = converted.mask;
+  if (!mask.made || mask.size != q.size() || mask.shift != shift) {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    q.setMask(LogicalMask(converted.image, q.size(), shift));
+    mask = {true, q.size(), shift, LogicalMask(converted.image, q.size(), shift)};
   }
+  q.setMask(mask.region);  // nothing to do when it is the mask the widget has
   return Status::Ok();
 }
 
@@ -65,6 +69,29 @@ Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   UpdatePaintMode();
   q.update();
   return Status::Ok();
+}
+
+void VitrelWidgetPrivate::DrawFrame(QPainter& painter, QPointF origin, const QImage& image) const {
+  // Qt's raster engine hands an image of more than about 96 rows to its
+  // thread pool, which costs more in waking threads than it saves on a
+  // button. In bands of at most 64 device rows it paints on this thread.
+  // A band is a whole number of the widget's pixels, so that each lands on
+  // the device pixels it would have in one piece; at a fractional ratio the
+  // frame is painted whole.
+  const double ratio = image.devicePixelRatio();
+  const int scale = static_cast<int>(ratio);
+  if (static_cast<double>(scale) != ratio || scale > kBandRows || !origin.isNull() || image.height() <= kBandRows) {
+    painter.drawImage(origin, image);
+    return;
+  }
+  const int band = kBandRows / scale * scale;
+  const int width = image.width();
+  for (int y = 0; y < image.height(); y += band) {
+    const int rows = std::min(band, image.height() - y);
+    painter.drawImage(QRectF(0.0, static_cast<double>(y / scale), static_cast<double>(width) / scale,
+                             static_cast<double>(rows) / scale),
+                      image, QRectF(0.0, y, width, rows));
+  }
 }
 
 void VitrelWidgetPrivate::UpdatePaintMode() {

@@ -506,12 +506,21 @@ QSize VitrelWidgetPrivate::HintFor(bool minimum) const {
   int textW = 0, textH = 0;
   const std::string caption = mButton->Caption();
   if (mFont != nullptr) {
-    if (!caption.empty()) {
-      textW = RoundToInt(mFont->TextWidth(caption));
-      textH = RoundToInt(mFont->TextHeight(caption));
-    } else {
-      textH = mFont->LineHeight();
+    // A layout asks for both hints, and again after every change of
+    // geometry: the caption is laid out once for each caption and font.
+    if (mCaptionSize.font != mFont || mCaptionSize.caption != caption) {
+      mCaptionSize.font = mFont;
+      mCaptionSize.caption = caption;
+      if (!caption.empty()) {
+        mCaptionSize.width = RoundToInt(mFont->TextWidth(caption));
+        mCaptionSize.height = RoundToInt(mFont->TextHeight(caption));
+      } else {
+        mCaptionSize.width = 0;
+        mCaptionSize.height = mFont->LineHeight();
+      }
     }
+    textW = mCaptionSize.width;
+    textH = mCaptionSize.height;
   } else {
     const QSize text = q.fontMetrics().size(0, QString::fromStdString(caption));
     textW = text.width();
@@ -553,9 +562,19 @@ bool VitrelWidget::event(QEvent* event) {
   // the redraw comes from the event loop.
   // At a fractional ratio the device pixels the widget covers depend on
   // where it lies.
-  if (event->type() == QEvent::Move &&
+  // The first move, as the widget first shows, comes just before its
+  // first resize, which draws.
+  if (event->type() == QEvent::Move && !testAttribute(Qt::WA_PendingResizeEvent) &&
       (mPrivate->DeviceRect().size() != mPrivate->mFrame.size() || !mPrivate->FrameShift().isNull())) {
     if (!mPrivate->Deliver(&VitrelButton::UserControl_Resize)) return true;
+  }
+  switch (event->type()) {
+    // What may take the widget from under a pointer resting on it.
+    case QEvent::Move:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowBlocked: mPrivate->TickSoon(); break;
+    default: break;
   }
   if (event->type() == QEvent::ScreenChangeInternal) {
     QMetaObject::invokeMethod(
@@ -620,7 +639,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  painter.drawImage(origin, isEnabled() ? d.mFrame : d.DisabledFrame());
+  d.DrawFrame(painter, origin, isEnabled() ? d.mFrame : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
@@ -673,8 +692,12 @@ bool VitrelWidgetPrivate::Accepts(QMouseEvent& event) const {
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+  if (!mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
+                         static_cast<float>(at.x()), static_cast<float>(at.y()))) {
+    return;
+  }
+  // Qt reports no leave while the button is held: the poll keeps watch.
+  if (mPrivate->mPollPaced) mPrivate->PacePoll();
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -688,7 +711,7 @@ void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
-  mPrivate->Deliver(&VitrelButton::UserControl_DblClick);
+  if (mPrivate->Deliver(&VitrelButton::UserControl_DblClick) && mPrivate->mPollPaced) mPrivate->PacePoll();
 }
 
 void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -7,13 +7,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,9 +137,27 @@ class VitrelWidgetPrivate final : public ControlHost {
 
   // The poll (widget_host.cpp).
   void StartPoll();
+  void StopPoll();
   void Poll();
   void Tick();
+  // The poll's pace after its first tick: slow at rest, a display frame's
+  // interval while a pointer button is held.
+  void PacePoll();
+  // A tick at the next turn of the event loop, for a report that may end a
+  // hover.
+  void TickSoon();
   [[nodiscard]] int FrameInterval() const;
+  static constexpr int kSafetyInterval = 1000;  // milliseconds
+  // Watches the application, while the poll runs paced, for other windows
+  // shown or pressed.
+  class PollWatch final : public QObject {
+   public:
+    explicit PollWatch(VitrelWidgetPrivate& widget) : mWidget(widget) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    VitrelWidgetPrivate& mWidget;
+  };
 
   // Frames (publishing.cpp). A published frame as the widget paints it,
   // kept while the control may publish the frame again.
@@ -145,9 +166,21 @@ class VitrelWidgetPrivate final : public ControlHost {
     QImage image;
     FrameShape shape;
     double ratio = 1.0;  // device pixels to the widget's
+    // The widget's shape for this frame, made when the frame is first shown
+    // with transparent pixels, for the widget's size and place then.
+    struct Mask {
+      bool made = false;
+      QSize size;
+      QPointF shift;
+      QRegion region;
+    } mask;
   };
-  const Converted& ConvertedOf(const Frame& frame);
+  Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
+  // Paints a converted frame with its top left corner at `origin`, in the
+  // widget's pixels, all on the calling thread.
+  void DrawFrame(QPainter& painter, QPointF origin, const QImage& image) const;
+  static constexpr int kBandRows = 64;
   // The frame as a disabled widget shows it.
   const QImage& DisabledFrame();
 
@@ -178,8 +211,17 @@ class VitrelWidgetPrivate final : public ControlHost {
   VitrelWidget& q;
   PaletteColors mColors;
   QTimer mTimer;
+  bool mPollPaced = false;  // past the poll's first tick
+  std::unique_ptr<PollWatch> mWatch;
   bool mDesignMode;
   std::shared_ptr<Font> mFont;        // measures the caption for the size hints
+  // The caption's size in mFont, as the size hints last measured it.
+  mutable struct {
+    std::shared_ptr<Font> font;
+    std::string caption;
+    int width = 0;
+    int height = 0;
+  } mCaptionSize;
   std::shared_ptr<Font> mDeviceFont;  // prints it: mFont at the device pixel ratio
   double mFontRatio = 1.0;            // mDeviceFont's
 
@@ -227,9 +269,7 @@ class VitrelWidgetPrivate final : public ControlHost {
     QImage image;
   } mDisabled;
   FrameShape mShape;
-  double mShapeRatio = 1.0;   // of the mask last applied
   QPointF mShapeShift;        // of the mask last applied
-  QSize mShapeSize;           // of the widget when the mask was applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -98,7 +99,7 @@ void VitrelWidgetPrivate::Open() {
 }
 
 VitrelWidgetPrivate::~VitrelWidgetPrivate() {
-  mTimer.stop();
+  StopPoll();
   // A call into the control under way (a slot of one of its signals deleted
   // the widget) keeps the control until it returns; from here on the
   // control hears only that the widget is gone.
@@ -221,21 +222,35 @@ Result<bool> VitrelWidgetPrivate::TimerEnabled() { return mTimer.isActive(); }
 
 Status VitrelWidgetPrivate::SetTimerEnabled(bool enabled) {
   if (enabled && !mTimer.isActive()) StartPoll();
-  if (!enabled) mTimer.stop();
+  if (!enabled) StopPoll();
   return Status::Ok();
 }
 
 // The poll. Its first tick comes after the control's own interval, so that
 // the look the control draws on that tick (the leave after creation, the
-// focus look) appears as soon as the platform allows. The ticks after it
-// only look for what Qt's leave event cannot report (a child or another
-// window coming over a pointer at rest, a leave while a button is held), and
-// nothing on the screen can change faster than a display frame, so they run
-// at that interval: a pointer resting on the button wakes the process 60
-// times a second rather than a thousand.
+// focus look) appears as soon as the platform allows. After it the poll
+// only has to find what ends a hover, and Qt reports nearly all of that:
+// the leave itself (handled at once), a window opening over the widget, a
+// press in another window, the window losing activation or blocked by a
+// modal one, the widget hidden or moved. Each of those makes the poll tick
+// at the next turn of the event loop; between them it ticks slowly, a
+// safety net for what no report covers, so that a pointer resting on the
+// button wakes the process once a second. While a pointer button is held
+// Qt reports no leave (the widget has the pointer's grab), so the poll then
+// ticks at a display frame's interval, as nothing on the screen changes
+// faster.
 void VitrelWidgetPrivate::StartPoll() {
+  mPollPaced = false;
   mTimer.setTimerType(Qt::PreciseTimer);
   mTimer.start(VitrelButton::kTimerInterval);
+}
+
+void VitrelWidgetPrivate::StopPoll() {
+  mTimer.stop();
+  mPollPaced = false;
+  if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && mWatch != nullptr) {
+    app->removeEventFilter(mWatch.get());
+  }
 }
 
 int VitrelWidgetPrivate::FrameInterval() const {
@@ -245,12 +260,46 @@ int VitrelWidgetPrivate::FrameInterval() const {
   return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 1, 1000 / 10);
 }
 
-void VitrelWidgetPrivate::Poll() {
-  if (const int interval = FrameInterval(); mTimer.interval() != interval) {
+void VitrelWidgetPrivate::PacePoll() {
+  if (!mTimer.isActive()) return;
+  const int interval = QGuiApplication::mouseButtons() != Qt::NoButton ? FrameInterval() : kSafetyInterval;
+  if (!mPollPaced) {
+    mPollPaced = true;
     mTimer.setTimerType(Qt::CoarseTimer);
-    mTimer.setInterval(interval);  // restarts the running timer
+    if (mWatch == nullptr) mWatch = std::make_unique<PollWatch>(*this);
+    // Last installed, first to see an event: the tick comes before whatever
+    // the event does.
+    QCoreApplication::instance()->installEventFilter(mWatch.get());
   }
+  if (mTimer.interval() != interval) mTimer.setInterval(interval);  // restarts the running timer
+}
+
+void VitrelWidgetPrivate::TickSoon() {
+  // Before its first tick the poll is due at once anyway.
+  if (mTimer.isActive() && mPollPaced && mTimer.interval() != 0) mTimer.setInterval(0);
+}
+
+void VitrelWidgetPrivate::Poll() {
+  PacePoll();
   Tick();
+}
+
+bool VitrelWidgetPrivate::PollWatch::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: {
+      // Another window: shown, perhaps over the widget, or pressed, which
+      // the pointer resting here cannot have done. The widget's own window
+      // reports leaves and moves for its widgets itself.
+      const auto* window = qobject_cast<const QWindow*>(watched);
+      if (window != nullptr && window != mWidget.q.window()->windowHandle()) mWidget.TickSoon();
+      break;
+    }
+    default: break;
+  }
+  return false;
 }
 
 void VitrelWidgetPrivate::Tick() {
@@ -258,7 +307,14 @@ void VitrelWidgetPrivate::Tick() {
   // of its own (a modal dialog opened from `clicked`) gets no tick until it
   // returns, and the poll ticks again after that. The same holds for
   // QAbstractButton's clicked and the other signals of a control's click.
-  if (mCalls > 0 || mSignalling > 0) return;
+  if (mCalls > 0 || mSignalling > 0) {
+    // The tick it missed comes a display frame after, or later while the
+    // slot still runs.
+    if (const int soon = FrameInterval(); mTimer.isActive() && mPollPaced && mTimer.interval() > soon) {
+      mTimer.setInterval(soon);
+    }
+    return;
+  }
   Deliver(&VitrelButton::Timer1_Timer);
 }
 
