@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include <vitrel/render/styles.h>
+
 namespace vitrel::app {
 
 namespace {
@@ -66,11 +68,7 @@ Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
 }
 
 Result<eStyle> ParseStyle(std::string_view text) {
-  const std::string lower = Lower(text);
-  if (lower == "xp" || lower == "xp_button") return eStyle::XP_Button;
-  if (lower == "toolbar" || lower == "xp_toolbarbutton") return eStyle::XP_ToolBarButton;
-  if (lower == "crystal") return eStyle::Crystal;
-  if (lower == "iceblock") return eStyle::IceBlock;
+  if (const auto style = StyleFromName(text)) return *style;
   if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
   return InvalidArgument("bad style '" + std::string(text) +
                          "': expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number");

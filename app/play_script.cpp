@@ -94,42 +94,56 @@ struct LineParser {
     return rest;
   }
 
+  // The value of `set NAME VALUE`, read as the property's type says.
   Status Set(PlayAction& action) const {
     if (words.size() < 2) return Expected("set NAME VALUE");
-    action.property = std::string(words[1]);
-    const std::string_view value = RestAfter(words[1]);
-    action.text = std::string(value);
-    const std::string& name = action.property;
-    if (name == "Caption") return Status::Ok();
-    if (words.size() != 3) return Expected("one value after set " + name);
-    if (name == "Style" || name == "PictureAlignment") {
-      const auto integer = Integer(words[2]);
-      if (!integer) return Expected("an integer for " + name);
-      action.integer = *integer;
-      return Status::Ok();
+    action.property = FindProperty(words[1]);
+    if (action.property == nullptr) {
+      std::string names;
+      const auto all = AllProperties();
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i].name);
+      }
+      return Expected("a property: " + names);
     }
-    if (name == "Checked" || name == "DisplayHand") {
-      auto parsed = ParseBool(words[2], name);
-      if (!parsed.IsOk()) return Expected("true, false or an integer for " + name);
-      action.boolean = parsed.Value();
-      return Status::Ok();
+    const std::string name(action.property->name);
+    switch (action.property->type) {
+      case PropertyType::kString:
+        // Everything after the name, spaces inside kept.
+        action.value = std::string(RestAfter(words[1]));
+        return Status::Ok();
+      case PropertyType::kInteger: {
+        const auto integer = words.size() == 3 ? Integer(words[2]) : std::nullopt;
+        if (!integer) return Expected(words.size() == 3 ? "an integer for " + name : "one value after set " + name);
+        action.value = *integer;
+        return Status::Ok();
+      }
+      case PropertyType::kBoolean: {
+        if (words.size() != 3) return Expected("one value after set " + name);
+        auto parsed = ParseBool(words[2], name);
+        if (!parsed.IsOk()) return Expected("true, false or an integer for " + name);
+        action.value = BagBool{parsed.Value()};
+        return Status::Ok();
+      }
+      case PropertyType::kColor: {
+        if (words.size() != 3) return Expected("one value after set " + name);
+        auto color = ParseColor(words[2]);
+        if (!color.IsOk()) return Expected("a colour (#RRGGBB or an integer) for " + name);
+        action.value = static_cast<std::int32_t>(color.Value().Value());
+        return Status::Ok();
+      }
+      case PropertyType::kPicture: {
+        if (words.size() != 3) return Expected("one value after set " + name);
+        action.value = BagPicture{};
+        if (words[2] == "none") return Status::Ok();
+        if (!options.allowFiles) return Expected(name + " none: this session reads no files");
+        auto picture = Picture::LoadFile(std::string(words[2]));
+        if (!picture.IsOk()) return Expected("a picture file or none: " + picture.GetStatus().Message());
+        action.value = BagPicture{picture.Value()};
+        return Status::Ok();
+      }
     }
-    if (name == "ColorButtonUp" || name == "ColorButtonDown" || name == "ColorButtonHover" || name == "ColorBright") {
-      auto color = ParseColor(words[2]);
-      if (!color.IsOk()) return Expected("a colour (#RRGGBB or an integer) for " + name);
-      action.color = color.Value();
-      return Status::Ok();
-    }
-    if (name == "Picture") {
-      if (words[2] == "none") return Status::Ok();
-      if (!options.allowFiles) return Expected("Picture none: this session reads no files");
-      auto picture = Picture::LoadFile(std::string(words[2]));
-      if (!picture.IsOk()) return Expected("a picture file or none: " + picture.GetStatus().Message());
-      action.picture = picture.Value();
-      return Status::Ok();
-    }
-    return Expected("a property: Caption, Style, PictureAlignment, Checked, DisplayHand, ColorButtonUp, "
-                    "ColorButtonDown, ColorButtonHover, ColorBright or Picture");
+    return Expected("a property");
   }
 
   Result<PlayAction> Parse() const {
@@ -225,17 +239,7 @@ void PrintTrace(const headless::HeadlessHost& host, std::size_t& printed, std::o
 }
 
 Status SetProperty(VitrelButton& button, const PlayAction& action) {
-  const std::string& name = action.property;
-  if (name == "Caption") return button.SetCaption(action.text);
-  if (name == "Style") return button.SetStyle(static_cast<eStyle>(action.integer));
-  if (name == "PictureAlignment") return button.SetPictureAlignment(static_cast<eAlignment>(action.integer));
-  if (name == "Checked") return button.SetChecked(action.boolean);
-  if (name == "DisplayHand") return button.SetDisplayHand(action.boolean);
-  if (name == "ColorButtonUp") return button.SetColorButtonUp(action.color);
-  if (name == "ColorButtonDown") return button.SetColorButtonDown(action.color);
-  if (name == "ColorButtonHover") return button.SetColorButtonHover(action.color);
-  if (name == "ColorBright") return button.SetColorBright(action.color);
-  return button.SetPicture(action.picture);  // the parser admits nothing else
+  return action.property->set(button, action.value);
 }
 
 // The control on its parent window, as a form document. The window is as

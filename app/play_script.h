@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <vitrel/base/status.h>
+#include <vitrel/control/properties.h>
+#include <vitrel/control/property_bag.h>
 #include <vitrel/render/colour.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/picture.h>
@@ -33,13 +35,10 @@ struct PlayAction {
   std::int32_t numbers[4] = {0, 0, 0, 0};  // coordinates, sizes, counts, key codes
   std::int16_t button = 1;
   bool flag = false;                       // design on
-  std::string property;                    // set
-  std::string text;                        // set: the value; save, load: the file
+  const PropertyRow* property = nullptr;   // set
+  PropertyValue value;                     // set: the value, as the property's type holds it
+  std::string text;                        // save, load: the file
   std::string name;                        // load: the button
-  Color color;                             // set: a colour property
-  std::int32_t integer = 0;                // set: Style, PictureAlignment
-  std::int16_t boolean = 0;                // set: Checked, DisplayHand
-  PictureRef picture;                      // set Picture FILE
 };
 
 // Reads a whole script. The first bad line fails the parse with its number

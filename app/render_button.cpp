@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/host/headless/headless_host.h>
 
@@ -20,15 +21,16 @@ Result<std::optional<Image>> DrawButton(const ButtonSetup& setup) {
   }
 
   MemoryPropertyBag bag = setup.stored;
-  if (setup.caption) bag.Set("Caption", *setup.caption);
-  if (setup.picture) bag.Set("Picture", BagPicture{setup.picture});
-  if (setup.alignment) bag.Set("PictureAlignment", static_cast<std::int32_t>(*setup.alignment));
-  if (setup.style) bag.Set("Style", static_cast<std::int32_t>(*setup.style));
-  if (setup.checked) bag.Set("Checked", BagBool{kTrue16});
-  if (setup.colorButtonHover) bag.Set("ColorButtonHover", ColorValue(*setup.colorButtonHover));
-  if (setup.colorButtonUp) bag.Set("ColorButtonUp", ColorValue(*setup.colorButtonUp));
-  if (setup.colorButtonDown) bag.Set("ColorButtonDown", ColorValue(*setup.colorButtonDown));
-  if (setup.colorBright) bag.Set("ColorBright", ColorValue(*setup.colorBright));
+  const auto set = [&](std::string_view key, PropertyValue value) { bag.Set(std::string(key), std::move(value)); };
+  if (setup.caption) set(property::kCaption, *setup.caption);
+  if (setup.picture) set(property::kPicture, BagPicture{setup.picture});
+  if (setup.alignment) set(property::kPictureAlignment, static_cast<std::int32_t>(*setup.alignment));
+  if (setup.style) set(property::kStyle, static_cast<std::int32_t>(*setup.style));
+  if (setup.checked) set(property::kChecked, BagBool{kTrue16});
+  if (setup.colorButtonHover) set(property::kColorButtonHover, ColorValue(*setup.colorButtonHover));
+  if (setup.colorButtonUp) set(property::kColorButtonUp, ColorValue(*setup.colorButtonUp));
+  if (setup.colorButtonDown) set(property::kColorButtonDown, ColorValue(*setup.colorButtonDown));
+  if (setup.colorBright) set(property::kColorBright, ColorValue(*setup.colorBright));
 
   headless::HeadlessOptions options;
   options.width = static_cast<float>(setup.size.width);
@@ -59,8 +61,8 @@ Result<Image> RenderButton(const ButtonSetup& setup) {
   std::int32_t style = 0;
   if (setup.style) {
     style = static_cast<std::int32_t>(*setup.style);
-  } else if (const PropertyValue* stored = setup.stored.Find("Style")) {
-    if (auto value = ToBagInt32(*stored, "Style"); value.IsOk()) style = value.Value();
+  } else if (const PropertyValue* stored = setup.stored.Find(property::kStyle)) {
+    if (auto value = ToBagInt32(*stored, property::kStyle); value.IsOk()) style = value.Value();
   }
   return Status(StatusCode::kUnsupported, "nothing was published: style " + std::to_string(style) + " draws nothing");
 }

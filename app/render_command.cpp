@@ -6,6 +6,7 @@
 #include "app/io.h"
 #include "app/options.h"
 #include "app/render_button.h"
+#include <vitrel/control/properties.h>
 #include <vitrel/document/form_document.h>
 #include <vitrel/render/image_io.h>
 
@@ -119,6 +120,9 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// A property's option, as the property table names it.
+std::string OptionOf(std::string_view property) { return std::string(FindProperty(property)->cliOption); }
+
 CLI::Option* AddOutputOption(CLI::App& command, std::string& path) {
   return command
       .add_option("-o,--output", path,
@@ -131,7 +135,7 @@ Command AddRenderCommand(CLI::App& app) {
   auto args = std::make_shared<RenderArguments>();
   CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG or JPEG file.");
   render
-      ->add_option("--style", args->style,
+      ->add_option(OptionOf(property::kStyle), args->style,
                    "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)")
       ->type_name("STYLE");
   args->stateOption =
@@ -140,22 +144,23 @@ Command AddRenderCommand(CLI::App& app) {
           ->capture_default_str();
   args->sizeOption =
       render->add_option("--size", args->size, "the control's inner size in pixels")->type_name("WxH")->capture_default_str();
-  render->add_option("--caption", args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
+  render->add_option(OptionOf(property::kCaption), args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
       ->type_name("TEXT");
-  render->add_option("--picture", args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
-  render->add_option("--align", args->align, "the picture against the caption: top | bottom | left | right, or a number")
+  render->add_option(OptionOf(property::kPicture), args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
+  render->add_option(OptionOf(property::kPictureAlignment), args->align, "the picture against the caption: top | bottom | left | right, or a number")
       ->type_name("ALIGN");
-  render->add_option("--color-up", args->colorUp, "ColorButtonUp: #RRGGBB, or the stored integer (decimal, 0x... or &H...)")
+  render->add_option(OptionOf(property::kColorButtonUp), args->colorUp,
+                     std::string(property::kColorButtonUp) + ": #RRGGBB, or the stored integer (decimal, 0x... or &H...)")
       ->type_name("COLOR");
-  render->add_option("--color-down", args->colorDown, "ColorButtonDown")->type_name("COLOR");
-  render->add_option("--color-hover", args->colorHover, "ColorButtonHover")->type_name("COLOR");
-  render->add_option("--color-bright", args->colorBright, "ColorBright")->type_name("COLOR");
+  render->add_option(OptionOf(property::kColorButtonDown), args->colorDown, std::string(property::kColorButtonDown))->type_name("COLOR");
+  render->add_option(OptionOf(property::kColorButtonHover), args->colorHover, std::string(property::kColorButtonHover))->type_name("COLOR");
+  render->add_option(OptionOf(property::kColorBright), args->colorBright, std::string(property::kColorBright))->type_name("COLOR");
   render
       ->add_option("--parent-color", args->parentColor,
                    "the container's BackColor, or none for a container whose colour cannot be read "
                    "(default: the system button face)")
       ->type_name("COLOR");
-  render->add_flag("--checked", args->checked, "the Checked property");
+  render->add_flag(OptionOf(property::kChecked), args->checked, "the Checked property");
   render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
   render
       ->add_option("--form", args->form,

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include <vitrel/control/properties.h>
 #include <vitrel/document/base64.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
@@ -150,9 +151,13 @@ Result<Color> ReadColor(const Json& value, const Place& place) {
   return place.Error("expected a colour: a 32-bit integer or \"#RRGGBB\"");
 }
 
-bool IsColorKey(std::string_view key) {
-  return key == "ColorButtonHover" || key == "ColorButtonUp" || key == "ColorButtonDown" || key == "ColorBright";
+// What the control's property of that key holds, if the key names one.
+std::optional<PropertyType> TypeOf(std::string_view key) {
+  const PropertyRow* row = FindProperty(key);
+  return row != nullptr ? std::optional<PropertyType>(row->type) : std::nullopt;
 }
+
+bool IsColorKey(std::string_view key) { return TypeOf(key) == PropertyType::kColor; }
 
 // The pictures read so far, each decoded once however many buttons share
 // it, and the decoded pixels they take.
@@ -203,17 +208,23 @@ class PictureStore {
 constexpr std::string_view kRootKeys[] = {"vitrel", "window", "buttons"};
 constexpr std::string_view kWindowKeys[] = {"width", "height", "BackColor"};
 constexpr std::string_view kButtonKeys[] = {"name", "left", "top", "width", "height", "state", "properties"};
-constexpr std::string_view kPropertyKeys[] = {"Caption",          "Picture",       "PictureAlignment", "Style",
-                                              "Checked",          "ColorButtonHover", "ColorButtonUp",
-                                              "ColorButtonDown",  "ColorBright",   "DisplayHand"};
+// The property keys are the control's properties.
+const std::vector<std::string_view>& PropertyKeys() {
+  static const std::vector<std::string_view> keys = [] {
+    std::vector<std::string_view> names;
+    for (const PropertyRow& row : AllProperties()) names.push_back(row.name);
+    return names;
+  }();
+  return keys;
+}
 
 // Says what a document holds that its reader ignores.
 class KeyCheck {
  public:
   explicit KeyCheck(const FormReadOptions& options) : mOptions(options) {}
 
-  template <std::size_t N>
-  Status Object(const Json& object, const std::string_view (&known)[N], const Place& place, const char* what) const {
+  template <typename Known>
+  Status Object(const Json& object, const Known& known, const Place& place, const char* what) const {
     for (const auto& [key, value] : object.items()) {
       if (std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
       std::string line = std::string("unknown ") + what + " \"" + Printable(key) + "\"";
@@ -238,7 +249,7 @@ class KeyCheck {
 // One stored value. Integers, Booleans, strings, null (no picture) and
 // picture objects are kept as the bag's typed values; converting them to a
 // property's type is the control's business when it reads the bag.
-bool IsBooleanKey(std::string_view key) { return key == "Checked" || key == "DisplayHand"; }
+bool IsBooleanKey(std::string_view key) { return TypeOf(key) == PropertyType::kBoolean; }
 
 Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const Place& place, PictureStore* pictures) {
   switch (value.type()) {
@@ -319,7 +330,7 @@ Result<FormButton> ReadButton(const Json& value, const Place& place, const KeyCh
   if (const auto properties = value.find("properties"); properties != value.end()) {
     const Place where = place.Field("properties");
     if (!properties->is_object()) return where.Error("expected an object");
-    VITREL_TRY(keys.Object(*properties, kPropertyKeys, where, "property"));
+    VITREL_TRY(keys.Object(*properties, PropertyKeys(), where, "property"));
     // Only the first button of the wanted name, if one is named, has its
     // picture decoded.
     const bool choosing = options.onlyFirstButton || options.onlyButton.has_value();

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/control/properties.h>
 
 namespace vitrel::qt {
 
@@ -116,8 +117,9 @@ bool VitrelWidgetPrivate::Redraw() { return Deliver(&VitrelButton::RefreshButton
 
 Status VitrelWidgetPrivate::PropertyChanged(std::string_view name) {
   const QPointer<VitrelWidget> alive(&q);
-  if (name == "Caption" || name == "Picture" || name == "PictureAlignment" || name == "Style") q.updateGeometry();
-  if (name == "Picture") {
+  namespace p = property;
+  if (const PropertyRow* row = FindProperty(name); row != nullptr && row->affectsSizeHint) q.updateGeometry();
+  if (name == p::kPicture) {
     // A picture read from stored properties becomes the icon as well.
     if (mButton->Picture() != mPictureMade) {
       mPictureMade = mButton->Picture();
@@ -130,10 +132,10 @@ Status VitrelWidgetPrivate::PropertyChanged(std::string_view name) {
     }
     emit q.PictureChanged();
   }
-  if (name == "Checked") emit q.CheckedChanged();
-  if (name == "Style") emit q.StyleChanged();
-  if (name == "PictureAlignment") emit q.PictureAlignmentChanged();
-  if (name == "Caption") {
+  if (name == p::kChecked) emit q.CheckedChanged();
+  if (name == p::kStyle) emit q.StyleChanged();
+  if (name == p::kPictureAlignment) emit q.PictureAlignmentChanged();
+  if (name == p::kCaption) {
     // text() shows what the control prints: a caption set as it is gets
     // its "&" doubled there.
     const QString caption = QString::fromStdString(mButton->Caption());

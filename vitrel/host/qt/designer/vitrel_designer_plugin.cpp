@@ -6,6 +6,7 @@
 #include <vitrel/host/headless/headless_host.h>
 #include <vitrel/host/qt/frame_image_p.h>
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>
 
 namespace vitrel::qt {
@@ -20,8 +21,8 @@ QIcon DrawIcon() {
   options.recordTrace = false;
   headless::HeadlessHost host(options);
   MemoryPropertyBag bag;
-  bag.Set("Style", std::int32_t{2});
-  bag.Set("Caption", std::string());
+  bag.Set(std::string(property::kStyle), static_cast<std::int32_t>(eStyle::Crystal));
+  bag.Set(std::string(property::kCaption), std::string());
   if (!host.Open(bag).IsOk() || host.FrameCount() == 0) return {};
   QImage face = ToQImage(host.Visible());
   QImage icon(24, 24, QImage::Format_ARGB32);
