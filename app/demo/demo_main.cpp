@@ -105,9 +105,36 @@ class DemoWindow : public QWidget {
     setWindowTitle("Vitrel");
     QApplication::setPalette(light);
     setAutoFillBackground(true);
-
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar(light));
+    AddStateTable(*layout);
+    layout->addWidget(LiveButtons());
+    layout->addWidget(Playground());
+    layout->addWidget(Log());
+    mLog->setFocus();  // so that every button starts unfocused
+  }
 
+  void SetDark(bool on) { mDark->setChecked(on); }
+
+  [[nodiscard]] bool AllSamplesDrawn() const {
+    for (const Sample& sample : mSamples) {
+      if (!sample.drawn) return false;
+    }
+    return true;
+  }
+
+  // Where each sample lies in the window, for checks of a screenshot.
+  void PrintSamples() const {
+    for (const Sample& sample : mSamples) {
+      const QPoint at = sample.widget->mapTo(this, QPoint(0, 0));
+      std::printf("sample %s %s %d %d %d %d\n", kStyleNames[sample.style], kColumns[sample.column].title, at.x(),
+                  at.y(), sample.widget->width(), sample.widget->height());
+    }
+  }
+
+ private:
+  // Toolbar buttons with pictures, and the dark palette switch.
+  QToolBar* Toolbar(const QPalette& light) {
     auto* toolbar = new QToolBar("Tools", this);
     const char* tools[] = {"New", "Open", "Save"};
     const QColor toolColors[] = {QColor(60, 160, 80), QColor(220, 160, 40), QColor(60, 110, 200)};
@@ -127,15 +154,17 @@ class DemoWindow : public QWidget {
     connect(dark, &QCheckBox::toggled, this,
             [light](bool on) { QApplication::setPalette(on ? DarkPalette() : light); });
     mDark = dark;
-    layout->addWidget(toolbar);
+    return toolbar;
+  }
 
-    // Each style in each state, side by side, straight on the window's
-    // colour (a group box would tint what shows through the corners).
+  // Each style in each state, side by side, straight on the window's
+  // colour (a group box would tint what shows through the corners).
+  void AddStateTable(QVBoxLayout& layout) {
     auto* heading = new QLabel("Each style in each state");
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    layout->addWidget(heading);
+    layout.addWidget(heading);
     auto* states = new QWidget;
     auto* grid = new QGridLayout(states);
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
@@ -160,9 +189,11 @@ class DemoWindow : public QWidget {
         connect(sample, &VitrelWidget::mouseLeft, this, [this, index] { DrawSample(index); });
       }
     }
-    layout->addWidget(states);
+    layout.addWidget(states);
+  }
 
-    // Live buttons: hover, press and click them.
+  // Live buttons: hover, press and click them.
+  QGroupBox* LiveButtons() {
     auto* live = new QGroupBox("Try them");
     auto* row = new QHBoxLayout(live);
     for (int s = 0; s < 4; ++s) {
@@ -187,9 +218,11 @@ class DemoWindow : public QWidget {
     disabled->setCaption("Disabled");
     disabled->setEnabled(false);
     row->addWidget(disabled);
-    layout->addWidget(live);
+    return live;
+  }
 
-    // A picture and alignment chooser.
+  // A picture and alignment chooser.
+  QGroupBox* Playground() {
     auto* playground = new QGroupBox("Picture and style");
     auto* controls = new QHBoxLayout(playground);
     mPlayground = new VitrelWidget;
@@ -209,35 +242,18 @@ class DemoWindow : public QWidget {
     connect(alignment, &QComboBox::currentIndexChanged, this,
             [this](int index) { mPlayground->setPictureAlignment(static_cast<VitrelWidget::Alignment>(index)); });
     controls->addWidget(alignment);
-    layout->addWidget(playground);
+    return playground;
+  }
 
+  // Where the signals are written.
+  QPlainTextEdit* Log() {
     mLog = new QPlainTextEdit;
     mLog->setReadOnly(true);
     mLog->setPlaceholderText("Signals appear here");
     mLog->setMaximumHeight(90);
-    layout->addWidget(mLog);
-    mLog->setFocus();  // so that every button starts unfocused
+    return mLog;
   }
 
-  void SetDark(bool on) { mDark->setChecked(on); }
-
-  [[nodiscard]] bool AllSamplesDrawn() const {
-    for (const Sample& sample : mSamples) {
-      if (!sample.drawn) return false;
-    }
-    return true;
-  }
-
-  // Where each sample lies in the window, for checks of a screenshot.
-  void PrintSamples() const {
-    for (const Sample& sample : mSamples) {
-      const QPoint at = sample.widget->mapTo(this, QPoint(0, 0));
-      std::printf("sample %s %s %d %d %d %d\n", kStyleNames[sample.style], kColumns[sample.column].title, at.x(),
-                  at.y(), sample.widget->width(), sample.widget->height());
-    }
-  }
-
- private:
   void DrawSample(std::size_t index) {
     Sample& sample = mSamples[index];
     if (sample.drawn) return;
