@@ -182,14 +182,13 @@ std::uint8_t SlotOf(RunKind kind, std::int32_t param) {
 // The glow's horizontal term, squared, per column 0 ... last. The inner
 // shape has points only when W >= 4 and H >= 4, so its divisions never
 // meet 0 where it is used.
-std::vector<double> GlowColumnTerms(std::int32_t W, std::int32_t last) {
-  std::vector<double> axSquared(static_cast<std::size_t>(last) + 1);
+void GlowColumnTerms(std::vector<double>& axSquared, std::int32_t W, std::int32_t last) {
+  axSquared.resize(static_cast<std::size_t>(last) + 1);
   const double centreX = W / 2.0, unitX = W / 50.0;
   for (std::int32_t i = 0; i <= last; ++i) {
     const double ax = (i - centreX) / unitX;
     axSquared[static_cast<std::size_t>(i)] = ax * ax;
   }
-  return axSquared;
 }
 
 // Appends row j's runs over columns 0 ... last, merging neighbours of one
@@ -222,7 +221,8 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
 
   const FaceShapes shapes(W, H, R);
   const std::int32_t last = W / 2;
-  const std::vector<double> axSquared = look == RoundedLook::kIceBlock ? GlowColumnTerms(W, last) : std::vector<double>();
+  if (look == RoundedLook::kIceBlock) GlowColumnTerms(rows.glowColumns, W, last);
+  const std::vector<double>& axSquared = rows.glowColumns;
   const double centreY = H / 2.0, unitY = H / 50.0;
   RowSpans spans{shapes.HaveRuns(), {}, {}, {}};
   // Each row's run starts a column or two from the row before's.
