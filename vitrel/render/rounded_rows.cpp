@@ -185,18 +185,21 @@ class RowClassifier {
     return mLook == RoundedLook::kIceBlock && kind.first != RunKind::kCleared && kind.first != RunKind::kDark;
   }
 
-  // The glow's step of columns from ... end - 1 of the face, 25 where there
-  // is no glow: what operator() finds there, worked out column by column
-  // in one pass. The sums are small, so the rounding needs no range check.
-  void GlowSteps(std::int32_t from, std::int32_t end, std::uint8_t* steps) const {
-    constexpr double kShift = 6755399441055744.0;  // as RoundToInt rounds
-    const auto& roots = GlowRoots();
+  // The glow's step at column i of the face, 25 where there is no glow,
+  // and the first column from i on (before `end`) with a lower one: the
+  // step holds while the sum stays above the first sum of the step below,
+  // step * step - step. That sum is even, so a sum halfway above it rounds
+  // down to it: the sum stays above it while A + ax * ax > it + 0.5.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> GlowStretch(std::int32_t i, std::int32_t end) const {
     const double A = mA;
     const double* axSquared = mAxSquared.data();
-    for (std::int32_t i = from; i < end; ++i) {
-      const auto n = static_cast<std::int32_t>((A + axSquared[i] + kShift) - kShift);
-      steps[i] = n > kLastGlowSum ? 25 : n <= 0 ? 0 : roots[static_cast<std::size_t>(n)];
-    }
+    const std::int32_t n = RoundToInt(A + axSquared[i]);
+    const std::int32_t step = n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
+    if (step == 0) return {0, end};
+    const double limit = step * step - step + 0.5;
+    std::int32_t next = i + 1;
+    while (next < end && A + axSquared[next] > limit) ++next;
+    return {step, next};
   }
 
  private:
@@ -258,8 +261,8 @@ void AppendRowRuns(RoundedRows& rows, const RowClassifier& classify, std::int32_
 // both change one way along the row (the shading ends at some column, the
 // glow's step only falls towards the middle), so each kind and step holds
 // one stretch of columns there. The shading's end is worked out and checked
-// on the columns around it; IceBlock's steps are worked out in one pass
-// over the face's columns.
+// on the columns around it, and IceBlock's steps are followed along the
+// row by their sums.
 void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, const RowSpans& spans, std::int32_t last) {
   const std::size_t rowStart = rows.runs.size();
   std::int32_t leastGlow = 25, leastGlowHighlight = 25;
@@ -289,12 +292,8 @@ void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, cons
     const auto first = classify(stretchStart);
     if (classify.IsGlowFace(first)) {
       const bool highlight = first.first == RunKind::kHighlight || first.first == RunKind::kGlowHighlight;
-      std::uint8_t* steps = rows.glowSteps.data();
-      classify.GlowSteps(stretchStart, stretchEnd, steps);
       for (std::int32_t i = stretchStart; i < stretchEnd;) {
-        std::int32_t end = i + 1;
-        while (end < stretchEnd && steps[end] == steps[i]) ++end;
-        const std::int32_t step = steps[i];
+        const auto [step, end] = classify.GlowStretch(i, stretchEnd);
         emit(i, end,
              step >= 25 ? std::pair{highlight ? RunKind::kHighlight : RunKind::kBase, 0}
                         : std::pair{highlight ? RunKind::kGlowHighlight : RunKind::kGlow, step});
@@ -329,10 +328,7 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
 
   const FaceShapes shapes(W, H, R);
   const std::int32_t last = W / 2;
-  if (look == RoundedLook::kIceBlock) {
-    GlowColumnTerms(rows.glowColumns, W, last);
-    rows.glowSteps.resize(static_cast<std::size_t>(last) + 1);
-  }
+  if (look == RoundedLook::kIceBlock) GlowColumnTerms(rows.glowColumns, W, last);
   const std::vector<double>& axSquared = rows.glowColumns;
   const double centreY = H / 2.0, unitY = H / 50.0;
   RowSpans spans{shapes.HaveRuns(), {}, {}, {}};

@@ -54,7 +54,6 @@ struct RoundedRows {
   // IceBlock's horizontal glow term per column, kept as storage for the
   // next size.
   std::vector<double> glowColumns;
-  std::vector<std::uint8_t> glowSteps;  // one row's glow steps, storage for BuildRows
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius
