@@ -171,11 +171,12 @@ class RowClassifier {
     return {isHighlight ? RunKind::kGlowHighlight : RunKind::kGlow, d};
   }
 
-  // A column near the end of the stretch of `kind` (what column i is) in a
-  // row whose shapes lie in runs, stretchEnd when nothing but a shape's end
-  // ends it; exact or not, the caller looks at the columns around it.
-  [[nodiscard]] std::int32_t GuessEnd(std::pair<RunKind, std::int32_t> kind, std::int32_t stretchEnd) const {
-    if (kind.first == RunKind::kShade) return std::min(mR, 2 * mR - mShadeStart);  // the full colour from here
+  // Where the run of `kind` ends in a stretch of a row whose shapes lie in
+  // runs, outside IceBlock's face: only the shading ends before the
+  // stretch does. Shading holds while i < R and (start + i) * 50 / R < 100,
+  // that is while start + i < 2 * R.
+  [[nodiscard]] std::int32_t StretchEnd(std::pair<RunKind, std::int32_t> kind, std::int32_t stretchEnd) const {
+    if (kind.first == RunKind::kShade) return std::min(mR, 2 * mR - mShadeStart);
     return stretchEnd;
   }
 
@@ -260,9 +261,8 @@ void AppendRowRuns(RoundedRows& rows, const RowClassifier& classify, std::int32_
 // three runs a pixel's kind changes only by the shading or the glow, and
 // both change one way along the row (the shading ends at some column, the
 // glow's step only falls towards the middle), so each kind and step holds
-// one stretch of columns there. The shading's end is worked out and checked
-// on the columns around it, and IceBlock's steps are followed along the
-// row by their sums.
+// one stretch of columns there. The shading's end is worked out, and
+// IceBlock's steps are followed along the row by their sums.
 void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, const RowSpans& spans, std::int32_t last) {
   const std::size_t rowStart = rows.runs.size();
   std::int32_t leastGlow = 25, leastGlowHighlight = 25;
@@ -303,12 +303,7 @@ void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, cons
     }
     for (std::int32_t i = stretchStart; i < stretchEnd;) {
       const auto kind = i == stretchStart ? first : classify(i);
-      // The first column from i on of another kind or step, stretchEnd if
-      // none: from the guess, back while the column before is of another,
-      // on while the column is of this one.
-      std::int32_t end = std::clamp(classify.GuessEnd(kind, stretchEnd), i + 1, stretchEnd);
-      while (end > i + 1 && classify(end - 1) != kind) --end;
-      while (end < stretchEnd && classify(end) == kind) ++end;
+      const std::int32_t end = std::clamp(classify.StretchEnd(kind, stretchEnd), i + 1, stretchEnd);
       emit(i, end, kind);
       i = end;
     }
