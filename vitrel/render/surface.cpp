@@ -178,6 +178,10 @@ Status Surface::Resize(int width, int height) {
   fill(rowOf(keepHeight, width), count);
   mImage.width = width;
   mImage.height = height;
+  // Storage of more than twice the new size goes back: a buffer made small
+  // again keeps no room for its largest size, while one resized by a few
+  // pixels at a time keeps its storage.
+  if (mImage.pixels.capacity() / 2 > count) mImage.pixels.shrink_to_fit();
   return Status::Ok();
 }
 
