@@ -91,6 +91,8 @@ void RegisterWidgetRows() {
     Register("Create/" + name, [](benchmark::State& state, eStyle made) { CreateOne(state, MakeWidget(made)); }, style)
         ->UseManualTime();
     Register("Rest/" + name, QtRest, style)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    Register("Memory/" + name, [](benchmark::State& state, eStyle made) { Memory(state, MakeWidget(made)); }, style)
+        ->Iterations(1);
   }
   Register("Form300/Vitrel",
            [](benchmark::State& state) { BuildForm(state, MakeWidget(eStyle::XP_Button)); })

@@ -125,6 +125,7 @@ void RegisterPeerRows() {
   Register("Form300/QPushButton", InAppStyle<decltype(&BuildForm)>(BuildForm))
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
+  Register("Peer/QPushButtonMemory", InAppStyle<decltype(&Memory)>(Memory))->Iterations(1);
   Register("Peer/QPushButtonRest", [](benchmark::State& state) {
     Rest(state, MakePushButton);
     state.SetLabel(QApplication::style()->name().toStdString());

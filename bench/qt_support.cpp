@@ -3,6 +3,7 @@
 
 #include "bench/qt_support.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -164,6 +165,51 @@ void Click(benchmark::State& state, const MakeButton& make, int width, int heigh
   }
   ReportAgainstFloor(state, width, height, clock);
   if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("a press and release did not click");
+}
+
+// The bytes the process's heap has in use.
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Makes one button in a shown window, hovers and clicks it, takes the
+// pointer away and lets it settle; the heap bytes it holds then, against
+// the window without it.
+long long ButtonBytes(const MakeButton& make, int width, int height) {
+  QWidget window;
+  window.resize(width + 20, height + 20);
+  QCursor::setPos(-1000, -1000);
+  window.show();
+  SettleShown(window);
+  const std::size_t before = HeapInUse();
+  {
+    QWidget* button = make(&window, QStringLiteral("VitrelButton"), nullptr);
+    button->setGeometry(10, 10, width, height);
+    button->show();
+    RunEventLoop(20);
+    button->repaint();
+    const QPointF at(width / 2.0, height / 2.0);
+    QCursor::setPos(button->mapToGlobal(at.toPoint()));
+    RunEventLoop(20);  // the hover
+    button->repaint();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    button->repaint();
+    QApplication::sendEvent(button, &release);
+    button->repaint();
+    QCursor::setPos(-1000, -1000);
+    RunEventLoop(50);  // the hover ends and the button rests
+    button->repaint();
+  }
+  return static_cast<long long>(HeapInUse()) - static_cast<long long>(before);
+}
+
+void Memory(benchmark::State& state, const MakeButton& make) {
+  (void)ButtonBytes(make, kWidth, kHeight);  // what the first button of a process sets up for every other
+  long long bytes = 0;
+  for (auto _ : state) bytes = ButtonBytes(make, kWidth, kHeight);
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 void Rest(benchmark::State& state, const MakeButton& make, const std::function<bool()>& stillResting) {

@@ -35,6 +35,10 @@ void BuildForm(benchmark::State& state, const MakeButton& make);
 // a click, the pointer over the button: press and release, each followed by
 // its paint;
 void Click(benchmark::State& state, const MakeButton& make, int width, int height);
+// the heap bytes a button holds at rest in a shown window after a hover and
+// a click, counter `bytes` (the first such button of the process is made
+// and destroyed before, as it sets up what every other shares);
+void Memory(benchmark::State& state, const MakeButton& make);
 // the process's wakeups while the pointer rests on the button for a second,
 // less the one that ends the second;
 // `stillResting`, where given, says afterwards whether the button still

@@ -109,6 +109,12 @@ void Resize(benchmark::State& state, eStyle style, int width, int height) {
     state.SkipWithError("the control did not open");
   }
   int next = width;
+  // Steady use: the buffer's storage and the per-size tables have met both
+  // sizes once.
+  for (int settle = 0; settle < 4; ++settle) {
+    (void)host.Resize(static_cast<float>(next), static_cast<float>(height));
+    next = next == width ? width + 1 : width;
+  }
   const LoopClock clock;
   for (auto _ : state) {
     benchmark::DoNotOptimize(host.Resize(static_cast<float>(next), static_cast<float>(height)));

@@ -212,6 +212,32 @@ TEST_F(ReuseTest, TheStateLeastRecentlyUsedMakesRoom) {
   EXPECT_NE(Draw(eState::eNormal), normal);
 }
 
+// The kept frames are bounded in bytes as well as in number: a few hundred
+// pixels a side keeps every state it may, a larger button fewer, and one
+// whose frame alone passes the bound keeps only its newest.
+TEST(ReuseBytesTest, KeptFramesStayWithinTheirBytes) {
+  struct Case {
+    float width, height;
+    bool keepsAll;
+  };
+  for (const Case& c : {Case{195, 119, true}, Case{600, 400, true}, Case{1100, 1000, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    HeadlessHost host(Reusing(3, c.width, c.height));
+    MemoryPropertyBag empty;
+    ASSERT_TRUE(host.Open(empty).IsOk());
+    const auto draw = [&](eState state) {
+      EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+      return host.VisibleFrame();
+    };
+    const Frame hover = draw(eState::eHover);
+    const Frame pressed = draw(eState::ePressed);
+    const Frame normal = draw(eState::eNormal);
+    EXPECT_EQ(draw(eState::eNormal), normal);  // the newest is always kept
+    EXPECT_EQ(draw(eState::eHover) == hover, c.keepsAll);
+    EXPECT_EQ(draw(eState::ePressed) == pressed, c.keepsAll);
+  }
+}
+
 TEST_F(ReuseTest, CheckedRedrawsReuseTheCheckedFrame) {
   ASSERT_TRUE(host.Button().SetChecked(kTrue16).IsOk());
   const Frame checked = host.VisibleFrame();

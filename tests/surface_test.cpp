@@ -111,6 +111,45 @@ TEST_F(SurfaceTest, ResizeKeepsWhatFitsAndFillsTheRest) {
   EXPECT_EQ(Map(surface), (std::vector<std::string>{"...", ".#.", "...", "...", "..."}));
 }
 
+// Every pixel keeps its place through a change of width or height, in
+// storage the buffer reuses, whether a handed-out frame holds the image
+// or the buffer does.
+TEST_F(SurfaceTest, ResizeKeepsEveryPixelInPlace) {
+  const auto painted = [](int x, int y) {
+    return Rgb(static_cast<std::uint8_t>(1 + x), static_cast<std::uint8_t>(1 + y), 7);
+  };
+  struct Case {
+    int width, height;
+  };
+  const Case cases[] = {{3, 4}, {9, 4}, {6, 2}, {6, 7}, {3, 7}, {9, 2}, {11, 9}, {1, 1}, {0, 3}};
+  for (const bool shown : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (shown ? " from a shown frame" : ""));
+      ASSERT_TRUE(surface.SetWidth(6).IsOk());
+      ASSERT_TRUE(surface.SetHeight(4).IsOk());
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+          ASSERT_TRUE(surface.PSet(static_cast<float>(x), static_cast<float>(y), painted(x, y)).IsOk());
+        }
+      }
+      if (shown) {
+        ASSERT_TRUE(surface.GetFrame().IsOk());
+      }
+      ASSERT_TRUE(surface.SetWidth(static_cast<float>(c.width)).IsOk());
+      ASSERT_TRUE(surface.SetHeight(static_cast<float>(c.height)).IsOk());
+      const Image& image = surface.Pixels();
+      ASSERT_EQ(image.width, c.width);
+      ASSERT_EQ(image.height, c.height);
+      ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height));
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          EXPECT_EQ(image.At(x, y), x < 6 && y < 4 ? painted(x, y) : kMaskColor) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SurfaceTest, RefusesSidesBeyondTheLimit) {
   const Status status = surface.SetWidth(16385);
   EXPECT_EQ(status.Code(), StatusCode::kInvalidArgument);

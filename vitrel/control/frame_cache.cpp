@@ -32,6 +32,15 @@ void FrameCache::Keep(KeptFrame frame, std::size_t limit) {
   if (mFrames.capacity() < limit) mFrames.reserve(limit);
   frame.lastUse = ++mUses;
   mFrames.push_back(std::move(frame));
+  while (mFrames.size() > 1 && Bytes() > kMaxBytes) Trim(mFrames.size() - 1);
+}
+
+std::size_t FrameCache::Bytes() const {
+  std::size_t bytes = 0;
+  for (const KeptFrame& kept : mFrames) {
+    if (kept.frame != nullptr) bytes += kept.frame->pixels.size() * sizeof(Color);
+  }
+  return bytes;
 }
 
 void FrameCache::Drop() {

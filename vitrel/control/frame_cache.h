@@ -37,12 +37,19 @@ class FrameCache {
   // picture of the new one, and a copy of its caption.
   [[nodiscard]] const KeptFrame* Find(const FaceView& look, eState state, const std::shared_ptr<Font>& font,
                                       const PictureRef& picture);
+  // The most pixel bytes the kept frames hold together, unless one frame
+  // alone holds more: every state of a button of a few hundred pixels a
+  // side fits, and a button of thousands keeps its newest frame only.
+  static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
+
   // Keeps a frame drawn under the look last given to Find, at most `limit`
-  // frames in all; the one used longest ago goes first.
+  // frames and kMaxBytes in all; the one used longest ago goes first.
   void Keep(KeptFrame frame, std::size_t limit);
   void Drop();
   void Trim(std::size_t limit);
   [[nodiscard]] std::size_t Size() const { return mFrames.size(); }
+  // The pixel bytes of the kept frames.
+  [[nodiscard]] std::size_t Bytes() const;
 
  private:
   FaceView mLook;  // its caption is mCaption

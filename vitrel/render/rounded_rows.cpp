@@ -29,6 +29,20 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
   return n > k * k + k ? k + 1 : k;
 }
 
+// The largest sum whose rounded root is below 25, the glow's last step:
+// 24 * 24 + 24.
+constexpr std::int32_t kLastGlowSum = 600;
+
+// RoundedRoot of 0 ... kLastGlowSum.
+const std::array<std::uint8_t, kLastGlowSum + 1>& GlowRoots() {
+  static const std::array<std::uint8_t, kLastGlowSum + 1> roots = [] {
+    std::array<std::uint8_t, kLastGlowSum + 1> table{};
+    for (std::int32_t n = 0; n <= kLastGlowSum; ++n) table[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(RoundedRoot(n));
+    return table;
+  }();
+  return roots;
+}
+
 // Corner radii up to this size keep their rounded roots in a table on the
 // stack; larger ones take the root per point.
 constexpr std::int32_t kTabledRadius = 1024;
@@ -151,9 +165,42 @@ class RowClassifier {
     }
     // radial glow: rounded three times, A, then the sum, then the root;
     // from step 25 on the blend is limited to 100 and leaves the colour
-    const std::int32_t d = RoundedRoot(RoundToInt(mA + mAxSquared[static_cast<std::size_t>(i)]));
-    if (d >= 25) return {isHighlight ? RunKind::kHighlight : RunKind::kBase, 0};
+    const std::int32_t n = RoundToInt(mA + mAxSquared[static_cast<std::size_t>(i)]);
+    if (n > kLastGlowSum) return {isHighlight ? RunKind::kHighlight : RunKind::kBase, 0};
+    const std::int32_t d = n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
     return {isHighlight ? RunKind::kGlowHighlight : RunKind::kGlow, d};
+  }
+
+  // Where the run of `kind` ends in a stretch of a row whose shapes lie in
+  // runs, outside IceBlock's face: only the shading ends before the
+  // stretch does. Shading holds while i < R and (start + i) * 50 / R < 100,
+  // that is while start + i < 2 * R.
+  [[nodiscard]] std::int32_t StretchEnd(std::pair<RunKind, std::int32_t> kind, std::int32_t stretchEnd) const {
+    if (kind.first == RunKind::kShade) return std::min(mR, 2 * mR - mShadeStart);
+    return stretchEnd;
+  }
+
+  // Whether a stretch of columns that starts with `kind` is IceBlock's
+  // face, where the glow's step changes along the row.
+  [[nodiscard]] bool IsGlowFace(std::pair<RunKind, std::int32_t> kind) const {
+    return mLook == RoundedLook::kIceBlock && kind.first != RunKind::kCleared && kind.first != RunKind::kDark;
+  }
+
+  // The glow's step at column i of the face, 25 where there is no glow,
+  // and the first column from i on (before `end`) with a lower one: the
+  // step holds while the sum stays above the first sum of the step below,
+  // step * step - step. That sum is even, so a sum halfway above it rounds
+  // down to it: the sum stays above it while A + ax * ax > it + 0.5.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> GlowStretch(std::int32_t i, std::int32_t end) const {
+    const double A = mA;
+    const double* axSquared = mAxSquared.data();
+    const std::int32_t n = RoundToInt(A + axSquared[i]);
+    const std::int32_t step = n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
+    if (step == 0) return {0, end};
+    const double limit = step * step - step + 0.5;
+    std::int32_t next = i + 1;
+    while (next < end && A + axSquared[next] > limit) ++next;
+    return {step, next};
   }
 
  private:
@@ -182,14 +229,13 @@ std::uint8_t SlotOf(RunKind kind, std::int32_t param) {
 // The glow's horizontal term, squared, per column 0 ... last. The inner
 // shape has points only when W >= 4 and H >= 4, so its divisions never
 // meet 0 where it is used.
-std::vector<double> GlowColumnTerms(std::int32_t W, std::int32_t last) {
-  std::vector<double> axSquared(static_cast<std::size_t>(last) + 1);
+void GlowColumnTerms(std::vector<double>& axSquared, std::int32_t W, std::int32_t last) {
+  axSquared.resize(static_cast<std::size_t>(last) + 1);
   const double centreX = W / 2.0, unitX = W / 50.0;
   for (std::int32_t i = 0; i <= last; ++i) {
     const double ax = (i - centreX) / unitX;
     axSquared[static_cast<std::size_t>(i)] = ax * ax;
   }
-  return axSquared;
 }
 
 // Appends row j's runs over columns 0 ... last, merging neighbours of one
@@ -211,6 +257,61 @@ void AppendRowRuns(RoundedRows& rows, const RowClassifier& classify, std::int32_
   rows.leastGlowHighlight.push_back(leastGlowHighlight);
 }
 
+// The same for a row whose shapes lie in runs: between the ends of the
+// three runs a pixel's kind changes only by the shading or the glow, and
+// both change one way along the row (the shading ends at some column, the
+// glow's step only falls towards the middle), so each kind and step holds
+// one stretch of columns there. The shading's end is worked out, and
+// IceBlock's steps are followed along the row by their sums.
+void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, const RowSpans& spans, std::int32_t last) {
+  const std::size_t rowStart = rows.runs.size();
+  std::int32_t leastGlow = 25, leastGlowHighlight = 25;
+  std::array<std::int32_t, 8> cuts{0,
+                                   last + 1,
+                                   spans.inner.first,
+                                   spans.inner.end,
+                                   spans.outer.first,
+                                   spans.outer.end,
+                                   spans.highlight.first,
+                                   spans.highlight.end};
+  for (auto& cut : cuts) cut = std::clamp(cut, 0, last + 1);
+  std::sort(cuts.begin(), cuts.end());
+  const auto cutsEnd = std::unique(cuts.begin(), cuts.end());
+  for (auto cut = cuts.begin(); cut + 1 < cutsEnd; ++cut) {
+    const std::int32_t stretchEnd = cut[1];
+    const auto emit = [&](std::int32_t from, std::int32_t end, std::pair<RunKind, std::int32_t> kind) {
+      if (rows.runs.size() > rowStart && rows.runs.back().kind == kind.first && rows.runs.back().param == kind.second) {
+        rows.runs.back().end = end;
+        return;
+      }
+      if (kind.first == RunKind::kGlow) leastGlow = std::min(leastGlow, kind.second);
+      if (kind.first == RunKind::kGlowHighlight) leastGlowHighlight = std::min(leastGlowHighlight, kind.second);
+      rows.runs.push_back({from, end, kind.first, SlotOf(kind.first, kind.second), kind.second});
+    };
+    const std::int32_t stretchStart = cut[0];
+    const auto first = classify(stretchStart);
+    if (classify.IsGlowFace(first)) {
+      const bool highlight = first.first == RunKind::kHighlight || first.first == RunKind::kGlowHighlight;
+      for (std::int32_t i = stretchStart; i < stretchEnd;) {
+        const auto [step, end] = classify.GlowStretch(i, stretchEnd);
+        emit(i, end,
+             step >= 25 ? std::pair{highlight ? RunKind::kHighlight : RunKind::kBase, 0}
+                        : std::pair{highlight ? RunKind::kGlowHighlight : RunKind::kGlow, step});
+        i = end;
+      }
+      continue;
+    }
+    for (std::int32_t i = stretchStart; i < stretchEnd;) {
+      const auto kind = i == stretchStart ? first : classify(i);
+      const std::int32_t end = std::clamp(classify.StretchEnd(kind, stretchEnd), i + 1, stretchEnd);
+      emit(i, end, kind);
+      i = end;
+    }
+  }
+  rows.leastGlow.push_back(leastGlow);
+  rows.leastGlowHighlight.push_back(leastGlowHighlight);
+}
+
 }  // namespace
 
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
@@ -222,7 +323,8 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
 
   const FaceShapes shapes(W, H, R);
   const std::int32_t last = W / 2;
-  const std::vector<double> axSquared = look == RoundedLook::kIceBlock ? GlowColumnTerms(W, last) : std::vector<double>();
+  if (look == RoundedLook::kIceBlock) GlowColumnTerms(rows.glowColumns, W, last);
+  const std::vector<double>& axSquared = rows.glowColumns;
   const double centreY = H / 2.0, unitY = H / 50.0;
   RowSpans spans{shapes.HaveRuns(), {}, {}, {}};
   // Each row's run starts a column or two from the row before's.
@@ -241,7 +343,12 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
     // the glow's vertical term: rounded once, before the horizontal one is added
     const double ay = (j - centreY) / unitY;
     const std::int32_t A = look == RoundedLook::kIceBlock && anyInner ? RoundToInt(ay * ay) : 0;
-    AppendRowRuns(rows, RowClassifier(shapes, spans, j, R, look, axSquared, A), last);
+    const RowClassifier classify(shapes, spans, j, R, look, axSquared, A);
+    if (spans.spans) {
+      AppendRowRunsBySpans(rows, classify, spans, last);
+    } else {
+      AppendRowRuns(rows, classify, last);
+    }
   }
   rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
 }

@@ -51,6 +51,9 @@ struct RoundedRows {
   // under the highlight (25 when there is none): the palette's glow colours
   // worked out for that row.
   std::vector<std::int32_t> leastGlow, leastGlowHighlight;
+  // IceBlock's horizontal glow term per column, kept as storage for the
+  // next size.
+  std::vector<double> glowColumns;
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius

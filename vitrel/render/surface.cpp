@@ -47,6 +47,11 @@ Result<int> ToSide(float value, const char* what) {
   return static_cast<int>(side);
 }
 
+Status OutOfBuffer(int width, int height) {
+  return PlatformFailure("not enough memory for a buffer of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels");
+}
+
 }  // namespace
 
 Status Surface::TakeBackPixels(bool repaintsAll) {
@@ -57,8 +62,7 @@ Status Surface::TakeBackPixels(bool repaintsAll) {
       mImage.pixels.assign(mShown->pixels.begin(), mShown->pixels.end());
     }
   } catch (const std::bad_alloc&) {
-    return PlatformFailure("not enough memory for a buffer of " + std::to_string(mImage.width) + "x" +
-                           std::to_string(mImage.height) + " pixels");
+    return OutOfBuffer(mImage.width, mImage.height);
   }
   Retire(std::move(mShown));
   mShown = nullptr;
@@ -122,25 +126,62 @@ Status Surface::Resize(int width, int height) {
     return InvalidArgument("a buffer of " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels is more than the limit of " + std::to_string(kMaxImagePixels) + " pixels");
   }
-  const Image& current = Pixels();
-  Image resized;
-  try {
-    resized.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), mBackColor);
-  } catch (const std::bad_alloc&) {
-    return PlatformFailure("not enough memory for a buffer of " + std::to_string(width) + "x" +
-                           std::to_string(height) + " pixels");
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const int keepWidth = std::min(width, Pixels().width);
+  const int keepHeight = std::min(height, Pixels().height);
+  const auto fill = [&](std::size_t from, std::size_t end) {
+    if (from < end) detail::FillPixels(mImage.pixels.data() + from, end - from, mBackColor);
+  };
+  const auto rowOf = [](int y, int side) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(side); };
+  if (mShown != nullptr) {
+    // The buffer's own storage is free: the kept pixels come from the frame.
+    try {
+      mImage.pixels.resize(count);
+    } catch (const std::bad_alloc&) {
+      return OutOfBuffer(width, height);
+    }
+    const Image& current = *mShown;
+    for (int y = 0; y < keepHeight; ++y) {
+      std::copy_n(current.pixels.data() + rowOf(y, current.width), keepWidth, mImage.pixels.data() + rowOf(y, width));
+      fill(rowOf(y, width) + static_cast<std::size_t>(keepWidth), rowOf(y + 1, width));
+    }
+    Retire(std::move(mShown));
+    mShown = nullptr;
+  } else {
+    // In place, in storage that keeps its capacity across sizes: rows move
+    // down the buffer when they get narrower (first row first) and up when
+    // they get wider (last row first), so no row is overwritten before it
+    // has moved.
+    const int oldWidth = mImage.width;
+    try {
+      mImage.pixels.resize(std::max(count, mImage.pixels.size()));
+    } catch (const std::bad_alloc&) {
+      return OutOfBuffer(width, height);
+    }
+    Color* pixels = mImage.pixels.data();
+    const auto moveRow = [&](int y) {
+      Color* from = pixels + rowOf(y, oldWidth);
+      if (width <= oldWidth) {
+        std::copy_n(from, keepWidth, pixels + rowOf(y, width));
+      } else {
+        std::copy_backward(from, from + keepWidth, pixels + rowOf(y, width) + keepWidth);
+      }
+      fill(rowOf(y, width) + static_cast<std::size_t>(keepWidth), rowOf(y + 1, width));
+    };
+    if (width <= oldWidth) {
+      for (int y = 0; y < keepHeight; ++y) moveRow(y);
+    } else {
+      for (int y = keepHeight - 1; y >= 0; --y) moveRow(y);
+    }
+    mImage.pixels.resize(count);
   }
-  resized.width = width;
-  resized.height = height;
-  const int keepWidth = std::min(width, current.width);
-  const int keepHeight = std::min(height, current.height);
-  for (int y = 0; y < keepHeight; ++y) {
-    const auto* from = current.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(current.width);
-    std::copy_n(from, keepWidth, resized.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
-  }
-  mImage = std::move(resized);
-  if (mShown != nullptr) Retire(std::move(mShown));
-  mShown = nullptr;
+  fill(rowOf(keepHeight, width), count);
+  mImage.width = width;
+  mImage.height = height;
+  // Storage of more than twice the new size goes back: a buffer made small
+  // again keeps no room for its largest size, while one resized by a few
+  // pixels at a time keeps its storage.
+  if (mImage.pixels.capacity() / 2 > count) mImage.pixels.shrink_to_fit();
   return Status::Ok();
 }
 
