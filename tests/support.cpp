@@ -69,29 +69,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 }
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + static_cast<std::size_t>(info.next_scanline) * width * 3);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<std::uint8_t> out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  return EncodeJpegAs(width, height, rgb, JpegKind{}, quality);
 }
 
 std::vector<std::uint8_t> SolidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
@@ -187,7 +165,7 @@ std::vector<std::uint8_t> EncodeJpegAs(int width, int height, const std::vector<
   info.in_color_space = kind.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   if (kind.cmyk) jpeg_set_colorspace(&info, kind.ycck ? JCS_YCCK : JCS_CMYK);
-  info.write_Adobe_marker = kind.adobe ? TRUE : FALSE;
+  if (kind.cmyk) info.write_Adobe_marker = kind.adobe ? TRUE : FALSE;
   info.arith_code = kind.arithmetic ? TRUE : FALSE;
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
