@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/face_cache.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
 
@@ -238,6 +239,66 @@ TEST(ReuseBytesTest, KeptFramesStayWithinTheirBytes) {
   }
 }
 
+// Faces: kept the second time the same face is painted, for the buffer's
+// size only, and within their bytes.
+using test::Rgb;
+
+struct FaceStoreTest : ::testing::Test {
+  Surface Painted(int width, int height, Color color) {
+    Surface surface;
+    EXPECT_TRUE(surface.SetWidth(static_cast<float>(width)).IsOk());
+    EXPECT_TRUE(surface.SetHeight(static_cast<float>(height)).IsOk());
+    EXPECT_TRUE(surface.SetBackColor(color).IsOk());
+    return surface;
+  }
+  static FaceView Look(int width, int height, Color up = Color()) {
+    FaceView look;
+    look.colorButtonUp = up;
+    look.bufferWidth = width;
+    look.bufferHeight = height;
+    return look;
+  }
+  detail::FaceStore store;
+};
+
+TEST_F(FaceStoreTest, KeepsAFacePaintedTwiceForTheSizeItHas) {
+  const Surface surface = Painted(40, 16, Rgb(10, 20, 30));
+  const FaceView look = Look(40, 16);
+  store.Painted(look, eState::eHover, surface, 5);
+  EXPECT_EQ(store.Find(look, eState::eHover), nullptr);  // seen once: noted, not kept
+  EXPECT_EQ(store.Bytes(), 0u);
+  store.Painted(look, eState::eHover, surface, 5);
+  const detail::KeptFace* kept = store.Find(look, eState::eHover);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->pixels, surface.Pixels());
+  EXPECT_EQ(kept->cornerRadius, 5);
+  EXPECT_EQ(store.Find(look, eState::eNormal), nullptr);
+  EXPECT_EQ(store.Find(Look(40, 16, Rgb(1, 2, 3)), eState::eHover), nullptr);
+  // Another size drops every face, also when it comes back.
+  EXPECT_EQ(store.Find(Look(41, 16), eState::eHover), nullptr);
+  EXPECT_EQ(store.Find(look, eState::eHover), nullptr);
+  EXPECT_EQ(store.Bytes(), 0u);
+}
+
+TEST_F(FaceStoreTest, StaysWithinItsBytes) {
+  // Many looks at the design size: the newest are kept, within the bound.
+  const Surface design = Painted(195, 119, Rgb(200, 200, 200));
+  for (int k = 0; k < 40; ++k) {
+    const FaceView look = Look(195, 119, Color(static_cast<std::uint32_t>(k)));
+    store.Painted(look, eState::eNormal, design, std::nullopt);
+    store.Painted(look, eState::eNormal, design, std::nullopt);
+    EXPECT_NE(store.Find(look, eState::eNormal), nullptr) << k;
+    EXPECT_LE(store.Bytes(), detail::FaceStore::kMaxBytes) << k;
+  }
+  // A face larger than the bound is never kept.
+  const Surface large = Painted(800, 700, Rgb(1, 1, 1));
+  const FaceView look = Look(800, 700);
+  store.Painted(look, eState::eNormal, large, std::nullopt);
+  store.Painted(look, eState::eNormal, large, std::nullopt);
+  EXPECT_EQ(store.Find(look, eState::eNormal), nullptr);
+  EXPECT_EQ(store.Bytes(), 0u);
+}
+
 TEST_F(ReuseTest, CheckedRedrawsReuseTheCheckedFrame) {
   ASSERT_TRUE(host.Button().SetChecked(kTrue16).IsOk());
   const Frame checked = host.VisibleFrame();
@@ -358,8 +419,10 @@ struct ScriptRun {
 
 // Opens a button with a look that every input can change, draws the states a
 // hover and a press go through, changes one input and draws them again.
-ScriptRun Script(std::size_t reuse, eStyle style, const LookChange& change) {
-  HeadlessHost host(Reusing(reuse));
+ScriptRun Script(std::size_t reuse, bool keepFaces, eStyle style, const LookChange& change) {
+  headless::HeadlessOptions options = Reusing(reuse);
+  options.keepFaces = keepFaces;
+  HeadlessHost host(options);
   ScriptRun run;
   host.SetFrameSink([&](const Image& frame) { run.frames.push_back(frame); });
   MemoryPropertyBag bag;
@@ -386,17 +449,21 @@ class LookChangeTest : public ::testing::TestWithParam<std::tuple<eStyle, LookCh
 
 TEST_P(LookChangeTest, RedrawsShowTheNewLook) {
   const auto& [style, change] = GetParam();
-  const ScriptRun reused = Script(3, style, change);
-  const ScriptRun fresh = Script(0, style, change);
-  ASSERT_EQ(reused.frames.size(), fresh.frames.size());
-  for (std::size_t i = 0; i < fresh.frames.size(); ++i) EXPECT_TRUE(reused.frames[i] == fresh.frames[i]) << "frame " << i;
-  EXPECT_EQ(reused.buffer, fresh.buffer);
-  ASSERT_EQ(reused.trace.size(), fresh.trace.size());
-  for (std::size_t i = 0; i < fresh.trace.size(); ++i) {
-    EXPECT_EQ(reused.trace[i].kind, fresh.trace[i].kind) << i;
-    EXPECT_EQ(reused.trace[i].painted, fresh.trace[i].painted) << i;
-    EXPECT_EQ(reused.trace[i].event, fresh.trace[i].event) << i;
-    EXPECT_EQ(reused.trace[i].property, fresh.trace[i].property) << i;
+  // Kept frames and faces, kept faces only, and nothing kept.
+  const ScriptRun fresh = Script(0, false, style, change);
+  for (const auto& [reuse, name] : {std::pair{std::size_t{3}, "frames and faces"}, std::pair{std::size_t{0}, "faces"}}) {
+    SCOPED_TRACE(name);
+    const ScriptRun reused = Script(reuse, true, style, change);
+    ASSERT_EQ(reused.frames.size(), fresh.frames.size());
+    for (std::size_t i = 0; i < fresh.frames.size(); ++i) EXPECT_TRUE(reused.frames[i] == fresh.frames[i]) << "frame " << i;
+    EXPECT_EQ(reused.buffer, fresh.buffer);
+    ASSERT_EQ(reused.trace.size(), fresh.trace.size());
+    for (std::size_t i = 0; i < fresh.trace.size(); ++i) {
+      EXPECT_EQ(reused.trace[i].kind, fresh.trace[i].kind) << i;
+      EXPECT_EQ(reused.trace[i].painted, fresh.trace[i].painted) << i;
+      EXPECT_EQ(reused.trace[i].event, fresh.trace[i].event) << i;
+      EXPECT_EQ(reused.trace[i].property, fresh.trace[i].property) << i;
+    }
   }
 }
 
@@ -454,7 +521,9 @@ TEST_P(RepaintTest, EveryStateAfterEveryOtherLooksAsDrawnAlone) {
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
   std::vector<Image> alone;
   for (const eState state : states) {
-    HeadlessHost fresh(Reusing(0, static_cast<float>(size.first), static_cast<float>(size.second)));
+    headless::HeadlessOptions keepsNothing = Reusing(0, static_cast<float>(size.first), static_cast<float>(size.second));
+    keepsNothing.keepFaces = false;
+    HeadlessHost fresh(keepsNothing);
     open(fresh);
     ASSERT_TRUE(fresh.Button().RefreshButton(state).IsOk());
     alone.push_back(fresh.Visible());

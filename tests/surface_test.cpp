@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include <vitrel/render/coverage_blend.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
@@ -263,6 +265,33 @@ INSTANTIATE_TEST_SUITE_P(Edges, SurfaceEdgeTest,
                                            EdgeCase{"sharp_over_transparent", true, kMaskColor, false},
                                            EdgeCase{"mixed_over_a_colour_even_when_sharp", true, Rgb(255, 255, 255), true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The vector blend of a caption's coverage gives the one-pixel reference's
+// pixels: every length around the four-pixel step, every coverage class
+// (none, full, partial either side of half), pixels in the mask colour and
+// not, black ink and another, with and without sharp edges.
+TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
+  std::mt19937 random(11);
+  const std::uint8_t kCoverages[] = {0, 0, 0, 1, 127, 128, 200, 254, 255, 255};
+  for (const Color fore : {Color(), Rgb(200, 30, 90)}) {
+    for (const bool sharp : {false, true}) {
+      for (int count = 0; count <= 19; ++count) {
+        for (int round = 0; round < 20; ++round) {
+          std::vector<std::uint8_t> coverage(static_cast<std::size_t>(count));
+          std::vector<Color> pixels(coverage.size());
+          for (int k = 0; k < count; ++k) {
+            coverage[k] = random() % 3 == 0 ? static_cast<std::uint8_t>(random()) : kCoverages[random() % 10];
+            pixels[k] = random() % 3 == 0 ? kMaskColor : Color(random() & 0xFFFFFFu);
+          }
+          std::vector<Color> expected = pixels;
+          detail::BlendCoverageReference(expected.data(), coverage.data(), count, fore, sharp);
+          detail::BlendCoverage(pixels.data(), coverage.data(), count, fore, sharp);
+          ASSERT_EQ(pixels, expected) << count << " pixels, sharp " << sharp;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vitrel

@@ -96,6 +96,10 @@ class ControlHost {
   // every frame afresh.
   [[nodiscard]] virtual std::size_t ReusedFrameLimit() { return kDefaultReusedFrames; }
   static constexpr std::size_t kDefaultReusedFrames = 3;
+  // Whether the control may keep the faces it painted (each state's face
+  // before the caption and the picture, for its current size) and copy one
+  // where it would paint it again. Off, every redraw paints its face.
+  [[nodiscard]] virtual bool KeepsFaces() { return true; }
 
   // Called on every redraw request with the state asked for and the state
   // handed to the renderer, also when the style paints nothing. For traces.

@@ -187,7 +187,7 @@ Status VitrelButton::RefreshButton(eState state) {
   }
 
   PaintOutcome outcome;
-  const Status painted = style->paint(d->mPicture1, view, state, outcome);
+  const Status painted = PaintStyleFace(*style, d->mPicture1, view, state, outcome, d->mHost.KeepsFaces());
   if (outcome.cornerRadius) d->mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();

@@ -6,6 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include <vitrel/base/enums.h>
+#include <vitrel/render/image.h>
+#include <vitrel/render/styles.h>
+#include <vitrel/render/surface.h>
+
 #include <vitrel/base/numeric.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/face.h>
@@ -14,12 +19,53 @@
 
 namespace vitrel::detail {
 
+// A face as a style painted it, before the caption and the picture.
+struct KeptFace {
+  FaceView look;  // FaceOnly of the view it was painted under
+  eState state{};
+  bool painted = false;  // holds pixels; else only seen once
+  std::uint64_t lastUse = 0;
+  std::optional<std::int32_t> cornerRadius;
+  Image pixels;
+};
+
+// The faces of one buffer size, kept so that a redraw whose caption,
+// picture or frame is new only composites those onto a copy. A face is kept
+// the second time it is painted: a look seen once, as a window being
+// resized shows, costs nothing more than its paint.
+class FaceStore {
+ public:
+  // The most pixel bytes the kept faces hold together: every state at a
+  // few hundred pixels a side. A face larger than that is never kept.
+  static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
+
+  [[nodiscard]] const KeptFace* Find(const FaceView& look, eState state);
+  // Notes a face just painted under `look` into `surface`, and keeps its
+  // pixels when it was painted before.
+  void Painted(const FaceView& look, eState state, const Surface& surface, std::optional<std::int32_t> cornerRadius);
+  [[nodiscard]] std::size_t Bytes() const;
+
+ private:
+  // A change of size drops every face: they are kept for one size at a time.
+  void Settle(const FaceView& look);
+
+  int mWidth = -1;
+  int mHeight = -1;
+  std::uint64_t mUses = 0;
+  std::vector<KeptFace> mFaces;
+};
+
 struct FaceCacheData {
   // The planned paints' storage.
   PlanStorage plan;
   // The rounded faces' rows for the last size they painted.
   RoundedRows rounded;
+  FaceStore faces;
 };
+
+// The part of a view the face itself depends on: everything but the
+// caption, the picture, the font and the caption layout.
+[[nodiscard]] FaceView FaceOnly(const FaceView& view);
 
 // The view's cache, or `local` made on the spot when the view has none.
 inline FaceCacheData& CacheOf(const FaceView& view, std::optional<FaceCache>& local) {

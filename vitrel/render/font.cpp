@@ -177,10 +177,11 @@ const Glyph& FontFace::GlyphAt(std::uint32_t index) {
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
-  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows));
+  glyph.stride = (glyph.width + 3) / 4 * 4;
+  glyph.coverage.assign(static_cast<std::size_t>(glyph.stride) * static_cast<std::size_t>(glyph.rows), 0);
   for (int row = 0; row < glyph.rows; ++row) {
     const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-    std::uint8_t* target = glyph.coverage.data() + static_cast<std::ptrdiff_t>(row) * glyph.width;
+    std::uint8_t* target = glyph.coverage.data() + static_cast<std::ptrdiff_t>(row) * glyph.stride;
     if (mono) {
       for (int column = 0; column < glyph.width; ++column) {
         target[column] = (source[column / 8] & (0x80 >> (column % 8))) != 0 ? 255 : 0;

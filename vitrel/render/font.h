@@ -25,6 +25,10 @@ struct Glyph {
   int top = 0;      // from the baseline up to the bitmap's first row
   int width = 0;
   int rows = 0;
+  // Row r's coverage starts at r * stride. The stride is the width rounded
+  // up to a multiple of 4 and the columns past the width hold 0, so that a
+  // row can be blended four pixels at a time.
+  int stride = 0;
   std::vector<std::uint8_t> coverage;
 };
 

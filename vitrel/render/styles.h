@@ -40,6 +40,13 @@ struct StyleRow {
   std::int32_t hintPad;
 };
 
+// Paints `state` through `style`'s painter or, with `keepFaces`, copies the
+// face the view's cache kept from an equal paint before (only while the
+// buffer's probe has nothing to refuse, so that a probe sees every
+// operation of a paint).
+Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
+                      PaintOutcome& outcome, bool keepFaces);
+
 inline constexpr std::int32_t kMinimumHintPad = 3;
 
 // Every style, in the order of their values.

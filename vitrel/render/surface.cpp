@@ -7,6 +7,7 @@
 #include <string>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/coverage_blend.h>
 #include <vitrel/render/line_raster.h>
 #include <vitrel/render/pixel_fill.h>
 
@@ -17,24 +18,11 @@ namespace {
 int ToPixel(float value) { return detail::LimitCoordinate(RoundToInt(value)); }
 int Limit(std::int32_t value) { return detail::LimitCoordinate(value); }
 
-// Each channel (a * (255 - alpha) + b * alpha + 127) / 255, for plain
-// colours. Red and blue are worked on together, in the two 16-bit halves of
-// one word: each half stays below 65536, and for every such x,
-// (x + 1 + (x >> 8)) >> 8 is x / 255.
-Color Mix(Color under, Color over, unsigned alpha) {
-  const std::uint32_t keep = 255 - alpha, u = under.Value(), o = over.Value();
-  std::uint32_t redBlue = (u & 0xFF00FFu) * keep + (o & 0xFF00FFu) * alpha + 0x7F007Fu;
-  std::uint32_t green = ((u >> 8) & 0xFFu) * keep + ((o >> 8) & 0xFFu) * alpha + 0x7Fu;
-  redBlue = ((redBlue + 0x10001u + ((redBlue >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  green = ((green + 1 + (green >> 8)) >> 8) & 0xFFu;
-  return Color(redBlue | (green << 8));
-}
-
 // A caption or picture pixel of partial coverage over `under`. Sharp over
 // the mask colour: covered from half coverage on, transparent below it.
 Color Over(Color under, Color over, unsigned alpha, bool sharp) {
   if (sharp && under == kMaskColor) return alpha >= 128 ? over : kMaskColor;
-  return Mix(under, over, alpha);
+  return detail::MixPlain(under, over, alpha);
 }
 
 Result<int> ToSide(float value, const char* what) {
@@ -79,6 +67,14 @@ void Surface::Retire(std::shared_ptr<const Image> frame) {
   if (slot == mRetired.end()) slot = mRetired.end() - 1;
   *slot = std::move(frame);
   std::rotate(mRetired.begin(), slot, slot + 1);  // newest first
+}
+
+Status Surface::Paste(const Image& image) {
+  VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+  assert(image.width == mImage.width && image.height == mImage.height);
+  VITREL_TRY(Own(true));
+  std::copy(image.pixels.begin(), image.pixels.end(), mImage.pixels.begin());
+  return Status::Ok();
 }
 
 Result<Frame> Surface::GetFrame() {
@@ -304,16 +300,20 @@ Status Surface::Print(std::string_view utf8) {
       // The glyph's rectangle clipped to the buffer once, not per pixel.
       const int firstRow = std::max(0, -originY), endRow = std::min(glyph.rows, mImage.height - originY);
       const int firstColumn = std::max(0, -originX), endColumn = std::min(glyph.width, mImage.width - originX);
-      for (int row = firstRow; row < endRow; ++row) {
-        const std::uint8_t* coverage =
-            glyph.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width);
-        Color* pixels = mImage.pixels.data() + static_cast<std::size_t>(originY + row) * static_cast<std::size_t>(mImage.width);
-        for (int column = firstColumn; column < endColumn; ++column) {
-          const unsigned cover = coverage[column];
-          if (cover == 0) continue;
-          Color& pixel = pixels[originX + column];
-          pixel = cover == 255 ? fore : Over(pixel, fore, cover, mSharpEdges);
-        }
+      if (firstColumn >= endColumn || firstRow >= endRow) continue;
+      const std::size_t imageWidth = static_cast<std::size_t>(mImage.width);
+      Color* pixels =
+          mImage.pixels.data() + static_cast<std::size_t>(originY + firstRow) * imageWidth + (originX + firstColumn);
+      const std::uint8_t* coverage =
+          glyph.coverage.data() + static_cast<std::size_t>(firstRow) * glyph.stride + firstColumn;
+      if (firstColumn == 0 && originX + glyph.stride <= mImage.width) {
+        // The whole of each row, padding included, lies inside the buffer.
+        detail::BlendCoverageRows(pixels, imageWidth, coverage, static_cast<std::size_t>(glyph.stride), glyph.stride,
+                                  endRow - firstRow, fore, mSharpEdges);
+        continue;
+      }
+      for (int row = firstRow; row < endRow; ++row, pixels += imageWidth, coverage += glyph.stride) {
+        detail::BlendCoverage(pixels, coverage, endColumn - firstColumn, fore, mSharpEdges);
       }
     }
     top += mFont->LineHeight();

@@ -96,6 +96,9 @@ class Surface {
     return mImage.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mImage.width);
   }
 
+  // Every pixel from `image`, which has the buffer's size.
+  Status Paste(const Image& image);
+
   Status SetForeColor(Color color);
   Status SetCurrentX(float x);
   Status SetCurrentY(float y);

@@ -70,6 +70,8 @@ struct HeadlessOptions {
   // Frames the control keeps to publish again (ControlHost::ReusedFrameLimit);
   // 0 draws every frame afresh.
   std::size_t reusedFrames = ControlHost::kDefaultReusedFrames;
+  // Faces the control keeps to copy (ControlHost::KeepsFaces).
+  bool keepFaces = true;
 };
 
 // A real host without a screen: a small window tree on a virtual desktop, a
@@ -175,6 +177,7 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   std::shared_ptr<Font> BufferFont() override { return mOptions.font; }
   SurfaceProbe* BufferProbe() override { return this; }
   std::size_t ReusedFrameLimit() override { return mOptions.reusedFrames; }
+  bool KeepsFaces() override { return mOptions.keepFaces; }
   void OnRefresh(eState asked, eState painted) override;
 
  private:
