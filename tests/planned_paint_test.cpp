@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include <vitrel/render/gradient.h>
 #include <vitrel/render/planned_paint.h>
 #include "tests/render_support.h"
 
@@ -188,6 +189,32 @@ TEST(PlannedPaintTest, ARefusedOperationLeavesWhatCameBeforeIt) {
           ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(W, 11, RandomOps(random, W, 11), op, k, storage));
         }
       }
+    }
+  }
+}
+
+// A gradient's colours worked out two at a time are GradientColor's, for
+// the ranges faces ask for and for any other: indices beyond the divisor,
+// negative divisors, ranges of one index.
+TEST(PlannedPaintTest, GradientColoursAreGradientColorsOwn) {
+  std::mt19937 random(5);
+  struct Range {
+    std::int32_t first, last, divisor;
+  };
+  std::vector<Range> ranges = {{0, 0, 1}, {0, 115, 116}, {3, 116, 119}, {0, 2, 3}, {-7, 7, 7},
+                               {0, 40, -40}, {0, 30, 7}, {5, 5, 2}, {-3, 9, -1000}};
+  for (int k = 0; k < 200; ++k) {
+    const std::int32_t first = static_cast<std::int32_t>(random() % 400) - 200;
+    ranges.push_back({first, first + static_cast<std::int32_t>(random() % 300),
+                      (static_cast<std::int32_t>(random() % 600) - 300) | 1});
+  }
+  for (const Range& r : ranges) {
+    const Color start(random() & 0xFFFFFFu), end(random() & 0xFFFFFFu);
+    std::vector<Color> colours(static_cast<std::size_t>(r.last - r.first) + 1);
+    detail::GradientColors(colours.data(), r.first, r.last, r.divisor, start, end);
+    for (std::int32_t i = r.first; i <= r.last; ++i) {
+      ASSERT_EQ(colours[static_cast<std::size_t>(i - r.first)], GradientColor(i, r.divisor, start, end))
+          << i << " of " << r.first << " ... " << r.last << " over " << r.divisor;
     }
   }
 }

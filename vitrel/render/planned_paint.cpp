@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <vitrel/render/gradient.h>
 #include <vitrel/render/pixel_fill.h>
 
@@ -68,6 +72,34 @@ Status PlannedPaint::Set(const PixelBox& unclipped, Color plain) {
   return Status::Ok();
 }
 
+void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                    Color end) {
+  std::int64_t i = first;
+#if defined(__SSE2__)
+  const auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : std::int64_t{v}; };
+  const std::int64_t reach = magnitude(divisor);
+  if (magnitude(first) <= reach && magnitude(last) <= reach) {
+    const __m128d d = _mm_set1_pd(static_cast<double>(divisor));
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);  // as RoundToInt
+    const auto channel = [&](__m128d t, std::uint8_t s, std::uint8_t e) {
+      const __m128d vs = _mm_set1_pd(s), ve = _mm_set1_pd(e);
+      const __m128d v = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(t, ve), vs), _mm_mul_pd(t, vs));
+      return _mm_and_si128(_mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(v, shift), shift)), _mm_set1_epi32(0xFF));
+    };
+    for (; i < last; i += 2) {
+      const __m128d t = _mm_div_pd(_mm_set_pd(static_cast<double>(i + 1), static_cast<double>(i)), d);
+      const __m128i rgb =
+          _mm_or_si128(_mm_or_si128(channel(t, start.Red(), end.Red()),
+                                    _mm_slli_epi32(channel(t, start.Green(), end.Green()), 8)),
+                       _mm_slli_epi32(channel(t, start.Blue(), end.Blue()), 16));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (i - first)), rgb);
+    }
+  }
+#endif
+  for (; i <= last; ++i) out[i - first] = GradientColor(static_cast<std::int32_t>(i), divisor, start, end);
+}
+
+
 const Color* PlannedPaint::Gradient(std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
                                     Color end) {
   assert(last >= first && divisor != 0);
@@ -75,9 +107,7 @@ const Color* PlannedPaint::Gradient(std::int32_t first, std::int32_t last, std::
   if (!memo.known || memo.first != first || memo.last != last || memo.divisor != divisor || memo.start != start ||
       memo.end != end) {
     memo.colours.resize(static_cast<std::size_t>(last - first) + 1);
-    for (std::int32_t i = first; i <= last; ++i) {
-      memo.colours[static_cast<std::size_t>(i - first)] = GradientColor(i, divisor, start, end);
-    }
+    GradientColors(memo.colours.data(), first, last, divisor, start, end);
     memo.known = true;
     memo.first = first, memo.last = last, memo.divisor = divisor, memo.start = start, memo.end = end;
   }

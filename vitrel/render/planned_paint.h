@@ -24,6 +24,12 @@ struct GradientMemo {
   std::vector<Color> colours;  // index i's colour at i - first
 };
 
+// out[i - first] = GradientColor(i, divisor, start, end) for i = first ...
+// last (divisor not 0): two indices at a time where every channel stays
+// within a byte's reach (|i| <= |divisor|), with the same operations on the
+// same doubles and the same rounding, so the same colours.
+void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start, Color end);
+
 // What a plan keeps between paints, so that a paint of a settled size
 // allocates nothing and works out no gradient again.
 inline constexpr std::size_t kMaxPlanCuts = 12;
