@@ -123,6 +123,21 @@ TEST(TextLayoutTest, KerningPairsMoveCloser) {
   EXPECT_LT(Lay("AV")->Width(), apart);
 }
 
+// The font keeps the texts it shaped last and hands them out again; a
+// layout handed out stays whole after the font has moved on to others.
+TEST(TextLayoutTest, ALayoutOutlivesTheFontsRecentTexts) {
+  const auto held = Lay("Held caption");
+  const std::vector<std::uint32_t> indices = Indices(OnlyLine(*held));
+  for (int k = 0; k < 40; ++k) EXPECT_GT(Lay("text " + std::to_string(k))->Width(), 0);
+  EXPECT_EQ(held->Text(), "Held caption");
+  EXPECT_EQ(Indices(OnlyLine(*held)), indices);
+  EXPECT_TRUE(HasInk(*OnlyLine(*held).glyphs[0].glyph));
+  // Shaped again from nothing, and from what the font kept: the same.
+  const auto again = Lay("Held caption"), kept = Lay("Held caption");
+  EXPECT_EQ(Indices(OnlyLine(*again)), indices);
+  EXPECT_EQ(OnlyLine(*kept).width, OnlyLine(*held).width);
+}
+
 struct MixedCase {
   const char* name;
   const char* text;

@@ -195,7 +195,7 @@ const Glyph& FontFace::GlyphAt(std::uint32_t index) {
 
 }  // namespace detail
 
-int TextLayout::Height() const { return static_cast<int>(mLines.size()) * mFont->LineHeight(); }
+int TextLayout::Height() const { return static_cast<int>(mShaped->lines.size()) * mFont->LineHeight(); }
 
 Font::Font(std::shared_ptr<FontFace> face, std::string fallbackFamily, double pointSize, int dpi)
     : mFace(std::move(face)),
@@ -422,13 +422,22 @@ void Font::LayOutLine(std::string_view utf8, LaidOutLine& out) const {
 std::shared_ptr<const TextLayout> Font::Layout(std::string_view utf8) const {
   auto layout = std::make_shared<TextLayout>();
   layout->mFont = shared_from_this();
-  layout->mText = std::string(utf8);
   std::lock_guard guard(Shared().lock);
+  for (const auto& shaped : mShapedTexts) {
+    if (shaped != nullptr && shaped->text == utf8) {
+      layout->mShaped = shaped;
+      return layout;
+    }
+  }
+  auto shaped = std::make_shared<detail::ShapedText>();
+  shaped->text = std::string(utf8);
   ForEachLine(utf8, [&](std::string_view line) {
-    LaidOutLine& laid = layout->mLines.emplace_back();
+    LaidOutLine& laid = shaped->lines.emplace_back();
     LayOutLine(line, laid);
-    layout->mWidth = std::max(layout->mWidth, laid.width);
+    shaped->width = std::max(shaped->width, laid.width);
   });
+  mShapedTexts[mNextShaped++ % kShapedTexts] = shaped;
+  layout->mShaped = std::move(shaped);
   return layout;
 }
 

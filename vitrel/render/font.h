@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,23 +55,30 @@ struct FontFace;
 struct FontFallbacks;
 }  // namespace detail
 
+namespace detail {
+// What shaping a text gives; a font keeps the last few, without itself.
+struct ShapedText {
+  std::string text;
+  std::vector<LaidOutLine> lines;
+  int width = 0;
+};
+}  // namespace detail
+
 // A text shaped and ordered for display, line by line. It keeps the font
 // (and so every glyph it points at) alive.
 class TextLayout {
  public:
-  [[nodiscard]] const std::string& Text() const { return mText; }
+  [[nodiscard]] const std::string& Text() const { return mShaped->text; }
   [[nodiscard]] const Font& Owner() const { return *mFont; }
-  [[nodiscard]] const std::vector<LaidOutLine>& Lines() const { return mLines; }
+  [[nodiscard]] const std::vector<LaidOutLine>& Lines() const { return mShaped->lines; }
   // The widest line's advance and the height of all lines.
-  [[nodiscard]] int Width() const { return mWidth; }
+  [[nodiscard]] int Width() const { return mShaped->width; }
   [[nodiscard]] int Height() const;
 
  private:
   friend class Font;
   std::shared_ptr<const Font> mFont;
-  std::string mText;
-  std::vector<LaidOutLine> mLines;
-  int mWidth = 0;
+  std::shared_ptr<const detail::ShapedText> mShaped;
 };
 
 // A font face rendered with FreeType and shaped with HarfBuzz. Fonts are
@@ -122,6 +130,11 @@ class Font : public std::enable_shared_from_this<Font> {
   std::unique_ptr<detail::FontFallbacks> mFallbacks;
   int mAscender = 0;
   int mLineHeight = 0;
+  // The texts shaped last, under the process's font lock: a caption shaped
+  // for one control is not shaped again for the next.
+  static constexpr std::size_t kShapedTexts = 16;
+  mutable std::array<std::shared_ptr<const detail::ShapedText>, kShapedTexts> mShapedTexts;
+  mutable std::size_t mNextShaped = 0;
 };
 
 // Calls `line(text)` for each line of `utf8`, without allocating. A line
