@@ -293,5 +293,30 @@ TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
   }
 }
 
+// A glyph's box of rows, blended at once: each row as the reference blends
+// it, and nothing between the rows touched.
+TEST(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
+  std::mt19937 random(13);
+  for (const bool sharp : {false, true}) {
+    for (int count = 4; count <= 28; count += 4) {
+      for (int round = 0; round < 30; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 5), pixelStride = count + 3;
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(count * rows));
+        std::vector<Color> pixels(static_cast<std::size_t>(pixelStride * rows));
+        for (auto& c : coverage) c = random() % 2 == 0 ? static_cast<std::uint8_t>(random()) : std::uint8_t{0};
+        for (auto& p : pixels) p = random() % 3 == 0 ? kMaskColor : Color(random() & 0xFFFFFFu);
+        std::vector<Color> expected = pixels;
+        for (int row = 0; row < rows; ++row) {
+          detail::BlendCoverageReference(expected.data() + row * pixelStride, coverage.data() + row * count, count,
+                                         Color(), sharp);
+        }
+        detail::BlendCoverageRows(pixels.data(), static_cast<std::size_t>(pixelStride), coverage.data(),
+                                  static_cast<std::size_t>(count), count, rows, Color(), sharp);
+        ASSERT_EQ(pixels, expected) << count << " x " << rows << ", sharp " << sharp;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vitrel

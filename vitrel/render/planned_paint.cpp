@@ -217,15 +217,19 @@ Status PlannedPaint::Finish() {
   mWritten = true;
   // Every pixel planned: what the buffer held before is not needed.
   const bool all = mAllSet || std::find(mPlan.begin(), mPlan.end(), kUnset) == mPlan.end();
-  for (int y = 0; y < mHeight; ++y) {
-    const Color* bands = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
+  // The bands in locals: the rows' stores cannot then be taken to change
+  // them, so they stay in registers.
+  const int bandCount = mBands;
+  const std::array<int, kMaxCuts + 2> cuts = mCuts;
+  const Color* bands = mPlan.data();
+  for (int y = 0; y < mHeight; ++y, bands += bandCount) {
     VITREL_TRY_ASSIGN(Color* const row, mSurface.AdmittedRow(y, all));
     // A run per band: the narrow ones are a pixel, set as it is, and the
     // wide one a single fill.
-    for (int k = 0; k < mBands; ++k) {
+    for (int k = 0; k < bandCount; ++k) {
       const Color color = bands[k];
       if (color == kUnset) continue;
-      const int from = mCuts[static_cast<std::size_t>(k)], to = mCuts[static_cast<std::size_t>(k) + 1];
+      const int from = cuts[static_cast<std::size_t>(k)], to = cuts[static_cast<std::size_t>(k) + 1];
       if (to - from == 1) {
         row[from] = color;
       } else {
