@@ -11,7 +11,13 @@ namespace vitrel::qt {
 
 VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
   for (Converted& kept : mConverted) {
-    if (kept.source == frame) return kept;
+    if (kept.source != frame) continue;
+    if (kept.image.isNull() && !frame->pixels.empty()) {
+      // Let go while other frames were on show: converted again, its mask kept.
+      (void)ConvertFrame(*frame, kept.image);
+      kept.image.setDevicePixelRatio(kept.ratio);
+    }
+    return kept;
   }
   // A frame that only this list still holds will not be published again:
   // the control has let it go. Its image is taken for the new frame.
@@ -61,7 +67,15 @@ Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   // A frame published again (the control reuses the frames of the states it
   // drew last) is converted only the first time.
   const Converted& converted = ConvertedOf(frame);
+  const qint64 before = mFrame.cacheKey();
   mFrame = converted.image;
+  // Only the frames on show and shown just before keep their converted
+  // pixels (a hover and a press each take turns between two): the others
+  // keep their shape and mask, and are converted again if shown again.
+  for (Converted& kept : mConverted) {
+    const qint64 key = kept.image.cacheKey();
+    if (key != 0 && key != before && key != mFrame.cacheKey()) kept.image = QImage();
+  }
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended. With more device pixels to a pixel the mask, in
   // pixels, also lets through the transparent device pixels beside an edge.
