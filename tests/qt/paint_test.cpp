@@ -233,6 +233,35 @@ TEST_F(WindowPixelsTest, AfterEachChangeOfShapeAndHovers) {
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
 }
 
+// XP's pressed frame has another shape than its released one: the window
+// shows each frame exactly, the parent where a frame is transparent, and
+// the mask follows, press after press and hover after hover.
+TEST_F(WindowPixelsTest, PressAndReleaseChangeTheShapeExactly) {
+  button->setButtonStyle(VitrelWidget::XP_Button);
+  button->repaint();
+  const QRegion released = button->mask();
+  const QPointF at(80, 30);
+  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendEvent(button, &press);
+    button->repaint();
+    ExpectWindowShowsTheFrame("pressed");
+    EXPECT_NE(button->mask(), released);
+    QApplication::sendEvent(button, &release);
+    button->repaint();
+    ExpectWindowShowsTheFrame("released");
+    EXPECT_EQ(button->mask(), released);
+    // More frames than the widget keeps converted take turns: the ones
+    // shown again are converted again.
+    Flip();
+    ExpectWindowShowsTheFrame("hovered and left");
+  }
+  EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
+}
+
 // A button in a shown window.
 class ShownButtonTest : public ::testing::Test {
  protected:
