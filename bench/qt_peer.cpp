@@ -92,6 +92,29 @@ void Flip(benchmark::State& state, int width, int height) {
   ReportAgainstFloor(state, width, height, clock);
 }
 
+// Qt's own share of a flip: two repaints of a widget that paints nothing
+// over its parent, as both buttons above are painted (the parent's
+// background beneath, the repaint machinery, the flush).
+void EmptyFlip(benchmark::State& state, int width, int height) {
+  class Empty final : public QWidget {
+   public:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override {}
+  };
+  QWidget window;
+  window.resize(width + 20, height + 20);
+  auto* widget = new Empty(&window);
+  widget->setGeometry(10, 10, width, height);
+  window.show();
+  SettleShown(window);
+  const LoopClock clock;
+  for (auto _ : state) {
+    widget->repaint();
+    widget->repaint();
+  }
+  ReportAgainstFloor(state, width, height, clock);
+}
+
 // A push button in the application's style, as a program makes one.
 QWidget* MakePushButton(QWidget* parent, const QString& caption, int* clicks) {
   auto* button = new QPushButton(caption, parent);
@@ -117,6 +140,7 @@ void RegisterPeerRows() {
     Register("Peer/QPushButtonUncached/" + size, DrawControl, w, h, false);
     Register("Peer/QPushButtonRender/" + size, RenderWidget, w, h);
     Register("Peer/QPushButtonFlip/" + size, Flip, w, h)->UseRealTime()->MeasureProcessCPUTime();
+    Register("Peer/EmptyWidgetFlip/" + size, EmptyFlip, w, h)->UseRealTime()->MeasureProcessCPUTime();
     Register("Peer/QPushButtonClick/" + size, InAppStyle<decltype(&Click), int, int>(Click), w, h)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
