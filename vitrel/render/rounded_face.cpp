@@ -129,10 +129,10 @@ class RoundedPaint {
   }
 
   [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rowStart[static_cast<std::size_t>(j)];
+    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].firstRun;
   }
   [[nodiscard]] const RoundedRun* EndRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rowStart[static_cast<std::size_t>(j) + 1];
+    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j) + 1].firstRun;
   }
 
   // IceBlock: the glow cuts a row into many short runs. The row's colours
@@ -162,8 +162,8 @@ class RoundedPaint {
     mPalette[kSlotDark] = mDark;
     mPalette[kSlotBase] = colours.baseRow;
     mPalette[kSlotHighlight] = colours.highlightRow;
-    const std::int32_t glowFrom = mRows.leastGlow[static_cast<std::size_t>(j)];
-    const std::int32_t highlightFrom = mRows.leastGlowHighlight[static_cast<std::size_t>(j)];
+    const std::int32_t glowFrom = mRows.rows[static_cast<std::size_t>(j)].leastGlow;
+    const std::int32_t highlightFrom = mRows.rows[static_cast<std::size_t>(j)].leastGlowHighlight;
     Color* const glowRow = mPalette.data() + kSlotGlow + glowFrom;
     Color* const glowHighlightRow = mPalette.data() + kSlotGlowHighlight + highlightFrom;
     const std::int32_t towards = colours.towardsBright;

@@ -41,19 +41,23 @@ struct RoundedRun {
   std::int32_t param;
 };
 
-// The runs of every row 0 ... H of one face size and look.
+// Where one row's runs are, and IceBlock's least distance steps on that
+// row's glow runs and on its glow runs under the highlight (25 when there
+// is none): the palette's glow colours worked out for the row.
+struct RoundedRow {
+  std::uint32_t firstRun;  // row j's runs are runs[row[j].firstRun ... row[j + 1].firstRun)
+  std::uint8_t leastGlow;
+  std::uint8_t leastGlowHighlight;
+};
+
+// The runs of every row 0 ... H of one face size and look. The storage is
+// kept from size to size, so that a new size of about the same area
+// allocates nothing.
 struct RoundedRows {
   std::int32_t W = -1, H = -1, R = -1;
   RoundedLook look = RoundedLook::kCrystal;
-  std::vector<std::uint32_t> rowStart;  // row j's runs are runs[rowStart[j] ... rowStart[j + 1])
+  std::vector<RoundedRow> rows;  // H + 2: the last one marks where row H's runs end
   std::vector<RoundedRun> runs;
-  // Per row, IceBlock's least distance step on glow runs and on glow runs
-  // under the highlight (25 when there is none): the palette's glow colours
-  // worked out for that row.
-  std::vector<std::int32_t> leastGlow, leastGlowHighlight;
-  // IceBlock's horizontal glow term per column, kept as storage for the
-  // next size.
-  std::vector<double> glowColumns;
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius
