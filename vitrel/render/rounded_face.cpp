@@ -5,7 +5,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,7 +107,7 @@ class RoundedPaint {
   void TableLookColours() {
     if (mShadesTabled) {
       for (std::int32_t k = 0; k < 2 * mR; ++k) {
-        mShadeByStep[static_cast<std::size_t>(k)] = mShadeReversed[static_cast<std::size_t>(2 * mR - 1 - k)] = ShadeOf(k);
+        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = ShadeOf(k);
       }
     }
     if (mLook == RoundedLook::kIceBlock) {
@@ -201,24 +204,28 @@ class RoundedPaint {
 
   // Edge shading, from black towards the base: a step per column.
   void PaintShade(Color* row, const RoundedRun& run, std::int32_t towardsBright) {
-    if (mShadesTabled && towardsBright == 0) {
-      // no gradient on this row: the steps' colours straight from the
-      // table, and the mirror from the table reversed
+    if (mShadesTabled) {
+      // the steps' colours straight from the table, and the mirror from the
+      // table reversed; the lower half blends them towards ColorBright
+      const auto put = [&](Color* to, const Color* from, std::int32_t count) {
+        if (towardsBright == 0) {
+          std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Color));
+        } else {
+          mKernels.blendAll(to, from, count, mBright, towardsBright);
+        }
+      };
       const std::int32_t from = std::max(run.from, 0), end = std::min(run.end, mWidth);
-      if (from < end) {
-        std::memcpy(row + from, mShadeByStep.data() + run.param + from, static_cast<std::size_t>(end - from) * sizeof(Color));
-      }
+      if (from < end) put(row + from, ShadeByStep() + run.param + from, end - from);
       // column x = W - i takes step param + W - x
       const std::int32_t mirrorFrom = std::max(mW - run.end + 1, 0), mirrorEnd = std::min(mW - run.from + 1, mWidth);
       if (mirrorFrom < mirrorEnd) {
-        std::memcpy(row + mirrorFrom, mShadeReversed.data() + (2 * mR - 1 - run.param - mW + mirrorFrom),
-                    static_cast<std::size_t>(mirrorEnd - mirrorFrom) * sizeof(Color));
+        put(row + mirrorFrom, ShadeReversed() + (2 * mR - 1 - run.param - mW + mirrorFrom), mirrorEnd - mirrorFrom);
       }
       return;
     }
     for (std::int32_t i = run.from; i < run.end; ++i) {
       const std::int32_t step = run.param + i;
-      const Color shaded = Gradient(mShadesTabled ? mShadeByStep[static_cast<std::size_t>(step)] : ShadeOf(step), towardsBright);
+      const Color shaded = Gradient(ShadeOf(step), towardsBright);
       if (i < mWidth) row[i] = shaded;
       if (mW - i >= 0 && mW - i < mWidth) row[mW - i] = shaded;
     }
@@ -233,7 +240,13 @@ class RoundedPaint {
   const Color mBase, mBright, mDark, mCleared;
   const RowKernels& mKernels;
   const bool mShadesTabled = mLook == RoundedLook::kCrystal && 2 * mR <= kShadeSteps;
-  std::array<Color, kShadeSteps> mShadeByStep, mShadeReversed;
+  // Crystal's shade tables: only their first 2 R entries are ever set or
+  // read, so they are left unset (a byte array holds colours without
+  // setting them), not cleared on every paint.
+  [[nodiscard]] Color* ShadeByStep() { return std::launder(reinterpret_cast<Color*>(mShadeStorage)); }
+  [[nodiscard]] Color* ShadeReversed() { return ShadeByStep() + kShadeSteps; }
+  static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
+  alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
   std::array<Color, 25> mGlow{};
   std::array<Color, kPaletteSize> mPalette;  // IceBlock's colours of one row
 };
