@@ -330,31 +330,48 @@ class RowWriter {
  public:
   explicit RowWriter(RoundedRows& rows) : mRuns(rows.runs), mRowStart(rows.runs.size()) {}
 
+  // A run, merged into the row's last one when that has its kind and step.
   void Emit(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
     if (from >= end) return;
     if (mRuns.size() > mRowStart && mRuns.back().kind == kind && mRuns.back().param == param) {
       mRuns.back().end = end;
       return;
     }
+    Append(from, end, kind, param);
+  }
+
+  // A run whose kind or step differs from the row's last run's, or none
+  // when it is empty.
+  void Append(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
+    if (from >= end) return;
     if (kind == RunKind::kGlow) mLeastGlow = std::min(mLeastGlow, param);
     if (kind == RunKind::kGlowHighlight) mLeastGlowHighlight = std::min(mLeastGlowHighlight, param);
     mRuns.push_back({from, end, kind, SlotOf(kind, param), param});
   }
 
-  // IceBlock's face over [from, end), under the highlight or not: the
-  // step only falls along the row, so each step holds one stretch, and the
-  // steps are followed down from 25 (no glow) by where each one ends.
+  // IceBlock's face over [from, end), under the highlight or not, after a
+  // run of another kind: the step only falls along the row, so each step
+  // holds one stretch, and the steps are followed down from 25 (no glow) by
+  // where each one ends.
   void EmitGlow(const GlowColumns& glow, std::int32_t A, std::int32_t from, std::int32_t end, bool highlight) {
-    for (std::int32_t d = 25, i = from; i < end; --d) {
+    if (from >= end) return;
+    const RunKind glowKind = highlight ? RunKind::kGlowHighlight : RunKind::kGlow;
+    const std::uint8_t firstSlot = highlight ? kSlotGlowHighlight : kSlotGlow;
+    std::int32_t i = from, d = 25;
+    for (; i < end; --d) {
       const std::int32_t stepEnd = glow.StepEnd(d, A, i, end);
       if (stepEnd == i) continue;
       if (d >= 25) {
-        Emit(i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase, 0);
+        mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
+                         highlight ? kSlotHighlight : kSlotBase, 0});
       } else {
-        Emit(i, stepEnd, highlight ? RunKind::kGlowHighlight : RunKind::kGlow, d);
+        mRuns.push_back({i, stepEnd, glowKind, static_cast<std::uint8_t>(firstSlot + d), d});
       }
       i = stepEnd;
     }
+    const std::int32_t least = d + 1;  // the last step emitted
+    std::int32_t& leastOfKind = highlight ? mLeastGlowHighlight : mLeastGlow;
+    if (least < 25) leastOfKind = std::min(leastOfKind, least);
   }
 
   [[nodiscard]] RoundedRow Row() const {
@@ -420,13 +437,13 @@ void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const
   const std::int32_t faceFrom = spans.inner.Empty() ? end : spans.inner.first;
   const std::int32_t darkFrom = spans.outer.Empty() ? faceFrom : std::min(spans.outer.first, faceFrom);
   const std::int32_t highlightFrom = spans.highlight.Empty() ? end : std::max(spans.highlight.first, faceFrom);
-  writer.Emit(0, darkFrom, RunKind::kCleared, 0);
-  writer.Emit(darkFrom, faceFrom, RunKind::kDark, 0);
+  writer.Append(0, darkFrom, RunKind::kCleared, 0);
+  writer.Append(darkFrom, faceFrom, RunKind::kDark, 0);
   if (look == RoundedLook::kCrystal) {
     const std::int32_t shadeEnd = std::clamp(classify.ShadeEnd(), faceFrom, highlightFrom);
-    writer.Emit(faceFrom, shadeEnd, RunKind::kShade, classify.ShadeStart());
-    writer.Emit(shadeEnd, highlightFrom, RunKind::kBase, 0);
-    writer.Emit(highlightFrom, end, RunKind::kHighlight, 0);
+    writer.Append(faceFrom, shadeEnd, RunKind::kShade, classify.ShadeStart());
+    writer.Append(shadeEnd, highlightFrom, RunKind::kBase, 0);
+    writer.Append(highlightFrom, end, RunKind::kHighlight, 0);
     return;
   }
   writer.EmitGlow(classify.Glow(), classify.A(), faceFrom, highlightFrom, false);
