@@ -146,16 +146,28 @@ class RoundedPaint {
     const std::int32_t last = mW / 2;
     const std::int32_t halfEnd = std::min(last + 1, mWidth);
     mKernels.paintHalfRow(row, FirstRun(j), EndRun(j), mPalette.data(), halfEnd, mWidth);
-    // column x = W - i takes column i; the two halves share at most the
-    // middle column, which is its own mirror
-    const std::int32_t mirrorFrom = std::max(mW - last, 0), mirrorEnd = std::min(mW + 1, mWidth);
-    if (mirrorFrom < mirrorEnd && mW - mirrorFrom < mWidth) {
-      mKernels.copyReversed(row + mirrorFrom, row + (mW - mirrorFrom), mirrorEnd - mirrorFrom);
+    if (MirrorsByCopy()) {
+      MirrorRow(row);
       return;
     }
     for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {  // a buffer narrower than the left half
       FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, mPalette[run->slot]);
     }
+  }
+
+  // Whether the right half is the left one copied: column x = W - i takes
+  // column i, and every column the mirror sets lies in the buffer's left
+  // half.
+  [[nodiscard]] bool MirrorsByCopy() const {
+    const std::int32_t last = mW / 2;
+    const std::int32_t mirrorFrom = std::max(mW - last, 0), mirrorEnd = std::min(mW + 1, mWidth);
+    return mirrorFrom < mirrorEnd && mW - mirrorFrom < mWidth;
+  }
+  // The two halves share at most the middle column, which is its own
+  // mirror.
+  void MirrorRow(Color* row) const {
+    const std::int32_t mirrorFrom = std::max(mW - mW / 2, 0), mirrorEnd = std::min(mW + 1, mWidth);
+    mKernels.copyReversed(row + mirrorFrom, row + (mW - mirrorFrom), mirrorEnd - mirrorFrom);
   }
 
   // Gradient(glow[d]) and Gradient(BlendPlain(bright, highlight, 4 * d))
@@ -179,9 +191,38 @@ class RoundedPaint {
     if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
   }
 
-  // Crystal: each run in its colour and its mirror, the shaded sides a
-  // step per column.
+  // Crystal: the left half's runs in their colours (the shaded side's run
+  // first as the background, then its steps), and the right half the left
+  // one mirrored.
   void PaintShadedRow(Color* row, std::int32_t j, const RowColours& colours) {
+    if (!mShadesTabled || !MirrorsByCopy()) {
+      PaintShadedRowBothSides(row, j, colours);
+      return;
+    }
+    mPalette[kSlotCleared] = mCleared;
+    mPalette[kSlotDark] = mDark;
+    mPalette[kSlotBase] = colours.baseRow;
+    mPalette[kSlotHighlight] = colours.highlightRow;
+    const std::int32_t halfEnd = std::min(mW / 2 + 1, mWidth);
+    mKernels.paintHalfRow(row, FirstRun(j), EndRun(j), mPalette.data(), halfEnd, mWidth);
+    for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
+      if (run->kind != RunKind::kShade) continue;
+      const std::int32_t from = std::max(run->from, 0), end = std::min(run->end, halfEnd);
+      if (from >= end) continue;
+      const Color* const shades = ShadeByStep() + run->param + from;
+      if (colours.towardsBright == 0) {
+        std::memcpy(row + from, shades, static_cast<std::size_t>(end - from) * sizeof(Color));
+      } else {
+        mKernels.blendAll(row + from, shades, end - from, mBright, colours.towardsBright);
+      }
+    }
+    MirrorRow(row);
+  }
+
+  // The same run by run, each in its colour and its mirror, the shaded
+  // sides a step per column: for buffers narrower than the face and faces
+  // whose shading is not tabled.
+  void PaintShadedRowBothSides(Color* row, std::int32_t j, const RowColours& colours) {
     for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
       Color color;
       switch (run->kind) {
