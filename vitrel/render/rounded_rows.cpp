@@ -22,11 +22,9 @@ namespace {
 // k where k * k - k < n <= k * k + k. A root is never exactly halfway
 // between two integers, and for the small sums here the double root is far
 // from any halfway point, so this is what rounding std::sqrt gives.
-inline std::int32_t RoundedRoot(std::int32_t n) {
-  if (n <= 0) return 0;
-  auto k = static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
-  while (k * k > n) --k;            // k = floor(sqrt(n))
-  while ((k + 1) * (k + 1) <= n) ++k;
+constexpr std::int32_t RoundedRoot(std::int32_t n) {
+  std::int32_t k = 0;
+  while ((k + 1) * (k + 1) <= n) ++k;  // k = floor(sqrt(n))
   return n > k * k + k ? k + 1 : k;
 }
 
@@ -35,14 +33,12 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
 constexpr std::int32_t kLastGlowSum = 600;
 
 // RoundedRoot of 0 ... kLastGlowSum.
-const std::array<std::uint8_t, kLastGlowSum + 1>& GlowRoots() {
-  static const std::array<std::uint8_t, kLastGlowSum + 1> roots = [] {
-    std::array<std::uint8_t, kLastGlowSum + 1> table{};
-    for (std::int32_t n = 0; n <= kLastGlowSum; ++n) table[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(RoundedRoot(n));
-    return table;
-  }();
-  return roots;
-}
+constexpr std::array<std::uint8_t, kLastGlowSum + 1> kGlowRoots = [] {
+  std::array<std::uint8_t, kLastGlowSum + 1> table{};
+  for (std::int32_t n = 0; n <= kLastGlowSum; ++n) table[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(RoundedRoot(n));
+  return table;
+}();
+const std::array<std::uint8_t, kLastGlowSum + 1>& GlowRoots() { return kGlowRoots; }
 
 // Corner radii up to this size keep their rounded roots in a table on the
 // stack when their shapes are tested point by point; larger ones take the
@@ -113,13 +109,34 @@ class RoundRect {
     if (!(0 < dy && dy < mHeight)) return {};
     std::int32_t first = mLeft + 1;
     const std::int32_t v = dy <= r ? r - dy : dy >= mHeight - r ? dy - (mHeight - r) : -1;
-    if (v >= 0) {
-      const std::int64_t room = std::int64_t{r} * r - std::int64_t{v} * v - v - 1;
-      const std::int64_t reach = room < 1 ? 0 : std::min<std::int64_t>(FloorRoot(room), r - 1);
-      first = mLeft + r - static_cast<std::int32_t>(reach);
-    }
+    if (v >= 0) first = mLeft + r - (mReach != nullptr ? mReach[v] : CornerReach(v));
     if (first > last) return {};
     return {first, last + 1};
+  }
+
+  // How far a corner row at v = |V - r| (0 <= v < r) reaches in from the
+  // corner circle's centre: the largest u < r with u * u <= r * r - v * v -
+  // v - 1, or 0.
+  [[nodiscard]] std::int32_t CornerReach(std::int32_t v) const {
+    const std::int32_t r = mRadius;
+    const std::int64_t room = std::int64_t{r} * r - std::int64_t{v} * v - v - 1;
+    return room < 1 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(FloorRoot(room), r - 1));
+  }
+  // The same for every v in `reach`, kept for ClosedColumns: the reach only
+  // falls as v grows, so it is followed down without roots. `reach` may be
+  // another shape's of the same radius.
+  void TableReach(std::array<std::int32_t, kTabledRadius>& reach, bool filled) {
+    const std::int32_t r = mRadius;
+    if (r > kTabledRadius) return;
+    if (!filled) {
+      std::int64_t u = r - 1;
+      for (std::int32_t v = 0; v < r; ++v) {
+        const std::int64_t room = std::int64_t{r} * r - std::int64_t{v} * v - v - 1;
+        while (u > 0 && u * u > room) --u;
+        reach[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(u);
+      }
+    }
+    mReach = reach.data();
   }
 
   // `hint` is where the run is expected to start (the previous row's start):
@@ -163,6 +180,7 @@ class RoundRect {
 
   std::int32_t mLeft, mTop, mWidth, mHeight, mRadius;
   const std::int32_t* mRoots = nullptr;
+  const std::int32_t* mReach = nullptr;
 };
 
 // How a face's rows are worked out: every shape in closed form, by runs
@@ -174,11 +192,16 @@ enum class RowMethod : std::uint8_t { kClosed, kStepped, kPointwise };
 struct FaceShapes {
   RoundRect inner, outer, highlight;
   RowMethod method;
-  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;  // only for the tests point by point
+  // the corner reaches of R and R / 2 (kClosed), or their rounded roots
+  // for the tests point by point
+  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
   FaceShapes(std::int32_t W, std::int32_t H, std::int32_t R, std::int32_t last)
       : inner(1, 1, W - 2, H - 2, R), outer(0, 0, W, H, R), highlight(R / 2, 1, W - R, R, R / 2) {
     if (inner.HasClosedRuns(last) && outer.HasClosedRuns(last) && highlight.HasClosedRuns(last)) {
       method = RowMethod::kClosed;
+      inner.TableReach(rootsR, false);
+      outer.TableReach(rootsR, true);  // the same radius
+      highlight.TableReach(rootsHalf, false);
       return;
     }
     // Tiny faces have shapes too narrow for runs; they are tested point by
@@ -223,6 +246,21 @@ class GlowColumns {
     return ax * ax;
   }
 
+  // The step at column i of a row whose vertical term is A, 25 where there
+  // is no glow.
+  [[nodiscard]] std::int32_t StepAt(std::int32_t A, std::int32_t i) const {
+    const std::int32_t n = RoundToInt(A + Squared(i));
+    return n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
+  }
+
+  [[nodiscard]] bool Tabled() const { return mTabled; }
+  // For a tabled row: the first column whose step is below d, or one past
+  // the last column when there is none.
+  [[nodiscard]] std::int32_t TabledFall(std::int32_t d, std::int32_t A) const {
+    const std::int32_t q = d * d - d - A;
+    return d <= 0 || q < 0 ? kNoColumn : mFirstAtMost[static_cast<std::size_t>(q)];
+  }
+
   // Where step d ends in a stretch [from, end) of a row whose vertical term
   // is A: the first column from `from` on whose step is below d, or `end`.
   // From step 25 on the blend is limited to 100, so 25 stands for every sum
@@ -240,6 +278,7 @@ class GlowColumns {
 
  private:
   static constexpr std::int32_t kTabledWidth = 1 << 16;
+  static constexpr std::int32_t kNoColumn = kTabledWidth;
   const double mCentre, mUnit;
   const bool mTabled;
   std::array<std::int32_t, kLastGlowSum + 1> mFirstAtMost;
@@ -351,13 +390,27 @@ class RowWriter {
 
   // IceBlock's face over [from, end), under the highlight or not, after a
   // run of another kind: the step only falls along the row, so each step
-  // holds one stretch, and the steps are followed down from 25 (no glow) by
-  // where each one ends.
+  // holds one stretch, and the steps are followed down from the first
+  // column's by where each one ends.
   void EmitGlow(const GlowColumns& glow, std::int32_t A, std::int32_t from, std::int32_t end, bool highlight) {
     if (from >= end) return;
     const RunKind glowKind = highlight ? RunKind::kGlowHighlight : RunKind::kGlow;
     const std::uint8_t firstSlot = highlight ? kSlotGlowHighlight : kSlotGlow;
-    std::int32_t i = from, d = 25;
+    std::int32_t i = from, d = glow.StepAt(A, from);
+    if (glow.Tabled()) {
+      // where each step ends does not hang on where the one before did
+      for (; i < end; --d) {
+        const std::int32_t stepEnd = std::min(glow.TabledFall(d, A), end);
+        if (stepEnd <= i) continue;
+        if (d >= 25) {
+          mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
+                           highlight ? kSlotHighlight : kSlotBase, 0});
+        } else {
+          mRuns.push_back({i, stepEnd, glowKind, static_cast<std::uint8_t>(firstSlot + d), d});
+        }
+        i = stepEnd;
+      }
+    }
     for (; i < end; --d) {
       const std::int32_t stepEnd = glow.StepEnd(d, A, i, end);
       if (stepEnd == i) continue;
@@ -458,6 +511,31 @@ std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
   return look == RoundedLook::kCrystal ? rows * 5 : rows * 20;
 }
 
+// Row j of IceBlock's lower half as row H - j: the glow's vertical term
+// is the same (j - H / 2 and H - j - H / 2 are exactly opposite), and so
+// are the shapes' runs of closed rows when no row is in both a top and a
+// bottom corner zone: a top corner row at v = r - dy mirrors a bottom one
+// at v = dy' - (height - r) with dy' = height - dy. The highlight reaches
+// rows 2 ... R of the upper half only, so its runs become the face's.
+void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
+  const auto upper = static_cast<std::size_t>(rows.H - j);
+  const RoundedRow mirror = rows.rows[upper];
+  const std::size_t end = upper + 1 < static_cast<std::size_t>(j) ? rows.rows[upper + 1].firstRun : rows.runs.size();
+  rows.rows[static_cast<std::size_t>(j)] = {static_cast<std::uint32_t>(rows.runs.size()),
+                                           std::min(mirror.leastGlow, mirror.leastGlowHighlight), 25};
+  for (std::size_t k = mirror.firstRun; k < end; ++k) {
+    RoundedRun run = rows.runs[k];
+    if (run.kind == RunKind::kHighlight) {
+      run.kind = RunKind::kBase;
+      run.slot = kSlotBase;
+    } else if (run.kind == RunKind::kGlowHighlight) {
+      run.kind = RunKind::kGlow;
+      run.slot = static_cast<std::uint8_t>(kSlotGlow + run.param);
+    }
+    rows.runs.push_back(run);
+  }
+}
+
 }  // namespace
 
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
@@ -474,7 +552,14 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
   RowSpans spans{shapes.method != RowMethod::kPointwise, {}, {}, {}};
   // Each row's run starts a column or two from the row before's.
   std::int32_t innerHint = last, outerHint = last, highlightHint = last;
+  // IceBlock's lower rows mirror its upper ones (MirrorUpperRow) when no
+  // row is in both a top and a bottom corner zone.
+  const bool mirrorsRows = look == RoundedLook::kIceBlock && shapes.method == RowMethod::kClosed && 2 * R < H - 2;
   for (std::int32_t j = 0; j <= H; ++j) {
+    if (mirrorsRows && 2 * j > H) {
+      MirrorUpperRow(rows, j);
+      continue;
+    }
     RowWriter writer(rows);
     if (shapes.method == RowMethod::kClosed) {
       spans.inner = shapes.inner.ClosedColumns(j, last);
