@@ -59,6 +59,47 @@ TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
   EXPECT_GT(cases, 10000);
 }
 
+// The sizes buttons have on screen and beyond: the rows' closed forms, the
+// glow's table of columns and the lower rows taken from the upper ones meet
+// every corner radius here, and the largest faces' radii and shading
+// outgrow the painters' tables (radius above 1024, shading above 2048
+// steps). Each size is painted at its width and the next, as a window
+// being resized paints it, with one cache for the whole sweep.
+TEST_P(RoundedSweepTest, PaintsButtonSizesExactlyAsTheStraightforwardForm) {
+  const SystemColorTable table;
+  struct Size {
+    int w, h;
+    bool everyState;  // the largest faces take one state, to keep the sweep quick
+  };
+  const Size sizes[] = {{91, 71, true},    {100, 23, true},   {120, 300, true},  {150, 150, true},
+                        {195, 119, true},  {195, 120, true},  {300, 40, true},   {333, 97, true},
+                        {640, 25, true},   {800, 240, true},  {801, 241, true},  {64, 400, true},
+                        {1200, 700, false}, {2300, 2100, false}, {4100, 1030, false}};
+  FaceCache cache;
+  for (const Size& size : sizes) {
+    for (const int w : {size.w, size.w + 1}) {
+      FaceView view = test::DefaultView(w, size.h);
+      view.colorButtonDown = Color(0x123456);
+      view.colorButtonHover = Color::System(SystemColorTable::kButtonFace);
+      view.cache = &cache;
+      for (const eState state : test::kAllStates) {
+        if (!size.everyState && state != eState::eHover) continue;
+        const auto painted = test::Paint(GetParam().renderer, view, state);
+        const Color base = state == eState::eHover                                       ? view.colorButtonHover
+                           : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
+                                                                                       : view.colorButtonUp;
+        Surface expected(&table, nullptr);
+        ASSERT_TRUE(expected.SetWidth(static_cast<float>(w)).IsOk());
+        ASSERT_TRUE(expected.SetHeight(static_cast<float>(size.h)).IsOk());
+        const std::int32_t R =
+            reference::PaintFace(expected, &table, w, size.h, base, view.colorBright, GetParam().iceBlock);
+        ASSERT_EQ(painted->outcome.cornerRadius, R);
+        ASSERT_EQ(painted->image(), expected.Pixels()) << w << "x" << size.h << " " << *NameOf(state);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, RoundedSweepTest,
                          ::testing::Values(Sweep{"Crystal", DrawCrystalButton, false},
                                            Sweep{"IceBlock", DrawIceBlockButton, true}),
