@@ -83,7 +83,8 @@ class RoundedPaint {
       FillClipped(row, 0, mWidth, mWidth, mCleared);
       return;
     }
-    const RowColours colours = ColoursOf(j);
+    SetColoursOf(j);
+    const RowColours& colours = mColours;
     if (mLook == RoundedLook::kIceBlock) {
       PaintGlowRow(row, j, colours);
     } else {
@@ -124,11 +125,15 @@ class RoundedPaint {
 
   // The inner shape has points only when R >= 1 and H >= 4, so the
   // divisions are guarded for the rows without any.
-  [[nodiscard]] RowColours ColoursOf(std::int32_t j) const {
+  // Kept in a member, field by field, and read there.
+  void SetColoursOf(std::int32_t j) {
     const std::int32_t halfH = mH / 2;
     const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? ((j - halfH) * 100) / halfH : 0);
     const Color highlight = mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage((j * 60) / mR)) : mBase;
-    return {towardsBright, highlight, Gradient(mBase, towardsBright), Gradient(highlight, towardsBright)};
+    mColours.towardsBright = towardsBright;
+    mColours.highlight = highlight;
+    mColours.baseRow = Gradient(mBase, towardsBright);
+    mColours.highlightRow = Gradient(highlight, towardsBright);
   }
 
   [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
@@ -182,13 +187,17 @@ class RoundedPaint {
     Color* const glowRow = mPalette.data() + kSlotGlow + glowFrom;
     Color* const glowHighlightRow = mPalette.data() + kSlotGlowHighlight + highlightFrom;
     const std::int32_t towards = colours.towardsBright;
-    if (towards != 0) {
-      mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
-    } else {
-      std::copy(mGlow.begin() + glowFrom, mGlow.end(), glowRow);
+    if (glowFrom < 25) {
+      if (towards != 0) {
+        mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
+      } else {
+        for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+      }
     }
-    mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);
-    if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
+    if (highlightFrom < 25) {
+      mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);
+      if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
+    }
   }
 
   // Crystal: the left half's runs in their colours (the shaded side's run
@@ -289,7 +298,8 @@ class RoundedPaint {
   static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
   alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
   std::array<Color, 25> mGlow{};
-  std::array<Color, kPaletteSize> mPalette;  // IceBlock's colours of one row
+  std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
+  RowColours mColours{};                     // the row being painted
 };
 
 }  // namespace
