@@ -25,6 +25,33 @@ namespace {
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
 
+// floor(k * step / divisor) for k = 0, 1, 2, ... (step >= 0, divisor >= 1),
+// each from the one before without a division.
+class SteppedQuotient {
+ public:
+  SteppedQuotient(std::int32_t step, std::int32_t divisor)
+      : mStepQuotient(step / divisor), mStepRemainder(step % divisor), mStep(step), mDivisor(divisor) {}
+  [[nodiscard]] std::int32_t Value() const { return mQuotient; }
+  void Next() {
+    mQuotient += mStepQuotient;
+    mRemainder += mStepRemainder;
+    if (mRemainder >= mDivisor) {
+      mRemainder -= mDivisor;
+      ++mQuotient;
+    }
+  }
+  // Starts again at k.
+  void Seek(std::int32_t k) {
+    const std::int64_t product = std::int64_t{k} * mStep;
+    mQuotient = static_cast<std::int32_t>(product / mDivisor);
+    mRemainder = static_cast<std::int32_t>(product % mDivisor);
+  }
+
+ private:
+  std::int32_t mStepQuotient, mStepRemainder, mStep, mDivisor;
+  std::int32_t mQuotient = 0, mRemainder = 0;
+};
+
 }  // namespace
 
 std::optional<RoundedFaceSize> PickRoundedFace(const Surface& surface, const FaceView& view, eState state) {
@@ -107,8 +134,9 @@ class RoundedPaint {
   // and IceBlock's glow over the base by distance step.
   void TableLookColours() {
     if (mShadesTabled) {
-      for (std::int32_t k = 0; k < 2 * mR; ++k) {
-        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = ShadeOf(k);
+      SteppedQuotient percent(50, std::max(mR, 1));  // ShadeOf's, step by step (R >= 1 when there are any)
+      for (std::int32_t k = 0; k < 2 * mR; ++k, percent.Next()) {
+        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = BlendPlain(Color(), mBase, std::min(percent.Value(), 100));
       }
     }
     if (mLook == RoundedLook::kIceBlock) {
@@ -125,11 +153,22 @@ class RoundedPaint {
 
   // The inner shape has points only when R >= 1 and H >= 4, so the
   // divisions are guarded for the rows without any.
-  // Kept in a member, field by field, and read there.
+  // Kept in a member, field by field, and read there. The rows come in
+  // order, so the percentages follow them without a division per row:
+  // (j - H / 2) * 100 / (H / 2), limited, is j * 100 / (H / 2) - 100 limited
+  // (truncation and flooring differ only below 0).
   void SetColoursOf(std::int32_t j) {
     const std::int32_t halfH = mH / 2;
-    const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? ((j - halfH) * 100) / halfH : 0);
-    const Color highlight = mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage((j * 60) / mR)) : mBase;
+    if (j != mNextRow) {
+      if (halfH != 0) mTowardsBright.Seek(j);
+      if (mR != 0) mHighlightPercent.Seek(j);
+    }
+    mNextRow = j + 1;
+    const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? mTowardsBright.Value() - 100 : 0);
+    const Color highlight =
+        mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value())) : mBase;
+    mTowardsBright.Next();
+    mHighlightPercent.Next();
     mColours.towardsBright = towardsBright;
     mColours.highlight = highlight;
     mColours.baseRow = Gradient(mBase, towardsBright);
@@ -300,6 +339,10 @@ class RoundedPaint {
   std::array<Color, 25> mGlow{};
   std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
   RowColours mColours{};                     // the row being painted
+  // j * 100 / (H / 2) and j * 60 / R for the next row (their divisors are
+  // 1 where those are 0 and they are not read)
+  SteppedQuotient mTowardsBright{100, std::max(mH / 2, 1)}, mHighlightPercent{60, std::max(mR, 1)};
+  std::int32_t mNextRow = 0;
 };
 
 }  // namespace
