@@ -179,7 +179,7 @@ class RoundedPaint {
     return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].firstRun;
   }
   [[nodiscard]] const RoundedRun* EndRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j) + 1].firstRun;
+    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].endRun;
   }
 
   // IceBlock: the glow cuts a row into many short runs. The row's colours
@@ -221,8 +221,9 @@ class RoundedPaint {
     mPalette[kSlotDark] = mDark;
     mPalette[kSlotBase] = colours.baseRow;
     mPalette[kSlotHighlight] = colours.highlightRow;
-    const std::int32_t glowFrom = mRows.rows[static_cast<std::size_t>(j)].leastGlow;
-    const std::int32_t highlightFrom = mRows.rows[static_cast<std::size_t>(j)].leastGlowHighlight;
+    const RoundedRow& rowRuns = mRows.rows[static_cast<std::size_t>(j)];
+    const std::int32_t glowFrom = rowRuns.leastGlow;
+    const std::int32_t highlightFrom = rowRuns.leastGlowHighlight;
     Color* const glowRow = mPalette.data() + kSlotGlow + glowFrom;
     Color* const glowHighlightRow = mPalette.data() + kSlotGlowHighlight + highlightFrom;
     const std::int32_t towards = colours.towardsBright;
@@ -232,6 +233,11 @@ class RoundedPaint {
       } else {
         for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
       }
+    }
+    if (rowRuns.highlightAsFace) {
+      mPalette[kSlotHighlight] = colours.baseRow;
+      std::copy(glowRow, glowRow + (25 - glowFrom), glowHighlightRow);
+      return;
     }
     if (highlightFrom < 25) {
       mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);

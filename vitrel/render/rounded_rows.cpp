@@ -428,8 +428,8 @@ class RowWriter {
   }
 
   [[nodiscard]] RoundedRow Row() const {
-    return {static_cast<std::uint32_t>(mRowStart), static_cast<std::uint8_t>(mLeastGlow),
-            static_cast<std::uint8_t>(mLeastGlowHighlight)};
+    return {static_cast<std::uint32_t>(mRowStart), static_cast<std::uint32_t>(mRuns.size()),
+            static_cast<std::uint8_t>(mLeastGlow), static_cast<std::uint8_t>(mLeastGlowHighlight), false};
   }
 
  private:
@@ -516,24 +516,13 @@ std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
 // are the shapes' runs of closed rows when no row is in both a top and a
 // bottom corner zone: a top corner row at v = r - dy mirrors a bottom one
 // at v = dy' - (height - r) with dy' = height - dy. The highlight reaches
-// rows 2 ... R of the upper half only, so its runs become the face's.
+// rows 2 ... R of the upper half only, so its runs stand for the face's.
 void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
-  const auto upper = static_cast<std::size_t>(rows.H - j);
-  const RoundedRow mirror = rows.rows[upper];
-  const std::size_t end = upper + 1 < static_cast<std::size_t>(j) ? rows.rows[upper + 1].firstRun : rows.runs.size();
-  rows.rows[static_cast<std::size_t>(j)] = {static_cast<std::uint32_t>(rows.runs.size()),
-                                           std::min(mirror.leastGlow, mirror.leastGlowHighlight), 25};
-  for (std::size_t k = mirror.firstRun; k < end; ++k) {
-    RoundedRun run = rows.runs[k];
-    if (run.kind == RunKind::kHighlight) {
-      run.kind = RunKind::kBase;
-      run.slot = kSlotBase;
-    } else if (run.kind == RunKind::kGlowHighlight) {
-      run.kind = RunKind::kGlow;
-      run.slot = static_cast<std::uint8_t>(kSlotGlow + run.param);
-    }
-    rows.runs.push_back(run);
-  }
+  RoundedRow row = rows.rows[static_cast<std::size_t>(rows.H - j)];
+  row.leastGlow = std::min(row.leastGlow, row.leastGlowHighlight);
+  row.leastGlowHighlight = row.leastGlow;
+  row.highlightAsFace = true;
+  rows.rows[static_cast<std::size_t>(j)] = row;
 }
 
 }  // namespace
@@ -541,7 +530,7 @@ void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
   rows.W = W, rows.H = H, rows.R = R, rows.look = look;
   rows.runs.clear();
-  rows.rows.resize(static_cast<std::size_t>(std::max(H, -1)) + 2);
+  rows.rows.resize(static_cast<std::size_t>(std::max(H, -1) + 1));
   rows.runs.reserve(ExpectedRuns(std::max(H, 0), look));
 
   const std::int32_t last = W / 2;
@@ -585,7 +574,6 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
     }
     rows.rows[static_cast<std::size_t>(j)] = writer.Row();
   }
-  rows.rows.back() = {static_cast<std::uint32_t>(rows.runs.size()), 25, 25};
 }
 
 }  // namespace vitrel::detail

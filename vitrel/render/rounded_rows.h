@@ -43,11 +43,16 @@ struct RoundedRun {
 
 // Where one row's runs are, and IceBlock's least distance steps on that
 // row's glow runs and on its glow runs under the highlight (25 when there
-// is none): the palette's glow colours worked out for the row.
+// is none): the palette's glow colours worked out for the row. A row may
+// borrow another row's runs with the highlight's slots standing for the
+// face's (highlightAsFace): the palette then holds the face's colours in
+// both, from step leastGlow on.
 struct RoundedRow {
-  std::uint32_t firstRun;  // row j's runs are runs[row[j].firstRun ... row[j + 1].firstRun)
+  std::uint32_t firstRun;  // the row's runs are runs[firstRun ... endRun)
+  std::uint32_t endRun;
   std::uint8_t leastGlow;
   std::uint8_t leastGlowHighlight;
+  bool highlightAsFace;
 };
 
 // The runs of every row 0 ... H of one face size and look. The storage is
@@ -56,7 +61,7 @@ struct RoundedRow {
 struct RoundedRows {
   std::int32_t W = -1, H = -1, R = -1;
   RoundedLook look = RoundedLook::kCrystal;
-  std::vector<RoundedRow> rows;  // H + 2: the last one marks where row H's runs end
+  std::vector<RoundedRow> rows;  // H + 1
   std::vector<RoundedRun> runs;
 };
 
