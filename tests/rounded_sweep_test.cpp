@@ -17,7 +17,26 @@ struct Sweep {
   friend void PrintTo(const Sweep& s, std::ostream* os) { *os << s.name; }
 };
 
-class RoundedSweepTest : public ::testing::TestWithParam<Sweep> {};
+class RoundedSweepTest : public ::testing::TestWithParam<Sweep> {
+ protected:
+  // Paints `view` in `state` and expects the straightforward painter's
+  // pixels and radius.
+  void ExpectStraightforwardPaint(const SystemColorTable& table, const FaceView& view, eState state) {
+    const auto painted = test::Paint(GetParam().renderer, view, state);
+    const Color base = state == eState::eHover                                       ? view.colorButtonHover
+                       : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
+                                                                                   : view.colorButtonUp;
+    const auto w = static_cast<std::int32_t>(view.scaleWidth), h = static_cast<std::int32_t>(view.scaleHeight);
+    Surface expected(&table, nullptr);
+    ASSERT_TRUE(expected.SetWidth(view.scaleWidth).IsOk());
+    ASSERT_TRUE(expected.SetHeight(view.scaleHeight).IsOk());
+    const std::int32_t R = reference::PaintFace(expected, &table, w, h, base, view.colorBright, GetParam().iceBlock);
+    ASSERT_EQ(painted->outcome.cornerRadius, R);
+    ASSERT_EQ(painted->image(), expected.Pixels())
+        << w << "x" << h << " " << *NameOf(state) << " base " << test::Describe(base) << " bright "
+        << test::Describe(view.colorBright);
+  }
+};
 
 TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
   const SystemColorTable table;
@@ -39,18 +58,7 @@ TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
         view.colorBright = bright;
         if (c % 2 == 0) view.cache = &cache;  // the others paint without one
         for (const eState state : test::kAllStates) {
-          const auto painted = test::Paint(GetParam().renderer, view, state);
-          const Color base = state == eState::eHover                                       ? view.colorButtonHover
-                             : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
-                                                                                         : view.colorButtonUp;
-          Surface expected(&table, nullptr);
-          ASSERT_TRUE(expected.SetWidth(static_cast<float>(w)).IsOk());
-          ASSERT_TRUE(expected.SetHeight(static_cast<float>(h)).IsOk());
-          const std::int32_t R = reference::PaintFace(expected, &table, w, h, base, bright, GetParam().iceBlock);
-          ASSERT_EQ(painted->outcome.cornerRadius, R);
-          ASSERT_EQ(painted->image(), expected.Pixels())
-              << w << "x" << h << " " << *NameOf(state) << " base " << test::Describe(base) << " bright "
-              << test::Describe(bright);
+          ASSERT_NO_FATAL_FAILURE(ExpectStraightforwardPaint(table, view, state));
           ++cases;
         }
       }
@@ -84,17 +92,7 @@ TEST_P(RoundedSweepTest, PaintsButtonSizesExactlyAsTheStraightforwardForm) {
       view.cache = &cache;
       for (const eState state : test::kAllStates) {
         if (!size.everyState && state != eState::eHover) continue;
-        const auto painted = test::Paint(GetParam().renderer, view, state);
-        const Color base = state == eState::eHover                                       ? view.colorButtonHover
-                           : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
-                                                                                       : view.colorButtonUp;
-        Surface expected(&table, nullptr);
-        ASSERT_TRUE(expected.SetWidth(static_cast<float>(w)).IsOk());
-        ASSERT_TRUE(expected.SetHeight(static_cast<float>(size.h)).IsOk());
-        const std::int32_t R =
-            reference::PaintFace(expected, &table, w, size.h, base, view.colorBright, GetParam().iceBlock);
-        ASSERT_EQ(painted->outcome.cornerRadius, R);
-        ASSERT_EQ(painted->image(), expected.Pixels()) << w << "x" << size.h << " " << *NameOf(state);
+        ASSERT_NO_FATAL_FAILURE(ExpectStraightforwardPaint(table, view, state));
       }
     }
   }

@@ -397,23 +397,11 @@ class RowWriter {
     const RunKind glowKind = highlight ? RunKind::kGlowHighlight : RunKind::kGlow;
     const std::uint8_t firstSlot = highlight ? kSlotGlowHighlight : kSlotGlow;
     std::int32_t i = from, d = glow.StepAt(A, from);
-    if (glow.Tabled()) {
-      // where each step ends does not hang on where the one before did
-      for (; i < end; --d) {
-        const std::int32_t stepEnd = std::min(glow.TabledFall(d, A), end);
-        if (stepEnd <= i) continue;
-        if (d >= 25) {
-          mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
-                           highlight ? kSlotHighlight : kSlotBase, 0});
-        } else {
-          mRuns.push_back({i, stepEnd, glowKind, static_cast<std::uint8_t>(firstSlot + d), d});
-        }
-        i = stepEnd;
-      }
-    }
     for (; i < end; --d) {
-      const std::int32_t stepEnd = glow.StepEnd(d, A, i, end);
-      if (stepEnd == i) continue;
+      // in a table, where each step ends does not hang on where the one
+      // before did
+      const std::int32_t stepEnd = glow.Tabled() ? std::min(glow.TabledFall(d, A), end) : glow.StepEnd(d, A, i, end);
+      if (stepEnd <= i) continue;
       if (d >= 25) {
         mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
                          highlight ? kSlotHighlight : kSlotBase, 0});
