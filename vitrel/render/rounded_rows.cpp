@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -220,15 +221,13 @@ struct FaceShapes {
 // the middle, ax * ax only falls along the row, and it is never within
 // 1 / (2 W * W) of a half (2 W * W * (ax * ax - k - 1/2) is a non-zero
 // integer, ax being (2 i - W) * 25 / W), far more than the rounding of the
-// doubles for faces up to kTabledWidth wide: there n = A + RoundToInt(ax * ax),
-// so each step's end is the first column whose rounded term is at most
-// d * d - d - A, found in a table of those columns. Wider faces follow the
-// sums column by column.
+// doubles (below 5e-13) for any face up to half a million pixels wide,
+// thirty times a buffer's widest: so n = A + RoundToInt(ax * ax), and each
+// step's end is the first column whose rounded term is at most
+// d * d - d - A, found in a table of those columns.
 class GlowColumns {
  public:
-  GlowColumns(std::int32_t W, std::int32_t last)
-      : mCentre(W / 2.0), mUnit(W / 50.0), mTabled(W <= kTabledWidth) {
-    if (!mTabled) return;
+  GlowColumns(std::int32_t W, std::int32_t last) : mCentre(W / 2.0), mUnit(W / 50.0) {
     // mFirstAtMost[q]: the first column whose rounded term is at most q
     std::int32_t i = 0;
     std::int32_t term = last >= 0 ? RoundToInt(Squared(0)) : 0;
@@ -247,40 +246,24 @@ class GlowColumns {
   }
 
   // The step at column i of a row whose vertical term is A, 25 where there
-  // is no glow.
+  // is no glow: from step 25 on the blend is limited to 100, so 25 stands
+  // for every sum above kLastGlowSum (the step below 25 starts at
+  // 600 = 25 * 25 - 25).
   [[nodiscard]] std::int32_t StepAt(std::int32_t A, std::int32_t i) const {
     const std::int32_t n = RoundToInt(A + Squared(i));
     return n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
   }
 
-  [[nodiscard]] bool Tabled() const { return mTabled; }
-  // For a tabled row: the first column whose step is below d, or one past
-  // the last column when there is none.
-  [[nodiscard]] std::int32_t TabledFall(std::int32_t d, std::int32_t A) const {
+  // The first column whose step is below d on a row whose vertical term is
+  // A, or kNoColumn when there is none.
+  [[nodiscard]] std::int32_t FallsBelow(std::int32_t d, std::int32_t A) const {
     const std::int32_t q = d * d - d - A;
     return d <= 0 || q < 0 ? kNoColumn : mFirstAtMost[static_cast<std::size_t>(q)];
   }
 
-  // Where step d ends in a stretch [from, end) of a row whose vertical term
-  // is A: the first column from `from` on whose step is below d, or `end`.
-  // From step 25 on the blend is limited to 100, so 25 stands for every sum
-  // above kLastGlowSum (the step below 25 starts at 600 = 25 * 25 - 25).
-  [[nodiscard]] std::int32_t StepEnd(std::int32_t d, std::int32_t A, std::int32_t from, std::int32_t end) const {
-    if (d <= 0) return end;
-    const std::int32_t q = d * d - d - A;
-    if (q < 0) return end;
-    if (mTabled) return std::clamp(mFirstAtMost[static_cast<std::size_t>(q)], from, end);
-    const double limit = d * d - d + 0.5;  // an even sum halfway above rounds down to it
-    std::int32_t next = from;
-    while (next < end && A + Squared(next) > limit) ++next;
-    return next;
-  }
-
  private:
-  static constexpr std::int32_t kTabledWidth = 1 << 16;
-  static constexpr std::int32_t kNoColumn = kTabledWidth;
+  static constexpr std::int32_t kNoColumn = std::numeric_limits<std::int32_t>::max();
   const double mCentre, mUnit;
-  const bool mTabled;
   std::array<std::int32_t, kLastGlowSum + 1> mFirstAtMost;
 };
 
@@ -398,9 +381,8 @@ class RowWriter {
     const std::uint8_t firstSlot = highlight ? kSlotGlowHighlight : kSlotGlow;
     std::int32_t i = from, d = glow.StepAt(A, from);
     for (; i < end; --d) {
-      // in a table, where each step ends does not hang on where the one
-      // before did
-      const std::int32_t stepEnd = glow.Tabled() ? std::min(glow.TabledFall(d, A), end) : glow.StepEnd(d, A, i, end);
+      // where each step ends does not hang on where the one before did
+      const std::int32_t stepEnd = std::min(glow.FallsBelow(d, A), end);
       if (stepEnd <= i) continue;
       if (d >= 25) {
         mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
