@@ -234,9 +234,9 @@ class RoundedPaint {
         for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
       }
     }
-    if (rowRuns.highlightAsFace) {
+    if (rowRuns.highlightAsFace) {  // the face's colours in the highlight's slots, from leastGlowHighlight on
       mPalette[kSlotHighlight] = colours.baseRow;
-      std::copy(glowRow, glowRow + (25 - glowFrom), glowHighlightRow);
+      for (std::int32_t d = highlightFrom; d < 25; ++d) glowHighlightRow[d - highlightFrom] = glowRow[d - glowFrom];
       return;
     }
     if (highlightFrom < 25) {

@@ -490,7 +490,6 @@ std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
 void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
   RoundedRow row = rows.rows[static_cast<std::size_t>(rows.H - j)];
   row.leastGlow = std::min(row.leastGlow, row.leastGlowHighlight);
-  row.leastGlowHighlight = row.leastGlow;
   row.highlightAsFace = true;
   rows.rows[static_cast<std::size_t>(j)] = row;
 }

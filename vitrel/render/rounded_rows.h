@@ -46,7 +46,8 @@ struct RoundedRun {
 // is none): the palette's glow colours worked out for the row. A row may
 // borrow another row's runs with the highlight's slots standing for the
 // face's (highlightAsFace): the palette then holds the face's colours in
-// both, from step leastGlow on.
+// both, from step leastGlow on in the face's slots and from
+// leastGlowHighlight on in the highlight's.
 struct RoundedRow {
   std::uint32_t firstRun;  // the row's runs are runs[firstRun ... endRun)
   std::uint32_t endRun;
