@@ -474,11 +474,12 @@ void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const
 }
 
 // Room for the runs of a face, so that a paint without kept rows grows
-// them at most once: a Crystal row has up to five, an IceBlock row about as
-// many glow steps as half its distance from the middle allows.
+// them at most once: a Crystal row has up to five, and IceBlock's rows
+// come to about eight each (its upper rows hold the glow's steps, its
+// lower rows borrow them).
 std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
   const auto rows = static_cast<std::size_t>(H) + 1;
-  return look == RoundedLook::kCrystal ? rows * 5 : rows * 20;
+  return look == RoundedLook::kCrystal ? rows * 5 : rows * 12;
 }
 
 // Row j of IceBlock's lower half as row H - j: the glow's vertical term
