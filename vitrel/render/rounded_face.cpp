@@ -245,38 +245,10 @@ class RoundedPaint {
     }
   }
 
-  // Crystal: the left half's runs in their colours (the shaded side's run
-  // first as the background, then its steps), and the right half the left
-  // one mirrored.
+  // Crystal: each run in its colour and its mirror, the shaded sides a
+  // step per column; the run through the middle and its mirror meet, and
+  // are one fill.
   void PaintShadedRow(Color* row, std::int32_t j, const RowColours& colours) {
-    if (!mShadesTabled || !MirrorsByCopy()) {
-      PaintShadedRowBothSides(row, j, colours);
-      return;
-    }
-    mPalette[kSlotCleared] = mCleared;
-    mPalette[kSlotDark] = mDark;
-    mPalette[kSlotBase] = colours.baseRow;
-    mPalette[kSlotHighlight] = colours.highlightRow;
-    const std::int32_t halfEnd = std::min(mW / 2 + 1, mWidth);
-    mKernels.paintHalfRow(row, FirstRun(j), EndRun(j), mPalette.data(), halfEnd, mWidth);
-    for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
-      if (run->kind != RunKind::kShade) continue;
-      const std::int32_t from = std::max(run->from, 0), end = std::min(run->end, halfEnd);
-      if (from >= end) continue;
-      const Color* const shades = ShadeByStep() + run->param + from;
-      if (colours.towardsBright == 0) {
-        std::memcpy(row + from, shades, static_cast<std::size_t>(end - from) * sizeof(Color));
-      } else {
-        mKernels.blendAll(row + from, shades, end - from, mBright, colours.towardsBright);
-      }
-    }
-    MirrorRow(row);
-  }
-
-  // The same run by run, each in its colour and its mirror, the shaded
-  // sides a step per column: for buffers narrower than the face and faces
-  // whose shading is not tabled.
-  void PaintShadedRowBothSides(Color* row, std::int32_t j, const RowColours& colours) {
     for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
       Color color;
       switch (run->kind) {
@@ -291,6 +263,10 @@ class RoundedPaint {
         case RunKind::kShade:
           PaintShade(row, *run, colours.towardsBright);
           continue;
+      }
+      if (run->end == mW / 2 + 1) {
+        FillClipped(row, run->from, mW - run->from + 1, mWidth, color);  // with its mirror
+        continue;
       }
       FillClipped(row, run->from, run->end, mWidth, color);
       FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, color);  // the mirror
