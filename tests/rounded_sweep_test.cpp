@@ -17,7 +17,26 @@ struct Sweep {
   friend void PrintTo(const Sweep& s, std::ostream* os) { *os << s.name; }
 };
 
-class RoundedSweepTest : public ::testing::TestWithParam<Sweep> {};
+class RoundedSweepTest : public ::testing::TestWithParam<Sweep> {
+ protected:
+  // Paints `view` in `state` and expects the straightforward painter's
+  // pixels and radius.
+  void ExpectStraightforwardPaint(const SystemColorTable& table, const FaceView& view, eState state) {
+    const auto painted = test::Paint(GetParam().renderer, view, state);
+    const Color base = state == eState::eHover                                       ? view.colorButtonHover
+                       : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
+                                                                                   : view.colorButtonUp;
+    const auto w = static_cast<std::int32_t>(view.scaleWidth), h = static_cast<std::int32_t>(view.scaleHeight);
+    Surface expected(&table, nullptr);
+    ASSERT_TRUE(expected.SetWidth(view.scaleWidth).IsOk());
+    ASSERT_TRUE(expected.SetHeight(view.scaleHeight).IsOk());
+    const std::int32_t R = reference::PaintFace(expected, &table, w, h, base, view.colorBright, GetParam().iceBlock);
+    ASSERT_EQ(painted->outcome.cornerRadius, R);
+    ASSERT_EQ(painted->image(), expected.Pixels())
+        << w << "x" << h << " " << *NameOf(state) << " base " << test::Describe(base) << " bright "
+        << test::Describe(view.colorBright);
+  }
+};
 
 TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
   const SystemColorTable table;
@@ -39,24 +58,44 @@ TEST_P(RoundedSweepTest, PaintsExactlyAsTheStraightforwardForm) {
         view.colorBright = bright;
         if (c % 2 == 0) view.cache = &cache;  // the others paint without one
         for (const eState state : test::kAllStates) {
-          const auto painted = test::Paint(GetParam().renderer, view, state);
-          const Color base = state == eState::eHover                                       ? view.colorButtonHover
-                             : (state == eState::ePressed || state == eState::eChecked) ? view.colorButtonDown
-                                                                                         : view.colorButtonUp;
-          Surface expected(&table, nullptr);
-          ASSERT_TRUE(expected.SetWidth(static_cast<float>(w)).IsOk());
-          ASSERT_TRUE(expected.SetHeight(static_cast<float>(h)).IsOk());
-          const std::int32_t R = reference::PaintFace(expected, &table, w, h, base, bright, GetParam().iceBlock);
-          ASSERT_EQ(painted->outcome.cornerRadius, R);
-          ASSERT_EQ(painted->image(), expected.Pixels())
-              << w << "x" << h << " " << *NameOf(state) << " base " << test::Describe(base) << " bright "
-              << test::Describe(bright);
+          ASSERT_NO_FATAL_FAILURE(ExpectStraightforwardPaint(table, view, state));
           ++cases;
         }
       }
     }
   }
   EXPECT_GT(cases, 10000);
+}
+
+// The sizes buttons have on screen and beyond: the rows' closed forms, the
+// glow's table of columns and the lower rows taken from the upper ones meet
+// every corner radius here, and the largest faces' radii and shading
+// outgrow the painters' tables (radius above 1024, shading above 2048
+// steps). Each size is painted at its width and the next, as a window
+// being resized paints it, with one cache for the whole sweep.
+TEST_P(RoundedSweepTest, PaintsButtonSizesExactlyAsTheStraightforwardForm) {
+  const SystemColorTable table;
+  struct Size {
+    int w, h;
+    bool everyState;  // the largest faces take one state, to keep the sweep quick
+  };
+  const Size sizes[] = {{91, 71, true},    {100, 23, true},   {120, 300, true},  {150, 150, true},
+                        {195, 119, true},  {195, 120, true},  {300, 40, true},   {333, 97, true},
+                        {640, 25, true},   {800, 240, true},  {801, 241, true},  {64, 400, true},
+                        {1200, 700, false}, {2300, 2100, false}, {4100, 1030, false}};
+  FaceCache cache;
+  for (const Size& size : sizes) {
+    for (const int w : {size.w, size.w + 1}) {
+      FaceView view = test::DefaultView(w, size.h);
+      view.colorButtonDown = Color(0x123456);
+      view.colorButtonHover = Color::System(SystemColorTable::kButtonFace);
+      view.cache = &cache;
+      for (const eState state : test::kAllStates) {
+        if (!size.everyState && state != eState::eHover) continue;
+        ASSERT_NO_FATAL_FAILURE(ExpectStraightforwardPaint(table, view, state));
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, RoundedSweepTest,

@@ -5,7 +5,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,33 @@ namespace {
 
 // How BlendColors limits a percentage: below 0 is 0, above 100 is 100.
 inline std::int32_t LimitPercentage(std::int32_t p) { return std::clamp(p, 0, 100); }
+
+// floor(k * step / divisor) for k = 0, 1, 2, ... (step >= 0, divisor >= 1),
+// each from the one before without a division.
+class SteppedQuotient {
+ public:
+  SteppedQuotient(std::int32_t step, std::int32_t divisor)
+      : mStepQuotient(step / divisor), mStepRemainder(step % divisor), mStep(step), mDivisor(divisor) {}
+  [[nodiscard]] std::int32_t Value() const { return mQuotient; }
+  void Next() {
+    mQuotient += mStepQuotient;
+    mRemainder += mStepRemainder;
+    if (mRemainder >= mDivisor) {
+      mRemainder -= mDivisor;
+      ++mQuotient;
+    }
+  }
+  // Starts again at k.
+  void Seek(std::int32_t k) {
+    const std::int64_t product = std::int64_t{k} * mStep;
+    mQuotient = static_cast<std::int32_t>(product / mDivisor);
+    mRemainder = static_cast<std::int32_t>(product % mDivisor);
+  }
+
+ private:
+  std::int32_t mStepQuotient, mStepRemainder, mStep, mDivisor;
+  std::int32_t mQuotient = 0, mRemainder = 0;
+};
 
 }  // namespace
 
@@ -80,7 +110,8 @@ class RoundedPaint {
       FillClipped(row, 0, mWidth, mWidth, mCleared);
       return;
     }
-    const RowColours colours = ColoursOf(j);
+    SetColoursOf(j);
+    const RowColours& colours = mColours;
     if (mLook == RoundedLook::kIceBlock) {
       PaintGlowRow(row, j, colours);
     } else {
@@ -103,8 +134,9 @@ class RoundedPaint {
   // and IceBlock's glow over the base by distance step.
   void TableLookColours() {
     if (mShadesTabled) {
-      for (std::int32_t k = 0; k < 2 * mR; ++k) {
-        mShadeByStep[static_cast<std::size_t>(k)] = mShadeReversed[static_cast<std::size_t>(2 * mR - 1 - k)] = ShadeOf(k);
+      SteppedQuotient percent(50, std::max(mR, 1));  // ShadeOf's, step by step (R >= 1 when there are any)
+      for (std::int32_t k = 0; k < 2 * mR; ++k, percent.Next()) {
+        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = BlendPlain(Color(), mBase, std::min(percent.Value(), 100));
       }
     }
     if (mLook == RoundedLook::kIceBlock) {
@@ -121,18 +153,33 @@ class RoundedPaint {
 
   // The inner shape has points only when R >= 1 and H >= 4, so the
   // divisions are guarded for the rows without any.
-  [[nodiscard]] RowColours ColoursOf(std::int32_t j) const {
+  // Kept in a member, field by field, and read there. The rows come in
+  // order, so the percentages follow them without a division per row:
+  // (j - H / 2) * 100 / (H / 2), limited, is j * 100 / (H / 2) - 100 limited
+  // (truncation and flooring differ only below 0).
+  void SetColoursOf(std::int32_t j) {
     const std::int32_t halfH = mH / 2;
-    const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? ((j - halfH) * 100) / halfH : 0);
-    const Color highlight = mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage((j * 60) / mR)) : mBase;
-    return {towardsBright, highlight, Gradient(mBase, towardsBright), Gradient(highlight, towardsBright)};
+    if (j != mNextRow) {
+      if (halfH != 0) mTowardsBright.Seek(j);
+      if (mR != 0) mHighlightPercent.Seek(j);
+    }
+    mNextRow = j + 1;
+    const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? mTowardsBright.Value() - 100 : 0);
+    const Color highlight =
+        mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value())) : mBase;
+    mTowardsBright.Next();
+    mHighlightPercent.Next();
+    mColours.towardsBright = towardsBright;
+    mColours.highlight = highlight;
+    mColours.baseRow = Gradient(mBase, towardsBright);
+    mColours.highlightRow = Gradient(highlight, towardsBright);
   }
 
   [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rowStart[static_cast<std::size_t>(j)];
+    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].firstRun;
   }
   [[nodiscard]] const RoundedRun* EndRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rowStart[static_cast<std::size_t>(j) + 1];
+    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].endRun;
   }
 
   // IceBlock: the glow cuts a row into many short runs. The row's colours
@@ -143,16 +190,28 @@ class RoundedPaint {
     const std::int32_t last = mW / 2;
     const std::int32_t halfEnd = std::min(last + 1, mWidth);
     mKernels.paintHalfRow(row, FirstRun(j), EndRun(j), mPalette.data(), halfEnd, mWidth);
-    // column x = W - i takes column i; the two halves share at most the
-    // middle column, which is its own mirror
-    const std::int32_t mirrorFrom = std::max(mW - last, 0), mirrorEnd = std::min(mW + 1, mWidth);
-    if (mirrorFrom < mirrorEnd && mW - mirrorFrom < mWidth) {
-      mKernels.copyReversed(row + mirrorFrom, row + (mW - mirrorFrom), mirrorEnd - mirrorFrom);
+    if (MirrorsByCopy()) {
+      MirrorRow(row);
       return;
     }
     for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {  // a buffer narrower than the left half
       FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, mPalette[run->slot]);
     }
+  }
+
+  // Whether the right half is the left one copied: column x = W - i takes
+  // column i, and every column the mirror sets lies in the buffer's left
+  // half.
+  [[nodiscard]] bool MirrorsByCopy() const {
+    const std::int32_t last = mW / 2;
+    const std::int32_t mirrorFrom = std::max(mW - last, 0), mirrorEnd = std::min(mW + 1, mWidth);
+    return mirrorFrom < mirrorEnd && mW - mirrorFrom < mWidth;
+  }
+  // The two halves share at most the middle column, which is its own
+  // mirror.
+  void MirrorRow(Color* row) const {
+    const std::int32_t mirrorFrom = std::max(mW - mW / 2, 0), mirrorEnd = std::min(mW + 1, mWidth);
+    mKernels.copyReversed(row + mirrorFrom, row + (mW - mirrorFrom), mirrorEnd - mirrorFrom);
   }
 
   // Gradient(glow[d]) and Gradient(BlendPlain(bright, highlight, 4 * d))
@@ -162,22 +221,33 @@ class RoundedPaint {
     mPalette[kSlotDark] = mDark;
     mPalette[kSlotBase] = colours.baseRow;
     mPalette[kSlotHighlight] = colours.highlightRow;
-    const std::int32_t glowFrom = mRows.leastGlow[static_cast<std::size_t>(j)];
-    const std::int32_t highlightFrom = mRows.leastGlowHighlight[static_cast<std::size_t>(j)];
+    const RoundedRow& rowRuns = mRows.rows[static_cast<std::size_t>(j)];
+    const std::int32_t glowFrom = rowRuns.leastGlow;
+    const std::int32_t highlightFrom = rowRuns.leastGlowHighlight;
     Color* const glowRow = mPalette.data() + kSlotGlow + glowFrom;
     Color* const glowHighlightRow = mPalette.data() + kSlotGlowHighlight + highlightFrom;
     const std::int32_t towards = colours.towardsBright;
-    if (towards != 0) {
-      mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
-    } else {
-      std::copy(mGlow.begin() + glowFrom, mGlow.end(), glowRow);
+    if (glowFrom < 25) {
+      if (towards != 0) {
+        mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
+      } else {
+        for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+      }
     }
-    mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);
-    if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
+    if (rowRuns.highlightAsFace) {  // the face's colours in the highlight's slots, from leastGlowHighlight on
+      mPalette[kSlotHighlight] = colours.baseRow;
+      for (std::int32_t d = highlightFrom; d < 25; ++d) glowHighlightRow[d - highlightFrom] = glowRow[d - glowFrom];
+      return;
+    }
+    if (highlightFrom < 25) {
+      mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);
+      if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
+    }
   }
 
   // Crystal: each run in its colour and its mirror, the shaded sides a
-  // step per column.
+  // step per column; the run through the middle and its mirror meet, and
+  // are one fill.
   void PaintShadedRow(Color* row, std::int32_t j, const RowColours& colours) {
     for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
       Color color;
@@ -194,6 +264,10 @@ class RoundedPaint {
           PaintShade(row, *run, colours.towardsBright);
           continue;
       }
+      if (run->end == mW / 2 + 1) {
+        FillClipped(row, run->from, mW - run->from + 1, mWidth, color);  // with its mirror
+        continue;
+      }
       FillClipped(row, run->from, run->end, mWidth, color);
       FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, color);  // the mirror
     }
@@ -201,24 +275,28 @@ class RoundedPaint {
 
   // Edge shading, from black towards the base: a step per column.
   void PaintShade(Color* row, const RoundedRun& run, std::int32_t towardsBright) {
-    if (mShadesTabled && towardsBright == 0) {
-      // no gradient on this row: the steps' colours straight from the
-      // table, and the mirror from the table reversed
+    if (mShadesTabled) {
+      // the steps' colours straight from the table, and the mirror from the
+      // table reversed; the lower half blends them towards ColorBright
+      const auto put = [&](Color* to, const Color* from, std::int32_t count) {
+        if (towardsBright == 0) {
+          std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Color));
+        } else {
+          mKernels.blendAll(to, from, count, mBright, towardsBright);
+        }
+      };
       const std::int32_t from = std::max(run.from, 0), end = std::min(run.end, mWidth);
-      if (from < end) {
-        std::memcpy(row + from, mShadeByStep.data() + run.param + from, static_cast<std::size_t>(end - from) * sizeof(Color));
-      }
+      if (from < end) put(row + from, ShadeByStep() + run.param + from, end - from);
       // column x = W - i takes step param + W - x
       const std::int32_t mirrorFrom = std::max(mW - run.end + 1, 0), mirrorEnd = std::min(mW - run.from + 1, mWidth);
       if (mirrorFrom < mirrorEnd) {
-        std::memcpy(row + mirrorFrom, mShadeReversed.data() + (2 * mR - 1 - run.param - mW + mirrorFrom),
-                    static_cast<std::size_t>(mirrorEnd - mirrorFrom) * sizeof(Color));
+        put(row + mirrorFrom, ShadeReversed() + (2 * mR - 1 - run.param - mW + mirrorFrom), mirrorEnd - mirrorFrom);
       }
       return;
     }
     for (std::int32_t i = run.from; i < run.end; ++i) {
       const std::int32_t step = run.param + i;
-      const Color shaded = Gradient(mShadesTabled ? mShadeByStep[static_cast<std::size_t>(step)] : ShadeOf(step), towardsBright);
+      const Color shaded = Gradient(ShadeOf(step), towardsBright);
       if (i < mWidth) row[i] = shaded;
       if (mW - i >= 0 && mW - i < mWidth) row[mW - i] = shaded;
     }
@@ -233,9 +311,20 @@ class RoundedPaint {
   const Color mBase, mBright, mDark, mCleared;
   const RowKernels& mKernels;
   const bool mShadesTabled = mLook == RoundedLook::kCrystal && 2 * mR <= kShadeSteps;
-  std::array<Color, kShadeSteps> mShadeByStep, mShadeReversed;
+  // Crystal's shade tables: only their first 2 R entries are ever set or
+  // read, so they are left unset (a byte array holds colours without
+  // setting them), not cleared on every paint.
+  [[nodiscard]] Color* ShadeByStep() { return std::launder(reinterpret_cast<Color*>(mShadeStorage)); }
+  [[nodiscard]] Color* ShadeReversed() { return ShadeByStep() + kShadeSteps; }
+  static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
+  alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
   std::array<Color, 25> mGlow{};
-  std::array<Color, kPaletteSize> mPalette;  // IceBlock's colours of one row
+  std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
+  RowColours mColours{};                     // the row being painted
+  // j * 100 / (H / 2) and j * 60 / R for the next row (their divisors are
+  // 1 where those are 0 and they are not read)
+  SteppedQuotient mTowardsBright{100, std::max(mH / 2, 1)}, mHighlightPercent{60, std::max(mR, 1)};
+  std::int32_t mNextRow = 0;
 };
 
 }  // namespace

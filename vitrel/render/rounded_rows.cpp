@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,11 +23,9 @@ namespace {
 // k where k * k - k < n <= k * k + k. A root is never exactly halfway
 // between two integers, and for the small sums here the double root is far
 // from any halfway point, so this is what rounding std::sqrt gives.
-inline std::int32_t RoundedRoot(std::int32_t n) {
-  if (n <= 0) return 0;
-  auto k = static_cast<std::int32_t>(std::sqrt(static_cast<double>(n)));
-  while (k * k > n) --k;            // k = floor(sqrt(n))
-  while ((k + 1) * (k + 1) <= n) ++k;
+constexpr std::int32_t RoundedRoot(std::int32_t n) {
+  std::int32_t k = 0;
+  while ((k + 1) * (k + 1) <= n) ++k;  // k = floor(sqrt(n))
   return n > k * k + k ? k + 1 : k;
 }
 
@@ -34,28 +34,39 @@ inline std::int32_t RoundedRoot(std::int32_t n) {
 constexpr std::int32_t kLastGlowSum = 600;
 
 // RoundedRoot of 0 ... kLastGlowSum.
-const std::array<std::uint8_t, kLastGlowSum + 1>& GlowRoots() {
-  static const std::array<std::uint8_t, kLastGlowSum + 1> roots = [] {
-    std::array<std::uint8_t, kLastGlowSum + 1> table{};
-    for (std::int32_t n = 0; n <= kLastGlowSum; ++n) table[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(RoundedRoot(n));
-    return table;
-  }();
-  return roots;
-}
+constexpr std::array<std::uint8_t, kLastGlowSum + 1> kGlowRoots = [] {
+  std::array<std::uint8_t, kLastGlowSum + 1> table{};
+  for (std::int32_t n = 0; n <= kLastGlowSum; ++n) table[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(RoundedRoot(n));
+  return table;
+}();
+const std::array<std::uint8_t, kLastGlowSum + 1>& GlowRoots() { return kGlowRoots; }
 
 // Corner radii up to this size keep their rounded roots in a table on the
-// stack; larger ones take the root per point.
+// stack when their shapes are tested point by point; larger ones take the
+// root per point.
 constexpr std::int32_t kTabledRadius = 1024;
 
-// PointInRoundRect with the rounded roots of one radius worked out once.
+// The largest n with n * n <= value, for value >= 0.
+inline std::int64_t FloorRoot(std::int64_t value) {
+  auto k = static_cast<std::int64_t>(std::sqrt(static_cast<double>(value)));
+  while (k * k > value) --k;
+  while ((k + 1) * (k + 1) <= value) ++k;
+  return k;
+}
+
+// PointInRoundRect, with the inside columns of a row's left half worked
+// out in closed form where the shape allows it.
 class RoundRect {
  public:
-  RoundRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, std::int32_t radius,
-            std::array<std::int32_t, kTabledRadius>& roots)
-      : mLeft(left), mTop(top), mWidth(width), mHeight(height), mRadius(radius) {
-    if (radius > 0 && radius <= kTabledRadius) {
-      for (std::int32_t u = 0; u < radius; ++u) {
-        roots[static_cast<std::size_t>(u)] = RoundToInt(std::sqrt(static_cast<double>(radius * radius - u * u)));
+  RoundRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, std::int32_t radius)
+      : mLeft(left), mTop(top), mWidth(width), mHeight(height), mRadius(radius) {}
+
+  // Keeps the rounded roots of the radius in `roots` for the tests point
+  // by point.
+  void TableRoots(std::array<std::int32_t, kTabledRadius>& roots) {
+    if (mRadius > 0 && mRadius <= kTabledRadius) {
+      for (std::int32_t u = 0; u < mRadius; ++u) {
+        roots[static_cast<std::size_t>(u)] = RoundToInt(std::sqrt(static_cast<double>(mRadius * mRadius - u * u)));
       }
       mRoots = roots.data();
     }
@@ -69,14 +80,66 @@ class RoundRect {
   // by point.
   [[nodiscard]] bool HasRuns() const { return mRadius == 0 || mRadius < mHeight; }
 
+  // Whether the runs of the left half, columns 0 ... last, follow in closed
+  // form: a radius of at least 1 below the height, and a left half that
+  // stays out of the right corner zones (column last has dx <= width - r).
+  // Then the zones met are the left corners and the middle: row dy inside
+  // the shape (0 < dy < height) is inside from dx = 1 on, or in a corner row
+  // from the corner circle's first column on, up to column last.
+  [[nodiscard]] bool HasClosedRuns(std::int32_t last) const {
+    return mRadius >= 1 && mRadius < mHeight && last - mLeft <= mWidth - mRadius;
+  }
+
   // The run of row y within columns [0, last], as [first, end); empty when
-  // the row has none. Only the columns outside the run are looked at.
+  // the row has none.
   struct Span {
     std::int32_t first = 0;
     std::int32_t end = 0;
     [[nodiscard]] bool Empty() const { return first == end; }
     [[nodiscard]] bool Holds(std::int32_t i) const { return i >= first && i < end; }
   };
+
+  // The same in closed form (HasClosedRuns). In a top corner row the circle
+  // is met at V = dy, in a bottom one at V = dy - height + 2 r; either way
+  // v = |V - r| is below r, and the point at U = dx - r (u = -U, 1 <= u < r)
+  // is inside while RoundedRoot(r * r - u * u) > v, that is while
+  // u * u <= r * r - v * v - v - 1: the root is never within a millionth
+  // of a half, so its rounding is the exact one.
+  [[nodiscard]] Span ClosedColumns(std::int32_t y, std::int32_t last) const {
+    const std::int32_t dy = y - mTop, r = mRadius;
+    if (!(0 < dy && dy < mHeight)) return {};
+    std::int32_t first = mLeft + 1;
+    const std::int32_t v = dy <= r ? r - dy : dy >= mHeight - r ? dy - (mHeight - r) : -1;
+    if (v >= 0) first = mLeft + r - (mReach != nullptr ? mReach[v] : CornerReach(v));
+    if (first > last) return {};
+    return {first, last + 1};
+  }
+
+  // How far a corner row at v = |V - r| (0 <= v < r) reaches in from the
+  // corner circle's centre: the largest u < r with u * u <= r * r - v * v -
+  // v - 1, or 0.
+  [[nodiscard]] std::int32_t CornerReach(std::int32_t v) const {
+    const std::int32_t r = mRadius;
+    const std::int64_t room = std::int64_t{r} * r - std::int64_t{v} * v - v - 1;
+    return room < 1 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(FloorRoot(room), r - 1));
+  }
+  // The same for every v in `reach`, kept for ClosedColumns: the reach only
+  // falls as v grows, so it is followed down without roots. `reach` may be
+  // another shape's of the same radius.
+  void TableReach(std::array<std::int32_t, kTabledRadius>& reach, bool filled) {
+    const std::int32_t r = mRadius;
+    if (r > kTabledRadius) return;
+    if (!filled) {
+      std::int64_t u = r - 1;
+      for (std::int32_t v = 0; v < r; ++v) {
+        const std::int64_t room = std::int64_t{r} * r - std::int64_t{v} * v - v - 1;
+        while (u > 0 && u * u > room) --u;
+        reach[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(u);
+      }
+    }
+    mReach = reach.data();
+  }
+
   // `hint` is where the run is expected to start (the previous row's start):
   // since the run is one interval and ends at `end`, stepping from any
   // column of [0, end] towards it finds its first column exactly, and
@@ -118,25 +181,94 @@ class RoundRect {
 
   std::int32_t mLeft, mTop, mWidth, mHeight, mRadius;
   const std::int32_t* mRoots = nullptr;
+  const std::int32_t* mReach = nullptr;
 };
 
+// How a face's rows are worked out: every shape in closed form, by runs
+// found by stepping, or point by point.
+enum class RowMethod : std::uint8_t { kClosed, kStepped, kPointwise };
 
 // The three shapes of a face: the inner shape (the face), the outer one
 // (the dark ring around it) and the highlight.
 struct FaceShapes {
-  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
   RoundRect inner, outer, highlight;
-  FaceShapes(std::int32_t W, std::int32_t H, std::int32_t R)
-      : inner(1, 1, W - 2, H - 2, R, rootsR),
-        outer(0, 0, W, H, R, rootsR),
-        highlight(R / 2, 1, W - R, R, R / 2, rootsHalf) {}
-  // Tiny faces have shapes too narrow for runs; they are tested point by
-  // point, which costs nothing at their size.
-  [[nodiscard]] bool HaveRuns() const { return inner.HasRuns() && outer.HasRuns() && highlight.HasRuns(); }
+  RowMethod method;
+  // the corner reaches of R and R / 2 (kClosed), or their rounded roots
+  // for the tests point by point
+  std::array<std::int32_t, kTabledRadius> rootsR, rootsHalf;
+  FaceShapes(std::int32_t W, std::int32_t H, std::int32_t R, std::int32_t last)
+      : inner(1, 1, W - 2, H - 2, R), outer(0, 0, W, H, R), highlight(R / 2, 1, W - R, R, R / 2) {
+    if (inner.HasClosedRuns(last) && outer.HasClosedRuns(last) && highlight.HasClosedRuns(last)) {
+      method = RowMethod::kClosed;
+      inner.TableReach(rootsR, false);
+      outer.TableReach(rootsR, true);  // the same radius
+      highlight.TableReach(rootsHalf, false);
+      return;
+    }
+    // Tiny faces have shapes too narrow for runs; they are tested point by
+    // point, which costs nothing at their size.
+    method = inner.HasRuns() && outer.HasRuns() && highlight.HasRuns() ? RowMethod::kStepped : RowMethod::kPointwise;
+    inner.TableRoots(rootsR);
+    outer.TableRoots(rootsR);
+    highlight.TableRoots(rootsHalf);
+  }
 };
 
-// Where each shape lies in one row: as runs, or null runs for the shapes
-// tested point by point.
+// IceBlock's glow along a row: column i's horizontal term squared, and
+// where the glow's distance step falls along a row. The step of a point is
+// the rounded root of n = RoundToInt(A + ax * ax), A the row's vertical term
+// (an integer); it falls below step d >= 1 where n <= d * d - d. Left of
+// the middle, ax * ax only falls along the row, and it is never within
+// 1 / (2 W * W) of a half (2 W * W * (ax * ax - k - 1/2) is a non-zero
+// integer, ax being (2 i - W) * 25 / W), far more than the rounding of the
+// doubles (below 5e-13) for any face up to half a million pixels wide,
+// thirty times a buffer's widest: so n = A + RoundToInt(ax * ax), and each
+// step's end is the first column whose rounded term is at most
+// d * d - d - A, found in a table of those columns.
+class GlowColumns {
+ public:
+  GlowColumns(std::int32_t W, std::int32_t last) : mCentre(W / 2.0), mUnit(W / 50.0) {
+    // mFirstAtMost[q]: the first column whose rounded term is at most q
+    std::int32_t i = 0;
+    std::int32_t term = last >= 0 ? RoundToInt(Squared(0)) : 0;
+    for (std::int32_t q = kLastGlowSum; q >= 0; --q) {
+      while (i <= last && term > q) {
+        ++i;
+        term = i <= last ? RoundToInt(Squared(i)) : 0;
+      }
+      mFirstAtMost[static_cast<std::size_t>(q)] = i;
+    }
+  }
+
+  [[nodiscard]] double Squared(std::int32_t i) const {
+    const double ax = (i - mCentre) / mUnit;
+    return ax * ax;
+  }
+
+  // The step at column i of a row whose vertical term is A, 25 where there
+  // is no glow: from step 25 on the blend is limited to 100, so 25 stands
+  // for every sum above kLastGlowSum (the step below 25 starts at
+  // 600 = 25 * 25 - 25).
+  [[nodiscard]] std::int32_t StepAt(std::int32_t A, std::int32_t i) const {
+    const std::int32_t n = RoundToInt(A + Squared(i));
+    return n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
+  }
+
+  // The first column whose step is below d on a row whose vertical term is
+  // A, or kNoColumn when there is none.
+  [[nodiscard]] std::int32_t FallsBelow(std::int32_t d, std::int32_t A) const {
+    const std::int32_t q = d * d - d - A;
+    return d <= 0 || q < 0 ? kNoColumn : mFirstAtMost[static_cast<std::size_t>(q)];
+  }
+
+ private:
+  static constexpr std::int32_t kNoColumn = std::numeric_limits<std::int32_t>::max();
+  const double mCentre, mUnit;
+  std::array<std::int32_t, kLastGlowSum + 1> mFirstAtMost;
+};
+
+// Where shapes lie in one row: as runs, or null runs for the shapes tested
+// point by point.
 struct RowSpans {
   bool spans;
   RoundRect::Span inner, outer, highlight;
@@ -146,9 +278,8 @@ struct RowSpans {
 class RowClassifier {
  public:
   RowClassifier(const FaceShapes& shapes, const RowSpans& spans, std::int32_t j, std::int32_t R, RoundedLook look,
-                const std::vector<double>& axSquared, std::int32_t A)
-      : mShapes(shapes), mSpans(spans), mJ(j), mR(R), mLook(look), mAxSquared(axSquared), mA(A),
-        mShadeStart((j * 3) / 2) {}
+                const GlowColumns* glow, std::int32_t A)
+      : mShapes(shapes), mSpans(spans), mJ(j), mR(R), mLook(look), mGlow(glow), mA(A), mShadeStart((j * 3) / 2) {}
 
   [[nodiscard]] std::pair<RunKind, std::int32_t> operator()(std::int32_t i) const {
     const bool isInner = mSpans.spans ? mSpans.inner.Holds(i) : mShapes.inner.Contains(i, mJ);
@@ -165,7 +296,7 @@ class RowClassifier {
     }
     // radial glow: rounded three times, A, then the sum, then the root;
     // from step 25 on the blend is limited to 100 and leaves the colour
-    const std::int32_t n = RoundToInt(mA + mAxSquared[static_cast<std::size_t>(i)]);
+    const std::int32_t n = RoundToInt(mA + mGlow->Squared(i));
     if (n > kLastGlowSum) return {isHighlight ? RunKind::kHighlight : RunKind::kBase, 0};
     const std::int32_t d = n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
     return {isHighlight ? RunKind::kGlowHighlight : RunKind::kGlow, d};
@@ -173,12 +304,15 @@ class RowClassifier {
 
   // Where the run of `kind` ends in a stretch of a row whose shapes lie in
   // runs, outside IceBlock's face: only the shading ends before the
-  // stretch does. Shading holds while i < R and (start + i) * 50 / R < 100,
-  // that is while start + i < 2 * R.
+  // stretch does.
   [[nodiscard]] std::int32_t StretchEnd(std::pair<RunKind, std::int32_t> kind, std::int32_t stretchEnd) const {
-    if (kind.first == RunKind::kShade) return std::min(mR, 2 * mR - mShadeStart);
+    if (kind.first == RunKind::kShade) return ShadeEnd();
     return stretchEnd;
   }
+  // Shading holds while i < R and (start + i) * 50 / R < 100, that is while
+  // start + i < 2 * R.
+  [[nodiscard]] std::int32_t ShadeEnd() const { return std::min(mR, 2 * mR - mShadeStart); }
+  [[nodiscard]] std::int32_t ShadeStart() const { return mShadeStart; }
 
   // Whether a stretch of columns that starts with `kind` is IceBlock's
   // face, where the glow's step changes along the row.
@@ -186,29 +320,15 @@ class RowClassifier {
     return mLook == RoundedLook::kIceBlock && kind.first != RunKind::kCleared && kind.first != RunKind::kDark;
   }
 
-  // The glow's step at column i of the face, 25 where there is no glow,
-  // and the first column from i on (before `end`) with a lower one: the
-  // step holds while the sum stays above the first sum of the step below,
-  // step * step - step. That sum is even, so a sum halfway above it rounds
-  // down to it: the sum stays above it while A + ax * ax > it + 0.5.
-  [[nodiscard]] std::pair<std::int32_t, std::int32_t> GlowStretch(std::int32_t i, std::int32_t end) const {
-    const double A = mA;
-    const double* axSquared = mAxSquared.data();
-    const std::int32_t n = RoundToInt(A + axSquared[i]);
-    const std::int32_t step = n > kLastGlowSum ? 25 : n <= 0 ? 0 : GlowRoots()[static_cast<std::size_t>(n)];
-    if (step == 0) return {0, end};
-    const double limit = step * step - step + 0.5;
-    std::int32_t next = i + 1;
-    while (next < end && A + axSquared[next] > limit) ++next;
-    return {step, next};
-  }
+  [[nodiscard]] const GlowColumns& Glow() const { return *mGlow; }
+  [[nodiscard]] std::int32_t A() const { return mA; }
 
  private:
   const FaceShapes& mShapes;
   const RowSpans& mSpans;
   std::int32_t mJ, mR;
   RoundedLook mLook;
-  const std::vector<double>& mAxSquared;
+  const GlowColumns* mGlow;
   std::int32_t mA, mShadeStart;
 };
 
@@ -226,46 +346,82 @@ std::uint8_t SlotOf(RunKind kind, std::int32_t param) {
   return kSlotCleared;
 }
 
-// The glow's horizontal term, squared, per column 0 ... last. The inner
-// shape has points only when W >= 4 and H >= 4, so its divisions never
-// meet 0 where it is used.
-void GlowColumnTerms(std::vector<double>& axSquared, std::int32_t W, std::int32_t last) {
-  axSquared.resize(static_cast<std::size_t>(last) + 1);
-  const double centreX = W / 2.0, unitX = W / 50.0;
-  for (std::int32_t i = 0; i <= last; ++i) {
-    const double ax = (i - centreX) / unitX;
-    axSquared[static_cast<std::size_t>(i)] = ax * ax;
-  }
-}
+// Appends one row's runs, merging neighbours of one kind and step, and
+// keeps the row's least glow steps.
+class RowWriter {
+ public:
+  explicit RowWriter(RoundedRows& rows) : mRuns(rows.runs), mRowStart(rows.runs.size()) {}
 
-// Appends row j's runs over columns 0 ... last, merging neighbours of one
-// kind and step, and the row's least glow steps.
-void AppendRowRuns(RoundedRows& rows, const RowClassifier& classify, std::int32_t last) {
-  const std::size_t rowStart = rows.runs.size();
-  std::int32_t leastGlow = 25, leastGlowHighlight = 25;
+  // A run, merged into the row's last one when that has its kind and step.
+  void Emit(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
+    if (from >= end) return;
+    if (mRuns.size() > mRowStart && mRuns.back().kind == kind && mRuns.back().param == param) {
+      mRuns.back().end = end;
+      return;
+    }
+    Append(from, end, kind, param);
+  }
+
+  // A run whose kind or step differs from the row's last run's, or none
+  // when it is empty.
+  void Append(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
+    if (from >= end) return;
+    if (kind == RunKind::kGlow) mLeastGlow = std::min(mLeastGlow, param);
+    if (kind == RunKind::kGlowHighlight) mLeastGlowHighlight = std::min(mLeastGlowHighlight, param);
+    mRuns.push_back({from, end, kind, SlotOf(kind, param), param});
+  }
+
+  // IceBlock's face over [from, end), under the highlight or not, after a
+  // run of another kind: the step only falls along the row, so each step
+  // holds one stretch, and the steps are followed down from the first
+  // column's by where each one ends.
+  void EmitGlow(const GlowColumns& glow, std::int32_t A, std::int32_t from, std::int32_t end, bool highlight) {
+    if (from >= end) return;
+    const RunKind glowKind = highlight ? RunKind::kGlowHighlight : RunKind::kGlow;
+    const std::uint8_t firstSlot = highlight ? kSlotGlowHighlight : kSlotGlow;
+    std::int32_t i = from, d = glow.StepAt(A, from);
+    for (; i < end; --d) {
+      // where each step ends does not hang on where the one before did
+      const std::int32_t stepEnd = std::min(glow.FallsBelow(d, A), end);
+      if (stepEnd <= i) continue;
+      if (d >= 25) {
+        mRuns.push_back({i, stepEnd, highlight ? RunKind::kHighlight : RunKind::kBase,
+                         highlight ? kSlotHighlight : kSlotBase, 0});
+      } else {
+        mRuns.push_back({i, stepEnd, glowKind, static_cast<std::uint8_t>(firstSlot + d), d});
+      }
+      i = stepEnd;
+    }
+    const std::int32_t least = d + 1;  // the last step emitted
+    std::int32_t& leastOfKind = highlight ? mLeastGlowHighlight : mLeastGlow;
+    if (least < 25) leastOfKind = std::min(leastOfKind, least);
+  }
+
+  [[nodiscard]] RoundedRow Row() const {
+    return {static_cast<std::uint32_t>(mRowStart), static_cast<std::uint32_t>(mRuns.size()),
+            static_cast<std::uint8_t>(mLeastGlow), static_cast<std::uint8_t>(mLeastGlowHighlight), false};
+  }
+
+ private:
+  std::vector<RoundedRun>& mRuns;
+  const std::size_t mRowStart;
+  std::int32_t mLeastGlow = 25, mLeastGlowHighlight = 25;
+};
+
+// A row's runs over columns 0 ... last, point by point.
+void AppendRowRuns(RowWriter& writer, const RowClassifier& classify, std::int32_t last) {
   for (std::int32_t i = 0; i <= last; ++i) {
     const auto [kind, param] = classify(i);
-    if (rows.runs.size() > rowStart && rows.runs.back().kind == kind && rows.runs.back().param == param) {
-      rows.runs.back().end = i + 1;
-      continue;
-    }
-    if (kind == RunKind::kGlow) leastGlow = std::min(leastGlow, param);
-    if (kind == RunKind::kGlowHighlight) leastGlowHighlight = std::min(leastGlowHighlight, param);
-    rows.runs.push_back({i, i + 1, kind, SlotOf(kind, param), param});
+    writer.Emit(i, i + 1, kind, param);
   }
-  rows.leastGlow.push_back(leastGlow);
-  rows.leastGlowHighlight.push_back(leastGlowHighlight);
 }
 
 // The same for a row whose shapes lie in runs: between the ends of the
 // three runs a pixel's kind changes only by the shading or the glow, and
 // both change one way along the row (the shading ends at some column, the
 // glow's step only falls towards the middle), so each kind and step holds
-// one stretch of columns there. The shading's end is worked out, and
-// IceBlock's steps are followed along the row by their sums.
-void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, const RowSpans& spans, std::int32_t last) {
-  const std::size_t rowStart = rows.runs.size();
-  std::int32_t leastGlow = 25, leastGlowHighlight = 25;
+// one stretch of columns there.
+void AppendRowRunsBySpans(RowWriter& writer, const RowClassifier& classify, const RowSpans& spans, std::int32_t last) {
   std::array<std::int32_t, 8> cuts{0,
                                    last + 1,
                                    spans.inner.first,
@@ -278,60 +434,97 @@ void AppendRowRunsBySpans(RoundedRows& rows, const RowClassifier& classify, cons
   std::sort(cuts.begin(), cuts.end());
   const auto cutsEnd = std::unique(cuts.begin(), cuts.end());
   for (auto cut = cuts.begin(); cut + 1 < cutsEnd; ++cut) {
-    const std::int32_t stretchEnd = cut[1];
-    const auto emit = [&](std::int32_t from, std::int32_t end, std::pair<RunKind, std::int32_t> kind) {
-      if (rows.runs.size() > rowStart && rows.runs.back().kind == kind.first && rows.runs.back().param == kind.second) {
-        rows.runs.back().end = end;
-        return;
-      }
-      if (kind.first == RunKind::kGlow) leastGlow = std::min(leastGlow, kind.second);
-      if (kind.first == RunKind::kGlowHighlight) leastGlowHighlight = std::min(leastGlowHighlight, kind.second);
-      rows.runs.push_back({from, end, kind.first, SlotOf(kind.first, kind.second), kind.second});
-    };
-    const std::int32_t stretchStart = cut[0];
+    const std::int32_t stretchStart = cut[0], stretchEnd = cut[1];
     const auto first = classify(stretchStart);
     if (classify.IsGlowFace(first)) {
       const bool highlight = first.first == RunKind::kHighlight || first.first == RunKind::kGlowHighlight;
-      for (std::int32_t i = stretchStart; i < stretchEnd;) {
-        const auto [step, end] = classify.GlowStretch(i, stretchEnd);
-        emit(i, end,
-             step >= 25 ? std::pair{highlight ? RunKind::kHighlight : RunKind::kBase, 0}
-                        : std::pair{highlight ? RunKind::kGlowHighlight : RunKind::kGlow, step});
-        i = end;
-      }
+      writer.EmitGlow(classify.Glow(), classify.A(), stretchStart, stretchEnd, highlight);
       continue;
     }
     for (std::int32_t i = stretchStart; i < stretchEnd;) {
       const auto kind = i == stretchStart ? first : classify(i);
       const std::int32_t end = std::clamp(classify.StretchEnd(kind, stretchEnd), i + 1, stretchEnd);
-      emit(i, end, kind);
+      writer.Emit(i, end, kind.first, kind.second);
       i = end;
     }
   }
-  rows.leastGlow.push_back(leastGlow);
-  rows.leastGlowHighlight.push_back(leastGlowHighlight);
+}
+
+// The same when every shape's run is [first, last + 1) (kClosed): the row
+// is the background, then the dark ring up to the face, then the face,
+// under the highlight from the highlight's first column on. The inner
+// shape's points are never the ring's, whichever run starts first.
+void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const RowSpans& spans, std::int32_t last,
+                         RoundedLook look) {
+  const std::int32_t end = last + 1;
+  const std::int32_t faceFrom = spans.inner.Empty() ? end : spans.inner.first;
+  const std::int32_t darkFrom = spans.outer.Empty() ? faceFrom : std::min(spans.outer.first, faceFrom);
+  const std::int32_t highlightFrom = spans.highlight.Empty() ? end : std::max(spans.highlight.first, faceFrom);
+  writer.Append(0, darkFrom, RunKind::kCleared, 0);
+  writer.Append(darkFrom, faceFrom, RunKind::kDark, 0);
+  if (look == RoundedLook::kCrystal) {
+    const std::int32_t shadeEnd = std::clamp(classify.ShadeEnd(), faceFrom, highlightFrom);
+    writer.Append(faceFrom, shadeEnd, RunKind::kShade, classify.ShadeStart());
+    writer.Append(shadeEnd, highlightFrom, RunKind::kBase, 0);
+    writer.Append(highlightFrom, end, RunKind::kHighlight, 0);
+    return;
+  }
+  writer.EmitGlow(classify.Glow(), classify.A(), faceFrom, highlightFrom, false);
+  writer.EmitGlow(classify.Glow(), classify.A(), highlightFrom, end, true);
+}
+
+// Room for the runs of a face, so that a paint without kept rows grows
+// them at most once: a Crystal row has up to five, and IceBlock's rows
+// come to about eight each (its upper rows hold the glow's steps, its
+// lower rows borrow them).
+std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
+  const auto rows = static_cast<std::size_t>(H) + 1;
+  return look == RoundedLook::kCrystal ? rows * 5 : rows * 12;
+}
+
+// Row j of IceBlock's lower half as row H - j: the glow's vertical term
+// is the same (j - H / 2 and H - j - H / 2 are exactly opposite), and so
+// are the shapes' runs of closed rows when no row is in both a top and a
+// bottom corner zone: a top corner row at v = r - dy mirrors a bottom one
+// at v = dy' - (height - r) with dy' = height - dy. The highlight reaches
+// rows 2 ... R of the upper half only, so its runs stand for the face's.
+void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
+  RoundedRow row = rows.rows[static_cast<std::size_t>(rows.H - j)];
+  row.leastGlow = std::min(row.leastGlow, row.leastGlowHighlight);
+  row.highlightAsFace = true;
+  rows.rows[static_cast<std::size_t>(j)] = row;
 }
 
 }  // namespace
 
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
   rows.W = W, rows.H = H, rows.R = R, rows.look = look;
-  rows.rowStart.clear();
   rows.runs.clear();
-  rows.leastGlow.clear();
-  rows.leastGlowHighlight.clear();
+  rows.rows.resize(static_cast<std::size_t>(std::max(H, -1) + 1));
+  rows.runs.reserve(ExpectedRuns(std::max(H, 0), look));
 
-  const FaceShapes shapes(W, H, R);
   const std::int32_t last = W / 2;
-  if (look == RoundedLook::kIceBlock) GlowColumnTerms(rows.glowColumns, W, last);
-  const std::vector<double>& axSquared = rows.glowColumns;
+  const FaceShapes shapes(W, H, R, last);
+  std::optional<GlowColumns> glow;
+  if (look == RoundedLook::kIceBlock) glow.emplace(W, last);
   const double centreY = H / 2.0, unitY = H / 50.0;
-  RowSpans spans{shapes.HaveRuns(), {}, {}, {}};
+  RowSpans spans{shapes.method != RowMethod::kPointwise, {}, {}, {}};
   // Each row's run starts a column or two from the row before's.
   std::int32_t innerHint = last, outerHint = last, highlightHint = last;
+  // IceBlock's lower rows mirror its upper ones (MirrorUpperRow) when no
+  // row is in both a top and a bottom corner zone.
+  const bool mirrorsRows = look == RoundedLook::kIceBlock && shapes.method == RowMethod::kClosed && 2 * R < H - 2;
   for (std::int32_t j = 0; j <= H; ++j) {
-    rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
-    if (spans.spans) {
+    if (mirrorsRows && 2 * j > H) {
+      MirrorUpperRow(rows, j);
+      continue;
+    }
+    RowWriter writer(rows);
+    if (shapes.method == RowMethod::kClosed) {
+      spans.inner = shapes.inner.ClosedColumns(j, last);
+      spans.outer = shapes.outer.ClosedColumns(j, last);
+      spans.highlight = shapes.highlight.ClosedColumns(j, last);
+    } else if (shapes.method == RowMethod::kStepped) {
       spans.inner = shapes.inner.InsideColumns(j, last, innerHint);
       spans.outer = shapes.outer.InsideColumns(j, last, outerHint);
       spans.highlight = shapes.highlight.InsideColumns(j, last, highlightHint);
@@ -343,14 +536,14 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
     // the glow's vertical term: rounded once, before the horizontal one is added
     const double ay = (j - centreY) / unitY;
     const std::int32_t A = look == RoundedLook::kIceBlock && anyInner ? RoundToInt(ay * ay) : 0;
-    const RowClassifier classify(shapes, spans, j, R, look, axSquared, A);
-    if (spans.spans) {
-      AppendRowRunsBySpans(rows, classify, spans, last);
-    } else {
-      AppendRowRuns(rows, classify, last);
+    const RowClassifier classify(shapes, spans, j, R, look, glow ? &*glow : nullptr, A);
+    switch (shapes.method) {
+      case RowMethod::kClosed: AppendClosedRowRuns(writer, classify, spans, last, look); break;
+      case RowMethod::kStepped: AppendRowRunsBySpans(writer, classify, spans, last); break;
+      case RowMethod::kPointwise: AppendRowRuns(writer, classify, last); break;
     }
+    rows.rows[static_cast<std::size_t>(j)] = writer.Row();
   }
-  rows.rowStart.push_back(static_cast<std::uint32_t>(rows.runs.size()));
 }
 
 }  // namespace vitrel::detail

@@ -41,19 +41,29 @@ struct RoundedRun {
   std::int32_t param;
 };
 
-// The runs of every row 0 ... H of one face size and look.
+// Where one row's runs are, and IceBlock's least distance steps on that
+// row's glow runs and on its glow runs under the highlight (25 when there
+// is none): the palette's glow colours worked out for the row. A row may
+// borrow another row's runs with the highlight's slots standing for the
+// face's (highlightAsFace): the palette then holds the face's colours in
+// both, from step leastGlow on in the face's slots and from
+// leastGlowHighlight on in the highlight's.
+struct RoundedRow {
+  std::uint32_t firstRun;  // the row's runs are runs[firstRun ... endRun)
+  std::uint32_t endRun;
+  std::uint8_t leastGlow;
+  std::uint8_t leastGlowHighlight;
+  bool highlightAsFace;
+};
+
+// The runs of every row 0 ... H of one face size and look. The storage is
+// kept from size to size, so that a new size of about the same area
+// allocates nothing.
 struct RoundedRows {
   std::int32_t W = -1, H = -1, R = -1;
   RoundedLook look = RoundedLook::kCrystal;
-  std::vector<std::uint32_t> rowStart;  // row j's runs are runs[rowStart[j] ... rowStart[j + 1])
+  std::vector<RoundedRow> rows;  // H + 1
   std::vector<RoundedRun> runs;
-  // Per row, IceBlock's least distance step on glow runs and on glow runs
-  // under the highlight (25 when there is none): the palette's glow colours
-  // worked out for that row.
-  std::vector<std::int32_t> leastGlow, leastGlowHighlight;
-  // IceBlock's horizontal glow term per column, kept as storage for the
-  // next size.
-  std::vector<double> glowColumns;
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius
