@@ -8,7 +8,8 @@
 Each row stands for its fastest repetition: a busy machine only ever makes a
 repetition slower. Its floor_ratio is the one that repetition measured against
 the floor timed right after it. Counts are not times: allocs is the most any
-repetition made, wakeups_per_s and cpu_ms_per_s the median repetition's.
+repetition made, wakeups_per_s, cpu_ms_per_s and bytes (kB held) the median
+repetition's.
 """
 import argparse
 import json
@@ -54,7 +55,7 @@ class Row:
         if name == "allocs":
             values = [run[name] for run in self.runs if name in run]
             return max(values) if values else None
-        if name in ("wakeups_per_s", "cpu_ms_per_s"):
+        if name in ("wakeups_per_s", "cpu_ms_per_s", "bytes"):
             values = [run[name] for run in self.runs if name in run]
             return statistics.median(values) if values else None
         return self.fastest.get(name)
@@ -80,22 +81,27 @@ def us_text(value):
     return f"{value:,.0f}"
 
 
+def kilobytes(value):
+    return "" if value is None else f"{value / 1000:,.1f}"
+
+
 def cell(value, digits):
     return "" if value is None else f"{value:.{digits}f}"
 
 
 def print_table(rows):
-    print("| case | time (µs) | floor_ratio | ns_per_pixel | allocs | wakeups/s | CPU ms/s | repetitions |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    print("| case | time (µs) | floor_ratio | ns_per_pixel | allocs | wakeups/s | CPU ms/s | kB held | repetitions |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for row in rows.values():
         if not row.ok:
-            print(f"| `{row.name}` | failed: {'; '.join(sorted(set(row.errors))) or 'no run'} | | | | | | |")
+            print(f"| `{row.name}` | failed: {'; '.join(sorted(set(row.errors))) or 'no run'} | | | | | | | |")
             continue
         label = row.fastest.get("label")
         label = f" ({label})" if label else ""
         print(f"| `{row.name}`{label} | {us_text(row.us)} | {cell(row.counter('floor_ratio'), 2)} | "
               f"{cell(row.counter('ns_per_pixel'), 2)} | {cell(row.counter('allocs'), 2)} | "
-              f"{cell(row.counter('wakeups_per_s'), 1)} | {cell(row.counter('cpu_ms_per_s'), 1)} | {len(row.runs)} |")
+              f"{cell(row.counter('wakeups_per_s'), 1)} | {cell(row.counter('cpu_ms_per_s'), 1)} | "
+              f"{kilobytes(row.counter('bytes'))} | {len(row.runs)} |")
 
 
 class Judge:
