@@ -294,7 +294,7 @@ TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
 }
 
 // A glyph's box of rows, blended at once: each row as the reference blends
-// it, and nothing between the rows touched.
+// it, and nothing between the rows touched, in black ink and another.
 TEST(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
   std::mt19937 random(13);
   for (const bool sharp : {false, true}) {
@@ -306,12 +306,13 @@ TEST(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
         for (auto& c : coverage) c = random() % 2 == 0 ? static_cast<std::uint8_t>(random()) : std::uint8_t{0};
         for (auto& p : pixels) p = random() % 3 == 0 ? kMaskColor : Color(random() & 0xFFFFFFu);
         std::vector<Color> expected = pixels;
+        const Color fore = round % 2 == 0 ? Color() : Rgb(200, 30, 90);
         for (int row = 0; row < rows; ++row) {
           detail::BlendCoverageReference(expected.data() + row * pixelStride, coverage.data() + row * count, count,
-                                         Color(), sharp);
+                                         fore, sharp);
         }
         detail::BlendCoverageRows(pixels.data(), static_cast<std::size_t>(pixelStride), coverage.data(),
-                                  static_cast<std::size_t>(count), count, rows, Color(), sharp);
+                                  static_cast<std::size_t>(count), count, rows, fore, sharp);
         ASSERT_EQ(pixels, expected) << count << " x " << rows << ", sharp " << sharp;
       }
     }

@@ -177,7 +177,7 @@ const Glyph& FontFace::GlyphAt(std::uint32_t index) {
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
-  glyph.stride = (glyph.width + 3) / 4 * 4;
+  glyph.stride = (glyph.width + 7) / 8 * 8;
   glyph.coverage.assign(static_cast<std::size_t>(glyph.stride) * static_cast<std::size_t>(glyph.rows), 0);
   for (int row = 0; row < glyph.rows; ++row) {
     const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;

@@ -27,8 +27,8 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   // Row r's coverage starts at r * stride. The stride is the width rounded
-  // up to a multiple of 4 and the columns past the width hold 0, so that a
-  // row can be blended four pixels at a time.
+  // up to a multiple of 8 and the columns past the width hold 0, so that a
+  // row can be blended four or eight pixels at a time.
   int stride = 0;
   std::vector<std::uint8_t> coverage;
 };
