@@ -134,14 +134,21 @@ class RoundedPaint {
   // and IceBlock's glow over the base by distance step.
   void TableLookColours() {
     if (mShadesTabled) {
-      SteppedQuotient percent(50, std::max(mR, 1));  // ShadeOf's, step by step (R >= 1 when there are any)
-      for (std::int32_t k = 0; k < 2 * mR; ++k, percent.Next()) {
-        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = BlendPlain(Color(), mBase, std::min(percent.Value(), 100));
+      // ShadeOf's percentages, step by step (R >= 1 when there are any),
+      // blended a block at a time; the reversed table is the same mirrored
+      SteppedQuotient percent(50, std::max(mR, 1));
+      constexpr std::int32_t kBlock = 64;
+      std::array<std::int32_t, kBlock> percents;
+      for (std::int32_t from = 0; from < 2 * mR; from += kBlock) {
+        const std::int32_t count = std::min(kBlock, 2 * mR - from);
+        for (std::int32_t k = 0; k < count; ++k, percent.Next()) {
+          percents[static_cast<std::size_t>(k)] = std::min(percent.Value(), 100);
+        }
+        mKernels.blendPercents(ShadeByStep() + from, Color(), mBase, percents.data(), count);
       }
+      if (mR > 0) mKernels.copyReversed(ShadeReversed(), ShadeByStep() + 2 * mR - 1, 2 * mR);
     }
-    if (mLook == RoundedLook::kIceBlock) {
-      for (std::int32_t d = 0; d < 25; ++d) mGlow[static_cast<std::size_t>(d)] = BlendPlain(mBright, mBase, 4 * d);
-    }
+    if (mLook == RoundedLook::kIceBlock) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
   }
 
   [[nodiscard]] Color ShadeOf(std::int32_t step) const {
