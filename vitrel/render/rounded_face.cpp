@@ -172,14 +172,20 @@ class RoundedPaint {
     }
     mNextRow = j + 1;
     const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? mTowardsBright.Value() - 100 : 0);
-    const Color highlight =
-        mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value())) : mBase;
+    mColours.towardsBright = towardsBright;
+    mColours.baseRow = Gradient(mBase, towardsBright);
+    // The highlight lies in rows 2 ... R only; below them its colours are
+    // never read.
+    if (mR != 0 && j <= mR) {
+      const Color highlight = BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value()));
+      mColours.highlight = highlight;
+      mColours.highlightRow = Gradient(highlight, towardsBright);
+    } else {
+      mColours.highlight = mBase;
+      mColours.highlightRow = mColours.baseRow;
+    }
     mTowardsBright.Next();
     mHighlightPercent.Next();
-    mColours.towardsBright = towardsBright;
-    mColours.highlight = highlight;
-    mColours.baseRow = Gradient(mBase, towardsBright);
-    mColours.highlightRow = Gradient(highlight, towardsBright);
   }
 
   [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
