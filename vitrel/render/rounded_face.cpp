@@ -243,8 +243,12 @@ class RoundedPaint {
     if (glowFrom < 25) {
       if (towards != 0) {
         mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
-      } else {
-        for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+        mPlainGlowFrom = 25;
+      } else if (glowFrom < mPlainGlowFrom) {
+        // the upper half's rows all take the glow unblended: only the steps
+        // no row before has set are copied
+        for (std::int32_t d = glowFrom; d < mPlainGlowFrom; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+        mPlainGlowFrom = glowFrom;
       }
     }
     if (rowRuns.highlightAsFace) {  // the face's colours in the highlight's slots, from leastGlowHighlight on
@@ -333,6 +337,7 @@ class RoundedPaint {
   alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
   std::array<Color, 25> mGlow{};
   std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
+  std::int32_t mPlainGlowFrom = 25;          // the palette's glow slots hold mGlow from this step on
   RowColours mColours{};                     // the row being painted
   // j * 100 / (H / 2) and j * 60 / R for the next row (their divisors are
   // 1 where those are 0 and they are not read)
