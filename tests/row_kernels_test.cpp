@@ -54,6 +54,11 @@ TEST_P(RowKernelsTest, BlendsAsTheReference) {
       std::vector<Color> inPlace = from;
       variant.blendAll(inPlace.data(), inPlace.data(), count, to, percent);
       ASSERT_TRUE(std::equal(inPlace.begin(), inPlace.begin() + count, expected.begin()));
+      std::vector<std::int32_t> percents(25);
+      for (auto& p : percents) p = static_cast<std::int32_t>(random() % 101);
+      reference.blendPercents(expected.data(), a, to, percents.data(), count);
+      variant.blendPercents(actual.data(), a, to, percents.data(), count);
+      ASSERT_EQ(actual, expected) << count << " by percentages";
       const std::int32_t step = percent / 4;  // steps 0 ... 25 as the glow takes them
       if (step + count > 25) continue;
       reference.blendSteps(expected.data(), a, to, step, count);

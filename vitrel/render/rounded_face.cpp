@@ -134,14 +134,21 @@ class RoundedPaint {
   // and IceBlock's glow over the base by distance step.
   void TableLookColours() {
     if (mShadesTabled) {
-      SteppedQuotient percent(50, std::max(mR, 1));  // ShadeOf's, step by step (R >= 1 when there are any)
-      for (std::int32_t k = 0; k < 2 * mR; ++k, percent.Next()) {
-        ShadeByStep()[k] = ShadeReversed()[2 * mR - 1 - k] = BlendPlain(Color(), mBase, std::min(percent.Value(), 100));
+      // ShadeOf's percentages, step by step (R >= 1 when there are any),
+      // blended a block at a time; the reversed table is the same mirrored
+      SteppedQuotient percent(50, std::max(mR, 1));
+      constexpr std::int32_t kBlock = 64;
+      std::array<std::int32_t, kBlock> percents;
+      for (std::int32_t from = 0; from < 2 * mR; from += kBlock) {
+        const std::int32_t count = std::min(kBlock, 2 * mR - from);
+        for (std::int32_t k = 0; k < count; ++k, percent.Next()) {
+          percents[static_cast<std::size_t>(k)] = std::min(percent.Value(), 100);
+        }
+        mKernels.blendPercents(ShadeByStep() + from, Color(), mBase, percents.data(), count);
       }
+      if (mR > 0) mKernels.copyReversed(ShadeReversed(), ShadeByStep() + 2 * mR - 1, 2 * mR);
     }
-    if (mLook == RoundedLook::kIceBlock) {
-      for (std::int32_t d = 0; d < 25; ++d) mGlow[static_cast<std::size_t>(d)] = BlendPlain(mBright, mBase, 4 * d);
-    }
+    if (mLook == RoundedLook::kIceBlock) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
   }
 
   [[nodiscard]] Color ShadeOf(std::int32_t step) const {
@@ -165,14 +172,20 @@ class RoundedPaint {
     }
     mNextRow = j + 1;
     const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? mTowardsBright.Value() - 100 : 0);
-    const Color highlight =
-        mR != 0 ? BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value())) : mBase;
+    mColours.towardsBright = towardsBright;
+    mColours.baseRow = Gradient(mBase, towardsBright);
+    // The highlight lies in rows 2 ... R only; below them its colours are
+    // never read.
+    if (mR != 0 && j <= mR) {
+      const Color highlight = BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value()));
+      mColours.highlight = highlight;
+      mColours.highlightRow = Gradient(highlight, towardsBright);
+    } else {
+      mColours.highlight = mBase;
+      mColours.highlightRow = mColours.baseRow;
+    }
     mTowardsBright.Next();
     mHighlightPercent.Next();
-    mColours.towardsBright = towardsBright;
-    mColours.highlight = highlight;
-    mColours.baseRow = Gradient(mBase, towardsBright);
-    mColours.highlightRow = Gradient(highlight, towardsBright);
   }
 
   [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
@@ -230,8 +243,12 @@ class RoundedPaint {
     if (glowFrom < 25) {
       if (towards != 0) {
         mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
-      } else {
-        for (std::int32_t d = glowFrom; d < 25; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+        mPlainGlowFrom = 25;
+      } else if (glowFrom < mPlainGlowFrom) {
+        // the upper half's rows all take the glow unblended: only the steps
+        // no row before has set are copied
+        for (std::int32_t d = glowFrom; d < mPlainGlowFrom; ++d) glowRow[d - glowFrom] = mGlow[static_cast<std::size_t>(d)];
+        mPlainGlowFrom = glowFrom;
       }
     }
     if (rowRuns.highlightAsFace) {  // the face's colours in the highlight's slots, from leastGlowHighlight on
@@ -320,6 +337,7 @@ class RoundedPaint {
   alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
   std::array<Color, 25> mGlow{};
   std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
+  std::int32_t mPlainGlowFrom = 25;          // the palette's glow slots hold mGlow from this step on
   RowColours mColours{};                     // the row being painted
   // j * 100 / (H / 2) and j * 60 / R for the next row (their divisors are
   // 1 where those are 0 and they are not read)

@@ -16,7 +16,8 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
   for (; run != end; ++run) FillClipped(row, run->from, run->end, width, palette[run->slot]);
 }
 
-constexpr RowKernels kReference = {"reference", CopyReversed, BlendAllReference, BlendStepsReference, PaintHalfRow};
+constexpr RowKernels kReference = {"reference",         CopyReversed,           BlendAllReference,
+                                   BlendStepsReference, BlendPercentsReference, PaintHalfRow};
 
 }  // namespace
 
@@ -26,6 +27,10 @@ void BlendAllReference(Color* out, const Color* from, std::int32_t count, Color 
 
 void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::int32_t count) {
   for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
+}
+
+void BlendPercentsReference(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, percents[k]);
 }
 
 const RowKernels& ReferenceKernels() { return kReference; }

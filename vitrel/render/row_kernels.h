@@ -36,6 +36,9 @@ struct RowKernels {
   void (*blendAll)(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent);
   // out[k] = BlendPlain(a, b, 4 * (step + k)) for k = 0 ... count - 1.
   void (*blendSteps)(Color* out, Color a, Color b, std::int32_t step, std::int32_t count);
+  // out[k] = BlendPlain(a, b, percents[k]) for k = 0 ... count - 1, each
+  // percentage within 0 ... 100.
+  void (*blendPercents)(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count);
   // The runs [run, end) of a row's left half, each in its palette colour,
   // within columns [0, width). A variant may store past a run's end into
   // the next run, which overwrites it, but never at or past `halfEnd`.
@@ -63,6 +66,7 @@ extern const RowKernels kAvx2Kernels;
 // The reference's blends, for variants that keep them.
 void BlendAllReference(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent);
 void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::int32_t count);
+void BlendPercentsReference(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count);
 
 // Sets pixels [from, end) of a row, clipped to columns [0, width).
 inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {

@@ -62,6 +62,18 @@ void BlendSteps(Color* out, Color a, Color b, std::int32_t step, std::int32_t co
   for (; k < count; ++k) out[k] = BlendPlain(a, b, 4 * (step + k));
 }
 
+void BlendPercents(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count) {
+  std::int32_t k = 0;
+  const Lanes as = Splat(static_cast<std::int32_t>(a.Value())), bs = Splat(static_cast<std::int32_t>(b.Value()));
+  for (; k + 8 <= count; k += 8) {
+    Lanes p;
+    std::memcpy(&p, percents + k, sizeof p);
+    const Lanes blended = BlendLanes(as, bs, p);
+    std::memcpy(static_cast<void*>(out + k), &blended, sizeof blended);
+  }
+  for (; k < count; ++k) out[k] = BlendPlain(a, b, percents[k]);
+}
+
 void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, const Color* palette,
                   std::int32_t halfEnd, std::int32_t width) {
   PaintHalfRowByStores<8>(row, run, end, palette, halfEnd, width, [](Color* at, Color color) {
@@ -73,6 +85,6 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
 
 }  // namespace
 
-const RowKernels kAvx2Kernels = {"avx2", CopyReversed, BlendAll, BlendSteps, PaintHalfRow};
+const RowKernels kAvx2Kernels = {"avx2", CopyReversed, BlendAll, BlendSteps, BlendPercents, PaintHalfRow};
 
 }  // namespace vitrel::detail

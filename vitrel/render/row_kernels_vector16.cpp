@@ -42,6 +42,7 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
 
 // The blends stay the reference's loops: on 16-byte vectors without
 // 32-bit multiplies they are no faster.
-const RowKernels kVector16Kernels = {"vector16", CopyReversed, BlendAllReference, BlendStepsReference, PaintHalfRow};
+const RowKernels kVector16Kernels = {"vector16", CopyReversed, BlendAllReference, BlendStepsReference,
+                                      BlendPercentsReference, PaintHalfRow};
 
 }  // namespace vitrel::detail
