@@ -193,16 +193,18 @@ TEST(PlannedPaintTest, ARefusedOperationLeavesWhatCameBeforeIt) {
   }
 }
 
-// A gradient's colours worked out two at a time are GradientColor's, for
-// the ranges faces ask for and for any other: indices beyond the divisor,
-// negative divisors, ranges of one index.
+// A gradient's colours worked out a few at a time are GradientColor's, for
+// the ranges faces ask for and for any other: indices beyond the divisor
+// (colours that wrap past a byte), far beyond it, negative divisors, ranges
+// of one index.
 TEST(PlannedPaintTest, GradientColoursAreGradientColorsOwn) {
   std::mt19937 random(5);
   struct Range {
     std::int32_t first, last, divisor;
   };
   std::vector<Range> ranges = {{0, 0, 1}, {0, 115, 116}, {3, 116, 119}, {0, 2, 3}, {-7, 7, 7},
-                               {0, 40, -40}, {0, 30, 7}, {5, 5, 2}, {-3, 9, -1000}};
+                               {0, 40, -40}, {0, 30, 7}, {5, 5, 2}, {-3, 9, -1000},
+                               {4, 114, 112}, {-2048, 2048, 2}, {2040, 2060, 2}};
   for (int k = 0; k < 200; ++k) {
     const std::int32_t first = static_cast<std::int32_t>(random() % 400) - 200;
     ranges.push_back({first, first + static_cast<std::int32_t>(random() % 300),

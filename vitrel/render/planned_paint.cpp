@@ -6,6 +6,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VITREL_PLAN_X86 1
+#else
+#define VITREL_PLAN_X86 0
+#endif
 
 #include <vitrel/render/gradient.h>
 #include <vitrel/render/pixel_fill.h>
@@ -15,6 +21,13 @@ namespace vitrel::detail {
 namespace {
 
 constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
+
+#if VITREL_PLAN_X86
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -72,13 +85,53 @@ Status PlannedPaint::Set(const PixelBox& unclipped, Color plain) {
   return Status::Ok();
 }
 
+#if VITREL_PLAN_X86
+namespace {
+
+// One channel of four indices' colours, as GradientColor works it out.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i GradientChannelAvx2(__m256d t, std::uint8_t s,
+                                                                              std::uint8_t e) {
+  const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // as RoundToInt
+  const __m256d vs = _mm256_set1_pd(s), ve = _mm256_set1_pd(e);
+  const __m256d v = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(t, ve), vs), _mm256_mul_pd(t, vs));
+  return _mm_and_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(v, shift), shift)), _mm_set1_epi32(0xFF));
+}
+
+// GradientColors' steps four indices at a time, for i = first ... up to
+// last, where GradientColors takes its vector steps; returns the first
+// index not done.
+[[gnu::target("avx2")]] std::int64_t GradientColorsAvx2(Color* out, std::int64_t first, std::int64_t last,
+                                                         std::int32_t divisor, Color start, Color end) {
+  const __m256d d = _mm256_set1_pd(static_cast<double>(divisor));
+  const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+  std::int64_t i = first;
+  for (; i + 3 <= last; i += 4) {
+    const __m256d t = _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i)), step), d);
+    const __m128i rgb =
+        _mm_or_si128(_mm_or_si128(GradientChannelAvx2(t, start.Red(), end.Red()),
+                                  _mm_slli_epi32(GradientChannelAvx2(t, start.Green(), end.Green()), 8)),
+                     _mm_slli_epi32(GradientChannelAvx2(t, start.Blue(), end.Blue()), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - first)), rgb);
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
 void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
                     Color end) {
   std::int64_t i = first;
 #if defined(__SSE2__)
   const auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : std::int64_t{v}; };
-  const std::int64_t reach = magnitude(divisor);
+  // Up to t = 1024 every channel's value stays far inside 32 bits, where
+  // rounding it and keeping its low byte is what GradientColor does (a
+  // colour past its end wraps the same way).
+  const std::int64_t reach = 1024 * magnitude(divisor);
   if (magnitude(first) <= reach && magnitude(last) <= reach) {
+#if VITREL_PLAN_X86
+    if (HasAvx2()) i = GradientColorsAvx2(out, first, last, divisor, start, end);
+#endif
     const __m128d d = _mm_set1_pd(static_cast<double>(divisor));
     const __m128d shift = _mm_set1_pd(6755399441055744.0);  // as RoundToInt
     const auto channel = [&](__m128d t, std::uint8_t s, std::uint8_t e) {
