@@ -1,13 +1,10 @@
 #include <vitrel/render/coverage_blend.h>
+#include <vitrel/render/cpu_features.h>
 
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VITREL_BLEND_AVX2 1
 #endif
 
 namespace vitrel::detail {
@@ -105,7 +102,7 @@ int BlendBlocks(const FourPixels& four, Color* pixels, const std::uint8_t* cover
 }  // namespace
 #endif
 
-#if VITREL_BLEND_AVX2
+#if VITREL_X86_VECTORS
 namespace {
 
 // Four pixels' channels: (u * (255 - a) + f * a + 127), then / 255; black
@@ -168,11 +165,6 @@ template <bool kSharp, bool kBlack>
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 }  // namespace
 #endif
 
@@ -180,7 +172,7 @@ void BlendCoverageRows(Color* pixels, std::size_t pixelStride, const std::uint8_
                        std::size_t coverageStride, int count, int rows, Color fore, bool sharp) {
 #if defined(__SSE2__)
   const FourPixels four(fore, sharp);
-#if VITREL_BLEND_AVX2
+#if VITREL_X86_VECTORS
   if (HasAvx2()) {
     const bool black = fore == Color();
     const auto blend = sharp ? (black ? BlendRowsAvx2<true, true> : BlendRowsAvx2<true, false>)

@@ -6,13 +6,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VITREL_PLAN_X86 1
-#else
-#define VITREL_PLAN_X86 0
-#endif
-
+#include <vitrel/render/cpu_features.h>
 #include <vitrel/render/gradient.h>
 #include <vitrel/render/pixel_fill.h>
 
@@ -21,13 +15,6 @@ namespace vitrel::detail {
 namespace {
 
 constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
-
-#if VITREL_PLAN_X86
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-#endif
 
 }  // namespace
 
@@ -85,7 +72,7 @@ Status PlannedPaint::Set(const PixelBox& unclipped, Color plain) {
   return Status::Ok();
 }
 
-#if VITREL_PLAN_X86
+#if VITREL_X86_VECTORS
 namespace {
 
 // One channel of four indices' colours, as GradientColor works it out.
@@ -129,7 +116,7 @@ void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int3
   // colour past its end wraps the same way).
   const std::int64_t reach = 1024 * magnitude(divisor);
   if (magnitude(first) <= reach && magnitude(last) <= reach) {
-#if VITREL_PLAN_X86
+#if VITREL_X86_VECTORS
     if (HasAvx2()) i = GradientColorsAvx2(out, first, last, divisor, start, end);
 #endif
     const __m128d d = _mm_set1_pd(static_cast<double>(divisor));
