@@ -313,6 +313,66 @@ INSTANTIATE_TEST_SUITE_P(
                     "buttons[0].properties.Caption: expected a string"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What reading may cost in memory is bounded before anything is built.
+std::string Buttons(int count) {
+  std::string text = kMinimal;
+  for (int i = 0; i < count; ++i) {
+    text += std::string(i == 0 ? "" : ",") + R"({"name": "b", "left": 0, "top": 0, "width": 1, "height": 1})";
+  }
+  return text + "]}";
+}
+
+std::string ManyValues(int count) {
+  std::string values;
+  for (int i = 0; i < count; ++i) values += i == 0 ? "0" : ",0";
+  return WithButton("{\"Caption\": [" + values + "]}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"ButtonsPastTheLimit", Buttons(10001), "doc.json: buttons: more than the limit of 10000 buttons"},
+        BadDocument{"ValuesPastTheLimit", ManyValues(1000000), "doc.json: more than the limit of 1000000 values"},
+        BadDocument{"ValuesWithinTheLimit", ManyValues(999000), "buttons[0].properties.Caption: expected a string"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text that is not UTF-8 is refused, naming the key it is under and the
+// byte or escape that makes it so.
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"InvalidByte", WithButton("{\"Caption\": \"ab\xFF" "cd\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xFF at line 1, column"},
+        BadDocument{"Overlong", WithButton("{\"Caption\": \"ab\xC0\xAF\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xC0"},
+        BadDocument{"CutShort", WithButton("{\"Caption\": \"ab\xE2\x82\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xE2"},
+        BadDocument{"EncodedSurrogate", WithButton("{\"Caption\": \"ab\xED\xA0\x80\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xED"},
+        BadDocument{"LoneHighSurrogate", WithButton(R"({"Caption": "ab\ud800cd"})"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\ud800"},
+        BadDocument{"LoneLowSurrogate", WithButton(R"({"Caption": "ab\uDC00"})"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\uDC00"},
+        BadDocument{"InAName", std::string(kMinimal) + "{\"name\": \"a\xFF\"}]}",
+                    "buttons[0].name: a string that is not UTF-8: the byte \\xFF"},
+        BadDocument{"InAnArray", WithButton("{\"Caption\": [\"ok\", \"b\xFF\"]}"),
+                    "buttons[0].properties.Caption[1]: a string that is not UTF-8"},
+        BadDocument{"InAKey", WithButton("{\"Caption\": \"ok\", \"Sty\xFFle\": 1}"),
+                    "buttons[0].properties: a key that is not UTF-8: the byte \\xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentTest, ButtonsUpToTheLimitAreRead) {
+  auto form = ParseForm(Buttons(10000), "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(form.Value().buttons.size(), 10000u);
+}
+
+TEST(DocumentTest, APairedSurrogateEscapeIsText) {
+  auto form = ParseForm(WithButton(R"({"Caption": "\ud83d\ude00"})"), "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(std::get<std::string>(*form.Value().buttons[0].properties.Find("Caption")), "\xF0\x9F\x98\x80");
+}
+
 // One small picture whose header declares the largest sides, shared by ten
 // buttons: refused at the first, before any pixel memory is reserved.
 std::string TenButtonsSharing(const std::vector<std::uint8_t>& picture, const char* format) {
