@@ -79,7 +79,7 @@ struct LineParser {
     if (words.size() != first + count) return Expected(usage);
     for (std::size_t i = 0; i < count; ++i) {
       const auto value = Integer(words[first + i]);
-      if (!value) return Expected(usage);
+      if (!value) return Expected(std::string(usage) + ", in whole numbers from -2147483648 to 2147483647");
       action.numbers[i] = *value;
     }
     return Status::Ok();
@@ -121,21 +121,24 @@ struct LineParser {
         return Status::Ok();
       case PropertyType::kInteger: {
         const auto integer = words.size() == 3 ? Integer(words[2]) : std::nullopt;
-        if (!integer) return Expected(words.size() == 3 ? "an integer for " + name : "one value after set " + name);
+        if (!integer) {
+          return Expected(words.size() == 3 ? "an integer from -2147483648 to 2147483647 for " + name
+                                            : "one value after set " + name);
+        }
         action.value = *integer;
         return Status::Ok();
       }
       case PropertyType::kBoolean: {
         if (words.size() != 3) return Expected("one value after set " + name);
         auto parsed = ParseBool(words[2], name);
-        if (!parsed.IsOk()) return Expected("true, false or an integer for " + name);
+        if (!parsed.IsOk()) return Expected("true, false or an integer from -32768 to 32767 for " + name);
         action.value = BagBool{parsed.Value()};
         return Status::Ok();
       }
       case PropertyType::kColor: {
         if (words.size() != 3) return Expected("one value after set " + name);
         auto color = ParseColor(words[2]);
-        if (!color.IsOk()) return Expected("a colour (#RRGGBB or an integer) for " + name);
+        if (!color.IsOk()) return Expected("a colour (#RRGGBB, or an integer from -2147483648 to 4294967295) for " + name);
         action.value = static_cast<std::int32_t>(color.Value().Value());
         return Status::Ok();
       }

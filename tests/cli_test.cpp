@@ -196,6 +196,40 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"MissingPicture", "set Picture /nonexistent/x.png\n", "/nonexistent/x.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Numbers are whole and within what their value holds; nothing wraps or
+// saturates.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadScriptTest,
+    ::testing::Values(
+        BadScript{"PointerPastInt32", "pointer 2147483648 0\n",
+                  ":1: expected pointer X Y, in whole numbers from -2147483648 to 2147483647"},
+        BadScript{"PointerNotWhole", "pointer 1.5 0\n", ":1: expected pointer X Y, in whole numbers"},
+        BadScript{"CoverWithAPlus", "cover +1 0 1 1\n", ":1: expected cover X Y W H, in whole numbers"},
+        BadScript{"TicksPastInt32", "tick 99999999999999999999999\n", ":1: expected tick [N], in whole numbers"},
+        BadScript{"StylePastInt32", "set Style 2147483648\n",
+                  ":1: expected an integer from -2147483648 to 2147483647 for Style"},
+        BadScript{"StyleAsUnsigned", "set Style 4294967295\n", "an integer from -2147483648 to 2147483647 for Style"},
+        BadScript{"AlignmentBelowInt32", "set PictureAlignment -2147483649\n",
+                  "an integer from -2147483648 to 2147483647 for PictureAlignment"},
+        BadScript{"ColourPastUint32", "set ColorBright 4294967296\n",
+                  "an integer from -2147483648 to 4294967295) for ColorBright"},
+        BadScript{"CheckedPastInt16", "set Checked 32768\n",
+                  "true, false or an integer from -32768 to 32767 for Checked"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayCommandTest, NumbersAtTheEdgesOfTheirRangesAreKept) {
+  const std::string dir = test::TempDir();
+  const std::string doc = dir + "/form.json";
+  const ToolRun run = Vitrel({"play", Script(dir, "set Style -2147483648\nset PictureAlignment 2147483647\n"
+                                                  "set ColorBright 4294967295\nset Checked -32768\nsave " + doc + "\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = Slurp(doc);
+  for (const char* kept : {"\"Style\": -2147483648", "\"PictureAlignment\": 2147483647", "\"ColorBright\": -1",
+                           "\"Checked\": -32768"}) {
+    EXPECT_NE(json.find(kept), std::string::npos) << kept << " in " << json;
+  }
+}
+
 TEST(PlayCommandTest, SaveAndLoadRoundTripThroughADocument) {
   const std::string dir = test::TempDir();
   const std::string doc = dir + "/form.json";

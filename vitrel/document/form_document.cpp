@@ -315,7 +315,7 @@ Result<Color> ReadColor(const Json& value, const Place& place) {
       return Color(static_cast<std::uint32_t>(n));
     }
   }
-  return place.Error("expected a colour: a 32-bit integer or \"#RRGGBB\"");
+  return place.Error("expected a colour: an integer from -2147483648 to 4294967295, or \"#RRGGBB\"");
 }
 
 // What the control's property of that key holds, if the key names one.
@@ -418,6 +418,13 @@ class KeyCheck {
 // property's type is the control's business when it reads the bag.
 bool IsBooleanKey(std::string_view key) { return TypeOf(key) == PropertyType::kBoolean; }
 
+// The integers a key's value may be: 32 bits, signed, but for a colour,
+// which may also be spelt unsigned.
+std::pair<std::int64_t, std::int64_t> IntegerRange(std::string_view key) {
+  return {std::numeric_limits<std::int32_t>::min(), IsColorKey(key) ? std::numeric_limits<std::uint32_t>::max()
+                                                                    : std::numeric_limits<std::int32_t>::max()};
+}
+
 Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const Place& place, PictureStore* pictures) {
   switch (value.type()) {
     case Json::value_t::string:
@@ -427,27 +434,20 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
       return PropertyValue(value.get<std::string>());
     case Json::value_t::boolean:
       return PropertyValue(BagBool{value.get<bool>() ? kTrue16 : kFalse16});
-    case Json::value_t::number_unsigned: {
-      // Colours may be written with their unsigned spelling; the bits count.
-      const auto n = value.get<std::uint64_t>();
-      if (IsBooleanKey(key) && n <= static_cast<std::uint64_t>(std::numeric_limits<std::int16_t>::max())) {
-        return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
-      }
-      if (n <= std::numeric_limits<std::uint32_t>::max()) {
-        return PropertyValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
-      }
-      return place.Error("the number does not fit in 32 bits");
-    }
+    case Json::value_t::number_unsigned:
     case Json::value_t::number_integer: {
-      const auto n = value.get<std::int64_t>();
       // A stored Boolean other than true and false keeps its value.
+      const auto [min, max] = IntegerRange(key);
+      if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                                     : value.get<std::int64_t>() < min || value.get<std::int64_t>() > max) {
+        return place.Error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
+      }
+      const auto n = value.get<std::int64_t>();
       if (IsBooleanKey(key) && n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max()) {
         return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
       }
-      if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
-        return PropertyValue(static_cast<std::int32_t>(n));
-      }
-      return place.Error("the number does not fit in 32 bits");
+      // Colours may be written with their unsigned spelling; the bits count.
+      return PropertyValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
     }
     case Json::value_t::number_float:
       // Left to the property's conversion, which rounds or refuses it.
