@@ -695,6 +695,55 @@ INSTANTIATE_TEST_SUITE_P(
                         "vitrel: The following argument was not expected: more (see 'vitrel gallery --help')\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every number on the command line is read strictly: past its range, signed,
+// in another base or a fraction, it is a mistake on the command line, said
+// in one short line; nothing saturates or wraps.
+std::string NotWholePixels(const std::string& value, const std::string& command) {
+  return "vitrel: --max-pixels: '" + value + "' is not a whole number from 1 to 1000000000000 (see 'vitrel " + command +
+         " --help')\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"MaxPixelsPastInt64", {"form", "doc.json", "--max-pixels", "9223372036854775808", "-o", "x.png"}, 2,
+                        "", NotWholePixels("9223372036854775808", "form")},
+        CommandLineCase{"MaxPixelsPastUint64", {"form", "doc.json", "--max-pixels", "18446744073709551617", "-o", "x.png"},
+                        2, "", NotWholePixels("18446744073709551617", "form")},
+        CommandLineCase{"MaxPixelsPastAnyType", {"render", "--max-pixels", "99999999999999999999999", "-o", "x.png"}, 2, "",
+                        NotWholePixels("99999999999999999999999", "render")},
+        CommandLineCase{"MaxPixelsMinusZero", {"form", "doc.json", "--max-pixels", "-0", "-o", "x.png"}, 2, "",
+                        NotWholePixels("-0", "form")},
+        CommandLineCase{"MaxPixelsZero", {"render", "--max-pixels", "0", "-o", "x.png"}, 2, "", NotWholePixels("0", "render")},
+        CommandLineCase{"MaxPixelsJustPastTheBound", {"render", "--max-pixels", "1000000000001", "-o", "x.png"}, 2, "",
+                        NotWholePixels("1000000000001", "render")},
+        CommandLineCase{"MaxPixelsInHex", {"render", "--max-pixels", "0x10", "-o", "x.png"}, 2, "",
+                        NotWholePixels("0x10", "render")},
+        CommandLineCase{"MaxPixelsWithAPlus", {"render", "--max-pixels", "+5", "-o", "x.png"}, 2, "",
+                        NotWholePixels("+5", "render")},
+        CommandLineCase{"MaxPixelsFraction", {"render", "--max-pixels", "1.5", "-o", "x.png"}, 2, "",
+                        NotWholePixels("1.5", "render")},
+        CommandLineCase{"MaxPixelsLeadingZeroIsDecimal", {"form", kExampleForm, "--max-pixels", "010", "-o", "x.png"}, 1, "",
+                        std::string("vitrel: ") + kExampleForm +
+                            ": buttons[2].properties.Picture.data: the document's pictures take more than the budget "
+                            "of 10 decoded pixels together\n"},
+        CommandLineCase{"SizePastInt32", {"render", "--size", "99999999999x2", "-o", "x.png"}, 2, "",
+                        "vitrel: --size: bad size '99999999999x2': expected WxH in whole pixels from 0 to 2147483647, "
+                        "such as 195x119 (see 'vitrel render --help')\n"},
+        CommandLineCase{"StylePastInt32", {"render", "--style", "2147483648", "-o", "x.png"}, 2, "",
+                        "vitrel: --style: bad style '2147483648': expected xp, toolbar, crystal, iceblock, XP_Button ... "
+                        "IceBlock, or a number from -2147483648 to 2147483647 (see 'vitrel render --help')\n"},
+        CommandLineCase{"AlignmentAsUnsigned", {"render", "--align", "4294967295", "-o", "x.png"}, 2, "",
+                        "vitrel: --align: bad alignment '4294967295': expected top, bottom, left, right, or a number "
+                        "from -2147483648 to 2147483647 (see 'vitrel render --help')\n"},
+        CommandLineCase{"ColourPastUint32", {"render", "--color-bright", "4294967296", "-o", "x.png"}, 2, "",
+                        "vitrel: --color-bright: bad colour '4294967296': expected #RRGGBB or an integer from "
+                        "-2147483648 to 4294967295 (decimal, 0x... or &H...) (see 'vitrel render --help')\n"},
+        CommandLineCase{"ParentColourPastUint32", {"render", "--parent-color", "0x100000000", "-o", "x.png"}, 2, "",
+                        "vitrel: --parent-color: bad colour '0x100000000': expected #RRGGBB or an integer from "
+                        "-2147483648 to 4294967295 (decimal, 0x... or &H...) (see 'vitrel render --help')\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class CommandHelpTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CommandHelpTest, HelpCommandIsCommandHelp) {
