@@ -7,6 +7,7 @@
 
 #include <vitrel/base/text.h>
 #include <vitrel/render/styles.h>
+#include <vitrel/render/utf8.h>
 
 namespace vitrel::app {
 
@@ -122,6 +123,12 @@ Result<Bool16> ParseBool(std::string_view text, std::string_view what) {
   }
   return InvalidArgument("bad " + std::string(what) + " " + Quoted(text) +
                          ": expected true, false or an integer from -32768 to 32767");
+}
+
+std::optional<std::string> NotUtf8(std::string_view text) {
+  const auto bad = FirstMalformedUtf8(text);
+  if (!bad) return std::nullopt;
+  return "the byte " + Printable(text.substr(*bad, 1)) + " (byte " + std::to_string(*bad + 1) + ") is not UTF-8";
 }
 
 CLI::Validator WholeNumber(std::int64_t min, std::int64_t max) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ struct Size {
 [[nodiscard]] Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what);
 // true | false, or an integer (non-zero is true), as a Boolean of the control.
 [[nodiscard]] Result<Bool16> ParseBool(std::string_view text, std::string_view what);
+
+// What keeps `text` from being UTF-8 ("the byte \xFF (byte 3) is not
+// UTF-8"), or nullopt when it is: text the tool stores is refused unless it
+// is, so that a document saves it exactly.
+[[nodiscard]] std::optional<std::string> NotUtf8(std::string_view text);
 
 // The most --max-pixels may say: more than the pixels of the largest form
 // and all its pictures, so that it stands for no limit, and short to print.

@@ -115,10 +115,13 @@ struct LineParser {
     }
     const std::string name(action.property->name);
     switch (action.property->type) {
-      case PropertyType::kString:
+      case PropertyType::kString: {
         // Everything after the name, spaces inside kept.
-        action.value = std::string(RestAfter(words[1]));
+        const std::string_view text = RestAfter(words[1]);
+        if (const auto fault = NotUtf8(text)) return Expected("UTF-8 text for " + name + ": " + *fault);
+        action.value = std::string(text);
         return Status::Ok();
+      }
       case PropertyType::kInteger: {
         const auto integer = words.size() == 3 ? Integer(words[2]) : std::nullopt;
         if (!integer) {

@@ -156,7 +156,13 @@ Command AddRenderCommand(CLI::App& app) {
           ->capture_default_str()
           ->check(Reads(&ParseSize));
   render->add_option(OptionOf(property::kCaption), args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            const auto fault = NotUtf8(text);
+            return fault ? "expected UTF-8 text: " + *fault : std::string();
+          },
+          ""));
   render->add_option(OptionOf(property::kPicture), args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
   render->add_option(OptionOf(property::kPictureAlignment), args->align, "the picture against the caption: top | bottom | left | right, or a number")
       ->type_name("ALIGN")

@@ -217,6 +217,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "true, false or an integer from -32768 to 32767 for Checked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Text the control would store is UTF-8, so that a save keeps it exactly;
+// anything else is refused at its line, naming the first bad byte.
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, BadScriptTest,
+    ::testing::Values(
+        BadScript{"InvalidByte", "tick\nset Caption ab\xFF" "cd\xC0\xAF\n",
+                  ":2: expected UTF-8 text for Caption: the byte \\xFF (byte 3) is not UTF-8"},
+        BadScript{"Overlong", "set Caption \xC0\xAF\n", ":1: expected UTF-8 text for Caption: the byte \\xC0 (byte 1)"},
+        BadScript{"EncodedSurrogate", "set Caption a\xED\xA0\x80\n", "the byte \\xED (byte 2) is not UTF-8"},
+        BadScript{"CutShortAtTheLineEnd", "set Caption ok\xE2\x82\n", "the byte \\xE2 (byte 3) is not UTF-8"},
+        BadScript{"BeyondUnicode", "set Caption \xF4\x90\x80\x80\n", "the byte \\xF4 (byte 1) is not UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PlayCommandTest, NumbersAtTheEdgesOfTheirRangesAreKept) {
   const std::string dir = test::TempDir();
   const std::string doc = dir + "/form.json";
@@ -742,6 +755,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ParentColourPastUint32", {"render", "--parent-color", "0x100000000", "-o", "x.png"}, 2, "",
                         "vitrel: --parent-color: bad colour '0x100000000': expected #RRGGBB or an integer from "
                         "-2147483648 to 4294967295 (decimal, 0x... or &H...) (see 'vitrel render --help')\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CommandLineTest,
+    ::testing::Values(CommandLineCase{"CaptionNotUtf8", {"render", "--caption", "ab\xFF" "cd", "-o", "x.png"}, 2, "",
+                                      "vitrel: --caption: expected UTF-8 text: the byte \\xFF (byte 3) is not UTF-8 "
+                                      "(see 'vitrel render --help')\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CommandHelpTest : public ::testing::TestWithParam<std::string> {};

@@ -367,5 +367,31 @@ grep -q 'event Click' "$DIR/trace" || broken "the script did not run"
 exit $rc)sh", 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Text: what is set is kept byte for byte, or refused when set.
+INSTANTIATE_TEST_SUITE_P(Text, HostileTest, ::testing::Values(
+    HostileCase{"CaptionNotUtf8RefusedWhenSet", false, R"sh(
+printf 'set Caption ab\377cd\300\257\nsave %s\n' "$DIR/doc.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+[ -s "$DIR/trace" ] && broken "the script ran"
+[ -e "$DIR/doc.json" ] && broken "a document was saved"
+exit $rc)sh", 1, "s.play:1: expected UTF-8 text for Caption: the byte \\xFF (byte 3) is not UTF-8"},
+    HostileCase{"Utf8CaptionSavesAndLoadsExactly", false, R"sh(
+caption=$(printf 'h\303\251 \342\202\254 \360\237\230\200 \357\277\275 \315\201')
+printf 'set Caption %s\nsave %s\nload %s\nsave %s\n' "$caption" "$DIR/a.json" "$DIR/a.json" "$DIR/b.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+grep -qF "\"Caption\": \"$caption\"" "$DIR/a.json" || broken "the caption was not saved as it was set"
+cmp -s "$DIR/a.json" "$DIR/b.json" || broken "what load read saves differently"
+exit $rc)sh", 0, ""},
+    HostileCase{"DocumentCaptionNotUtf8NamesTheKey", false, R"sh(
+form "$(button a 40 20 "$(printf '"Caption": "ab\377cd"')")" > "$DIR/doc.json"
+"$VITREL" render --form "$DIR/doc.json" -o "$DIR/out.png"; rc=$?
+exit $rc)sh", 1, "doc.json: buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xFF at line 1"},
+    HostileCase{"DocumentLoneSurrogateNamesTheKey", false, R"sh(
+form "$(button a 40 20 '"Caption": "ab\ud800"')" > "$DIR/doc.json"
+printf 'load %s\n' "$DIR/doc.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+exit $rc)sh", 1, "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\ud800"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vitrel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <unordered_map>
@@ -44,17 +43,6 @@ class Place {
   std::string mPath;
 };
 
-// The bytes at the start of `text` as \xHH escapes, up to `count` of them.
-std::string HexBytes(std::string_view text, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < std::min(count, text.size()); ++i) {
-    char escape[5];
-    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
-    out += escape;
-  }
-  return out;
-}
-
 // A first pass over the text that only follows its shape, so that a
 // document nested without end, or holding more than a document may, is
 // refused before any value is built (and before copying or destroying one
@@ -94,7 +82,7 @@ class ShapeCheck final : public nlohmann::json_sax<Json> {
     if (what.find("ill-formed UTF-8 byte") != std::string::npos) {
       const auto bad = FirstMalformedUtf8(token).value_or(token.empty() ? 0 : token.size() - 1);
       mFailure = {Path(!inKey), std::string(inKey ? "a key" : "a string") + " that is not UTF-8: the byte " +
-                                    HexBytes(token.substr(bad), 1) + " at " + where};
+                                    Printable(token.substr(bad, 1)) + " at " + where};
     } else if (what.find("invalid string: surrogate") != std::string::npos) {
       // The escape of the half that has no partner: "\ud800" or "\udc00".
       std::string escape = "\\u";
