@@ -6,6 +6,7 @@
 #include <QPluginLoader>
 #include <QTest>
 #include <QUiLoader>
+#include <QXmlStreamReader>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
@@ -33,6 +34,25 @@ TEST(DesignerPluginTest, DescribesTheWidget) {
   EXPECT_FALSE(plugin->icon().isNull());
   EXPECT_FALSE(plugin->isContainer());
   EXPECT_TRUE(plugin->domXml().contains("vitrel::qt::VitrelWidget"));
+}
+
+// The widget box lists the widget by the ui element's display name, in its
+// group with its tool tip; what Designer places is still the full class.
+TEST(DesignerPluginTest, WidgetBoxShowsAFriendlyName) {
+  QPluginLoader loader;
+  QDesignerCustomWidgetInterface* plugin = LoadPlugin(loader);
+  ASSERT_NE(plugin, nullptr);
+  QXmlStreamReader xml(plugin->domXml());
+  ASSERT_TRUE(xml.readNextStartElement());
+  ASSERT_EQ(xml.name(), QStringLiteral("ui"));
+  EXPECT_EQ(xml.attributes().value("displayname"), QStringLiteral("VitrelWidget"));
+  ASSERT_TRUE(xml.readNextStartElement());
+  ASSERT_EQ(xml.name(), QStringLiteral("widget"));
+  EXPECT_EQ(xml.attributes().value("class"), QStringLiteral("vitrel::qt::VitrelWidget"));
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(plugin->group(), "Vitrel");
+  EXPECT_TRUE(plugin->toolTip().startsWith("A push button")) << plugin->toolTip().toStdString();
+  EXPECT_FALSE(plugin->toolTip().contains("::"));
 }
 
 // Before the test that initialises the plugin as Designer does: a process
