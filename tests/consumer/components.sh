@@ -11,10 +11,6 @@ designer_loader="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/consumer/install.sh
 . "$here/install.sh"
-fail() {
-  echo "components: $*" >&2
-  exit 1
-}
 files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./||' | sort); }
 
 # What each component holds, as patterns of paths in the prefix.

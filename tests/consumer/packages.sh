@@ -14,12 +14,9 @@ for tool in dpkg-deb dpkg-shlibdeps lintian; do
     exit 77
   fi
 done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "packages: $*" >&2
-  exit 1
-}
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=tests/consumer/install.sh
+. "$here/install.sh"
 
 if ! "$source_dir/scripts/package.sh" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" "$work/build" >"$work/package.log" 2>&1; then
   tail -n 40 "$work/package.log" >&2
