@@ -11,9 +11,9 @@
 namespace vitrel {
 
 VitrelButton::Impl::Impl(VitrelButton& button, ControlHost& host)
-    : q(button), mHost(host), mPicture1(&host.ColorTranslation(), nullptr) {
-  mPicture1.SetProbe(host.BufferProbe());
-  mPicture1.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
+    : q(button), mHost(host), mBuffer(&host.ColorTranslation(), nullptr) {
+  mBuffer.SetProbe(host.BufferProbe());
+  mBuffer.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
   FollowFont();
 }
 
@@ -24,7 +24,7 @@ void VitrelButton::Impl::FollowFont() {
   std::shared_ptr<Font> font = mHost.BufferFont();
   if (font == mFont) return;
   mFont = std::move(font);
-  mPicture1.SetFont(mFont);
+  mBuffer.SetFont(mFont);
 }
 
 void VitrelButton::ReloadBufferFont() { d->FollowFont(); }
@@ -42,7 +42,7 @@ eStyle VitrelButton::Style() const { return d->mStyle; }
 eAlignment VitrelButton::PictureAlignment() const { return d->mPictureAlignment; }
 std::string VitrelButton::Caption() const { return d->mCaption; }
 std::int16_t VitrelButton::MousePointer() const { return d->mMousePointer; }
-const Surface& VitrelButton::Buffer() const { return d->mPicture1; }
+const Surface& VitrelButton::Buffer() const { return d->mBuffer; }
 bool VitrelButton::HasFocus() const { return IsTrue(d->mHasFocus); }
 std::int32_t VitrelButton::CornerRadius() const { return d->mCornerRadius; }
 
@@ -88,7 +88,7 @@ Status VitrelButton::SetStyle(eStyle value) {
   VITREL_TRY(d->mHost.PropertyChanged(property::kStyle));
   // The rounded styles paint only their shape; a new style starts from the
   // background everywhere else.
-  VITREL_TRY(d->mPicture1.SetBackColor(kMaskColor));
+  VITREL_TRY(d->mBuffer.SetBackColor(kMaskColor));
   return RefreshButton(eState::eNormal);
 }
 
@@ -123,10 +123,10 @@ Result<Frame> VitrelButton::Impl::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   const PictureRef drawn = mHost.BufferPicture(mPicture);
-  VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
+  VITREL_TRY(DrawCaptionAndPicture(mBuffer, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
-  VITREL_TRY_ASSIGN(Frame frame, mPicture1.GetFrame());
+  VITREL_TRY_ASSIGN(Frame frame, mBuffer.GetFrame());
   VITREL_TRY(mHost.SetMaskPicture(frame));
   VITREL_TRY(mHost.SetPicture(frame));
   return frame;
@@ -151,9 +151,9 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
                   .containerBackColor = containerBackColor,
                   .translator = translator,
                   .colorGeneration = translator->Generation(),
-                  .bufferWidth = mPicture1.Width(),
-                  .bufferHeight = mPicture1.Height(),
-                  .bufferBackColor = mPicture1.BackColor(),
+                  .bufferWidth = mBuffer.Width(),
+                  .bufferHeight = mBuffer.Height(),
+                  .bufferBackColor = mBuffer.BackColor(),
                   .font = mFont.get(),
                   .captionInset = mCornerRadius,
                   .cache = &mFaceCache};
@@ -187,7 +187,7 @@ Status VitrelButton::RefreshButton(eState state) {
   }
 
   PaintOutcome outcome;
-  const Status painted = PaintStyleFace(*style, d->mPicture1, view, state, outcome, d->mHost.KeepsFaces());
+  const Status painted = PaintStyleFace(*style, d->mBuffer, view, state, outcome, d->mHost.KeepsFaces());
   if (outcome.cornerRadius) d->mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();
@@ -195,8 +195,8 @@ Status VitrelButton::RefreshButton(eState state) {
   // A frame is kept only when it shows exactly the look it was drawn for:
   // nothing failed on the way.
   if (reuse && !outcome.failureIgnored) {
-    d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mPicture1.CurrentX(),
-                     d->mPicture1.CurrentY()},
+    d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mBuffer.CurrentX(),
+                     d->mBuffer.CurrentY()},
                     limit);
   }
   return Status::Ok();
@@ -204,10 +204,10 @@ Status VitrelButton::RefreshButton(eState state) {
 
 Status VitrelButton::Impl::PublishKept(const KeptFrame& kept) {
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
-  mPicture1.Show(kept.frame);
+  mBuffer.Show(kept.frame);
   // The buffer's text position as the caption left it.
-  VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
-  VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));
+  VITREL_TRY(mBuffer.SetCurrentX(kept.currentX));
+  VITREL_TRY(mBuffer.SetCurrentY(kept.currentY));
   // The caption step asks for the size before it publishes.
   VITREL_TRY(mHost.ScaleWidth().GetStatus());
   VITREL_TRY(mHost.ScaleHeight().GetStatus());
@@ -229,9 +229,9 @@ Result<bool> VitrelButton::IsMouseOver() {
 Status VitrelButton::UserControl_Resize() {
   VITREL_TRY(d->ClearBuffer());
   VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
-  VITREL_TRY(d->mPicture1.SetWidth(scaleWidth));
+  VITREL_TRY(d->mBuffer.SetWidth(scaleWidth));
   VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
-  VITREL_TRY(d->mPicture1.SetHeight(scaleHeight));
+  VITREL_TRY(d->mBuffer.SetHeight(scaleHeight));
   return RefreshButton(IsTrue(d->mChecked) ? eState::eChecked : eState::eNormal);
 }
 

@@ -29,7 +29,7 @@ struct VitrelButton::Impl final : interaction::Target {
   bool IsChecked() const override { return IsTrue(mChecked); }
 
   Status SetColor(Color& field, Color value);
-  Status ClearBuffer() { return mPicture1.Clear(); }
+  Status ClearBuffer() { return mBuffer.Clear(); }
   // What a redraw reads, also the key of its kept frame: the control's
   // fields and the buffer, with what the host gave for this redraw.
   FaceView ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn, std::optional<Color> containerBackColor);
@@ -44,7 +44,7 @@ struct VitrelButton::Impl final : interaction::Target {
 
   VitrelButton& q;
   ControlHost& mHost;
-  Surface mPicture1;  // the off-screen buffer
+  Surface mBuffer;  // the off-screen buffer the styles paint into
   std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
   FrameCache mFrames;
   FaceCache mFaceCache;  // the renderers' tables and storage for this buffer
