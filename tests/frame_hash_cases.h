@@ -66,6 +66,8 @@ inline std::string CaseName(const HashCase& c) {
   return std::string(*vitrel::NameOf(c.style)) + "_" + side(c.width) + "x" + side(c.height) + "_" + NameOf(c.look);
 }
 
+inline void PrintTo(const HashCase& c, std::ostream* os) { *os << CaseName(c); }
+
 // FNV-1a over the size and every pixel value.
 inline std::uint64_t HashImage(const Image& image) {
   std::uint64_t hash = 14695981039346656037ull;

@@ -14,8 +14,6 @@ namespace {
 
 using namespace frame_hashes;
 
-void PrintTo(const HashCase& c, std::ostream* os) { *os << CaseName(c); }
-
 // A host opened with the properties of the case; the control has drawn
 // (on resize and on show) before it is asked for a state.
 std::unique_ptr<headless::HeadlessHost> OpenControl(const HashCase& c, const PictureRef& picture) {

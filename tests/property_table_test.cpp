@@ -1,6 +1,7 @@
-// The property table against the control: every row's setter, getter and
-// load reach the property it names, its change notice is what the setter
-// tells the host, and a bag written through the table reads back whole.
+// The property table against the control: every row's setter and getter
+// reach the property it names, its change notice is what the setter tells
+// the host, a read of a bag stores without notifying or redrawing, and a bag
+// written through the table reads back whole.
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,11 @@ TEST_F(PropertyTableTest, EveryRowSetsGetsAndNotifiesItsOwnProperty) {
         EXPECT_FALSE(SameValue(other.get(host.Button()), sample)) << other.name;
       }
     }
-    // and back, through a load, which neither notifies nor redraws
+    // and back, through a read of a bag, which neither notifies nor redraws
+    MemoryPropertyBag bag;
+    bag.Set(std::string(row.name), before);
     host.ClearTrace();
-    ASSERT_TRUE(row.load(host.Button(), before).IsOk());
+    ASSERT_TRUE(host.Button().UserControl_ReadProperties(bag).IsOk());
     EXPECT_TRUE(host.Trace().empty());
     EXPECT_TRUE(SameValue(row.get(host.Button()), before));
   }
@@ -59,15 +62,20 @@ TEST_F(PropertyTableTest, AValueOfAnotherTypeFailsNamingTheProperty) {
   for (const PropertyRow& row : AllProperties()) {
     const PropertyValue wrong =
         row.type == PropertyType::kPicture ? PropertyValue(std::int32_t{5}) : PropertyValue(BagPicture{picture});
-    const Status set = row.set(host.Button(), wrong), load = row.load(host.Button(), wrong);
+    MemoryPropertyBag bag;
+    bag.Set(std::string(row.name), wrong);
+    const Status set = row.set(host.Button(), wrong), read = host.Button().UserControl_ReadProperties(bag);
     EXPECT_EQ(set.Code(), StatusCode::kConversion) << row.name;
     EXPECT_NE(set.Message().find(row.name), std::string::npos) << set.Message();
-    EXPECT_EQ(load.Code(), StatusCode::kConversion) << row.name;
+    EXPECT_EQ(read.Code(), StatusCode::kConversion) << row.name;
+    EXPECT_NE(read.Message().find(row.name), std::string::npos) << read.Message();
   }
 }
 
 TEST_F(PropertyTableTest, ABagWrittenAfterTheTableReadsBackEveryValue) {
-  for (const PropertyRow& row : AllProperties()) ASSERT_TRUE(row.load(host.Button(), Sample(row, picture)).IsOk());
+  MemoryPropertyBag samples;
+  for (const PropertyRow& row : AllProperties()) samples.Set(std::string(row.name), Sample(row, picture));
+  ASSERT_TRUE(host.Button().UserControl_ReadProperties(samples).IsOk());
   MemoryPropertyBag bag;
   ASSERT_TRUE(host.Button().UserControl_WriteProperties(bag).IsOk());
   headless::HeadlessHost other(test::Options(60, 24));

@@ -29,49 +29,40 @@ void VitrelButton::Impl::FollowFont() {
 
 void VitrelButton::ReloadBufferFont() { d->FollowFont(); }
 
-// Getters.
+// Getters and setters, each from its row of property_list.h; a row whose
+// Setter is Own has its setter below.
 
-Bool16 VitrelButton::DisplayHand() const { return d->mDisplayHand; }
-Color VitrelButton::ColorBright() const { return d->mColorBright; }
-Color VitrelButton::ColorButtonDown() const { return d->mColorButtonDown; }
-Color VitrelButton::ColorButtonUp() const { return d->mColorButtonUp; }
-Color VitrelButton::ColorButtonHover() const { return d->mColorButtonHover; }
-PictureRef VitrelButton::Picture() const { return d->mPicture; }
-Bool16 VitrelButton::Checked() const { return d->mChecked; }
-eStyle VitrelButton::Style() const { return d->mStyle; }
-eAlignment VitrelButton::PictureAlignment() const { return d->mPictureAlignment; }
-std::string VitrelButton::Caption() const { return d->mCaption; }
+#define VITREL_BUTTON_GETTER(Name, Type, ...) \
+  Type VitrelButton::Name() const { return d->m##Name; }
+VITREL_PROPERTIES(VITREL_BUTTON_GETTER)
+#undef VITREL_BUTTON_GETTER
+
+#define VITREL_BUTTON_SETTER_Store(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
+#define VITREL_BUTTON_SETTER_Resize(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
+#define VITREL_BUTTON_SETTER_Redraw(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
+#define VITREL_BUTTON_SETTER_RedrawIfChanged(Name, Type, Setter, Notice) \
+  VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
+#define VITREL_BUTTON_SETTER_Own(Name, Type, Setter, Notice)
+#define VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)                                             \
+  Status VitrelButton::Set##Name(Type value) {                                                            \
+    return d->Set<SetRule::k##Setter, PropertyNotice::k##Notice>(d->m##Name, std::move(value), property::k##Name); \
+  }
+#define VITREL_BUTTON_SETTER(Name, Type, Bag, Setter, Notice, ...) VITREL_BUTTON_SETTER_##Setter(Name, Type, Setter, Notice)
+VITREL_PROPERTIES(VITREL_BUTTON_SETTER)
+#undef VITREL_BUTTON_SETTER
+#undef VITREL_BUTTON_MADE_SETTER
+#undef VITREL_BUTTON_SETTER_Own
+#undef VITREL_BUTTON_SETTER_RedrawIfChanged
+#undef VITREL_BUTTON_SETTER_Redraw
+#undef VITREL_BUTTON_SETTER_Resize
+#undef VITREL_BUTTON_SETTER_Store
+
 std::int16_t VitrelButton::MousePointer() const { return d->mMousePointer; }
-const Surface& VitrelButton::Buffer() const { return d->mBuffer; }
+const Image& VitrelButton::BufferImage() const { return d->mBuffer.Pixels(); }
 bool VitrelButton::HasFocus() const { return IsTrue(d->mHasFocus); }
 std::int32_t VitrelButton::CornerRadius() const { return d->mCornerRadius; }
 
-// Setters. Each stores, notifies the host where the property is one it
-// stores, then redraws. Only Style and PictureAlignment skip an unchanged
-// value; the colour setters go through a resize, which drops any hover,
-// pressed or focus look.
-
-Status VitrelButton::SetDisplayHand(Bool16 value) {
-  // Takes effect on the pointer only when properties are next read.
-  d->mDisplayHand = value;
-  return Status::Ok();
-}
-
-Status VitrelButton::Impl::SetColor(Color& field, Color value) {
-  field = value;
-  return q.UserControl_Resize();
-}
-
-Status VitrelButton::SetColorBright(Color value) { return d->SetColor(d->mColorBright, value); }
-Status VitrelButton::SetColorButtonDown(Color value) { return d->SetColor(d->mColorButtonDown, value); }
-Status VitrelButton::SetColorButtonUp(Color value) { return d->SetColor(d->mColorButtonUp, value); }
-Status VitrelButton::SetColorButtonHover(Color value) { return d->SetColor(d->mColorButtonHover, value); }
-
-Status VitrelButton::SetPicture(PictureRef value) {
-  d->mPicture = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged(property::kPicture));
-  return RefreshButton(eState::eNormal);
-}
+// The setters written by hand.
 
 Status VitrelButton::SetChecked(Bool16 value) {
   // The host hears of the change before the value is stored.
@@ -89,19 +80,6 @@ Status VitrelButton::SetStyle(eStyle value) {
   // The rounded styles paint only their shape; a new style starts from the
   // background everywhere else.
   VITREL_TRY(d->mBuffer.SetBackColor(kMaskColor));
-  return RefreshButton(eState::eNormal);
-}
-
-Status VitrelButton::SetPictureAlignment(eAlignment value) {
-  if (value == d->mPictureAlignment) return Status::Ok();
-  d->mPictureAlignment = value;
-  VITREL_TRY(d->mHost.PropertyChanged(property::kPictureAlignment));
-  return RefreshButton(eState::eNormal);
-}
-
-Status VitrelButton::SetCaption(std::string value) {
-  d->mCaption = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged(property::kCaption));
   return RefreshButton(eState::eNormal);
 }
 
