@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/picture.h>
 #include "tests/support.h"
 
 namespace vitrel {
@@ -83,6 +86,41 @@ TEST_F(PropertyTableTest, ABagWrittenAfterTheTableReadsBackEveryValue) {
   for (const PropertyRow& row : AllProperties()) {
     EXPECT_TRUE(SameValue(row.get(other.Button()), Sample(row, picture))) << row.name;
     EXPECT_EQ(bag.Contains(row.name), true) << row.name;
+  }
+}
+
+// Whether setting the row's property to `sample` changes a frame the control
+// publishes afterwards in some style and state, with its frames kept: a
+// property that draws must reach what decides a kept frame, or the frame
+// drawn before the change shows again.
+bool ChangesAFrame(const PropertyRow& row, const PropertyValue& sample, const PictureRef& base) {
+  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
+    headless::HeadlessHost host(test::Options(60, 24));
+    MemoryPropertyBag bag;
+    bag.Set(std::string(property::kStyle), static_cast<std::int32_t>(style));
+    bag.Set(std::string(property::kCaption), std::string("Ab"));
+    bag.Set(std::string(property::kPicture), BagPicture{base});
+    EXPECT_TRUE(host.Open(bag).IsOk());
+    constexpr eState kStates[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
+    std::vector<Image> before;
+    for (const eState state : kStates) {
+      EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+      before.push_back(host.Visible());
+    }
+    EXPECT_TRUE(row.set(host.Button(), sample).IsOk());
+    for (std::size_t s = 0; s < before.size(); ++s) {
+      EXPECT_TRUE(host.Button().RefreshButton(kStates[s]).IsOk());
+      if (host.Visible() != before[s]) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PropertyTableTest, APropertyThatDrawsChangesTheFramesAndNoOtherDoes) {
+  auto base = Picture::Decode(test::SolidPng(8, 6, 200, 30, 40), "base picture");
+  ASSERT_TRUE(base.IsOk());
+  for (const PropertyRow& row : AllProperties()) {
+    EXPECT_EQ(ChangesAFrame(row, Sample(row, picture), base.Value()), row.draws) << row.name;
   }
 }
 
