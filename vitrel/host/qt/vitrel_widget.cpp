@@ -167,12 +167,17 @@ Color FromQt(const QColor& value) { return FromPropertyColor(value); }
 eStyle FromQt(VitrelWidget::Style value) { return static_cast<eStyle>(value); }
 eAlignment FromQt(VitrelWidget::Alignment value) { return static_cast<eAlignment>(value); }
 
-// Each property's change signal, in the property table's order.
-using ChangedSignal = void (VitrelWidget::*)();
-#define VITREL_QT_CHANGED(Name, ...) &VitrelWidget::Name##Changed,
-constexpr ChangedSignal kChangedSignals[] = {VITREL_PROPERTIES(VITREL_QT_CHANGED)};
-#undef VITREL_QT_CHANGED
-static_assert(std::size(kChangedSignals) == kPropertyCount);
+// The change signal of the property at `index` in the property table.
+void EmitChanged(VitrelWidget& widget, std::size_t index) {
+  std::size_t row = 0;
+#define VITREL_QT_EMIT_CHANGED(Name, ...) \
+  if (index == row++) {                   \
+    emit widget.Name##Changed();          \
+    return;                               \
+  }
+  VITREL_PROPERTIES(VITREL_QT_EMIT_CHANGED)
+#undef VITREL_QT_EMIT_CHANGED
+}
 
 // Whether a property's Qt value stayed: a Boolean by its truth, as the
 // widget's bool gives it, anything else as stored.
@@ -187,7 +192,7 @@ bool Stayed(const PropertyValue& before, const PropertyValue& now) {
 
 void VitrelWidgetPrivate::AnnounceChanged(std::string_view name) {
   const PropertyRow* row = FindProperty(name);
-  if (row != nullptr) emit(q.*kChangedSignals[row - AllProperties().data()])();
+  if (row != nullptr) EmitChanged(q, static_cast<std::size_t>(row - AllProperties().data()));
 }
 
 VitrelWidgetPrivate::Unannounced VitrelWidgetPrivate::UnannouncedValues() const {
@@ -205,7 +210,7 @@ void VitrelWidgetPrivate::AnnounceChanges(const Unannounced& before) {
   const QPointer<VitrelWidget> alive(widget);
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (alive.isNull()) return;  // a slot deleted the widget
-    if (!Stayed(before[i], now[i])) emit(widget->*kChangedSignals[i])();
+    if (!Stayed(before[i], now[i])) EmitChanged(*widget, i);
   }
 }
 
@@ -338,7 +343,7 @@ bool VitrelWidgetPrivate::FollowButton() {
   if (q.isCheckable() != mCheckable) {
     mCheckable = q.isCheckable();
     // QAbstractButton clears its checked state either way. A button made
-    // checkable keeps the checked look it had; one made plain loses it.
+    // checkable keeps the checked look it had; one no longer checkable loses it.
     if (mCheckable && IsTrue(mButton->Checked())) {
       q.QAbstractButton::setChecked(true);
     } else if (!mCheckable && IsTrue(mButton->Checked())) {
