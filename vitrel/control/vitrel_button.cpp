@@ -37,25 +37,24 @@ void VitrelButton::ReloadBufferFont() { d->FollowFont(); }
 VITREL_PROPERTIES(VITREL_BUTTON_GETTER)
 #undef VITREL_BUTTON_GETTER
 
-#define VITREL_BUTTON_SETTER_Store(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
-#define VITREL_BUTTON_SETTER_Resize(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
-#define VITREL_BUTTON_SETTER_Redraw(Name, Type, Setter, Notice) VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
-#define VITREL_BUTTON_SETTER_RedrawIfChanged(Name, Type, Setter, Notice) \
-  VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)
-#define VITREL_BUTTON_SETTER_Own(Name, Type, Setter, Notice)
-#define VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)                                             \
-  Status VitrelButton::Set##Name(Type value) {                                                            \
+#define VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)                                                  \
+  Status VitrelButton::Set##Name(Type value) {                                                                  \
     return d->Set<SetRule::k##Setter, PropertyNotice::k##Notice>(d->m##Name, std::move(value), property::k##Name); \
   }
+#define VITREL_BUTTON_SETTER_Store VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Resize VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Redraw VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_RedrawIfChanged VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Own(...)
 #define VITREL_BUTTON_SETTER(Name, Type, Bag, Setter, Notice, ...) VITREL_BUTTON_SETTER_##Setter(Name, Type, Setter, Notice)
 VITREL_PROPERTIES(VITREL_BUTTON_SETTER)
 #undef VITREL_BUTTON_SETTER
-#undef VITREL_BUTTON_MADE_SETTER
 #undef VITREL_BUTTON_SETTER_Own
 #undef VITREL_BUTTON_SETTER_RedrawIfChanged
 #undef VITREL_BUTTON_SETTER_Redraw
 #undef VITREL_BUTTON_SETTER_Resize
 #undef VITREL_BUTTON_SETTER_Store
+#undef VITREL_BUTTON_MADE_SETTER
 
 std::int16_t VitrelButton::MousePointer() const { return d->mMousePointer; }
 const Image& VitrelButton::BufferImage() const { return d->mBuffer.Pixels(); }
