@@ -56,9 +56,9 @@ Status VitrelButton::UserControl_InitProperties() {
 
 Status VitrelButton::UserControl_ReadProperties(PropertyBag& bag) {
   VITREL_TRY_ASSIGN(const std::string name, d->mHost.Name());
-  // A bag's value stored as it is, without redrawing or notifying, as
-  // UserControl_ReadProperties does; one that does not convert fails naming
-  // the property. Out-of-range alignments and styles are stored as they are.
+  // Each value is stored past the setters, without redrawing or notifying;
+  // one that does not convert fails naming the property. Out-of-range
+  // alignments and styles are stored as they are.
   using Load = Status (*)(Impl&, const PropertyValue&);
 #define VITREL_LOAD(Name, Type, ...)                                     \
   [](Impl& state, const PropertyValue& value) -> Status {                \
