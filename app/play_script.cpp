@@ -305,7 +305,7 @@ Status SetProperty(VitrelButton& button, const PlayAction& action) {
 Status Save(headless::HeadlessHost& host, const std::string& path, const PlayOptions& options) {
   FormButton entry;
   entry.name = std::string(VitrelButton::kClassName);
-  const Image& visible = host.Button().Buffer().Pixels();
+  const Image& visible = host.Button().BufferImage();
   const ScreenPoint origin = host.ToScreen(0, 0);
   entry.left = origin.x;
   entry.top = origin.y;

@@ -86,6 +86,10 @@ render --align |bottom left right top
 play --fr|--frames
 gallery -|--help --output -h -o
 render --picture $work/pictures/ic|$work/pictures/icon.png
+render -o $work/pictures/ic|$work/pictures/icon.png
+render --color-bright |
+render --caption |
+render --checked $work/pictures/ic|$work/pictures/icon.png
 CASES
 
 # Designer with QtRuntime: Designer's way of finding plugins loads it.
