@@ -7,8 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,74 +18,10 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/host/qt/accessibility_p.h>
 #include <vitrel/host/qt/vitrel_widget_p.h>
-#include <vitrel/render/caption.h>
-#include <vitrel/render/styles.h>
+#include <vitrel/host/qtgui/buffer_font.h>
+#include <vitrel/host/qtgui/input.h>
 
 namespace vitrel::qt {
-
-namespace {
-
-std::int16_t Buttons(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
-
-std::int16_t Shift(Qt::KeyboardModifiers modifiers) {
-  return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-                                   (modifiers & Qt::AltModifier ? 4 : 0));
-}
-
-// The keys the control acts on; Qt's parent widgets get the others.
-bool UsesKey(int key) { return KeyCode(key) == interaction::kKeyEnter; }
-
-}  // namespace
-
-std::int16_t KeyCode(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: break;
-  }
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<std::int16_t>(key);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::int16_t>(112 + (key - Qt::Key_F1));
-  return 0;
-}
-
-Mnemonic SplitMnemonic(const QString& text) {
-  Mnemonic out;
-  out.shown.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != u'&') {
-      out.shown += text[i];
-      continue;
-    }
-    if (++i == text.size()) break;  // a lone "&" at the end
-    if (text[i] != u'&' && out.index < 0) out.index = static_cast<int>(out.shown.size());
-    out.shown += text[i];
-  }
-  return out;
-}
-
-QString EscapeMnemonics(const QString& shown) {
-  QString text = shown;
-  return text.replace(u'&', QStringLiteral("&&"));
-}
 
 VitrelWidget::VitrelWidget(QWidget* parent, bool designMode)
     : QPushButton(parent), mPrivate(std::make_unique<VitrelWidgetPrivate>(*this, designMode)) {
@@ -115,7 +49,7 @@ VitrelWidget::~VitrelWidget() = default;
 
 VitrelButton& VitrelWidget::button() { return *mPrivate->mButton; }
 const Status& VitrelWidget::lastStatus() const { return mPrivate->mLastStatus; }
-const QImage& VitrelWidget::frame() const { return mPrivate->mFrame; }
+const QImage& VitrelWidget::frame() const { return mPrivate->mFrames.Current(); }
 
 Status VitrelWidget::readProperties(PropertyBag& bag) {
   VitrelWidgetPrivate& d = *mPrivate;
@@ -501,55 +435,7 @@ QSize VitrelWidget::minimumSizeHint() const {
 }
 
 QSize VitrelWidgetPrivate::HintFor(bool minimum) const {
-  // The caption, measured as the control prints it; an empty one still
-  // takes a line, so that buttons in a row share a height.
-  int textW = 0, textH = 0;
-  const std::string caption = mButton->Caption();
-  if (mFont != nullptr) {
-    // A layout asks for both hints, and again after every change of
-    // geometry: the caption is laid out once for each caption and font.
-    if (mCaptionSize.font != mFont || mCaptionSize.caption != caption) {
-      mCaptionSize.font = mFont;
-      mCaptionSize.caption = caption;
-      if (!caption.empty()) {
-        mCaptionSize.width = RoundToInt(mFont->TextWidth(caption));
-        mCaptionSize.height = RoundToInt(mFont->TextHeight(caption));
-      } else {
-        mCaptionSize.width = 0;
-        mCaptionSize.height = mFont->LineHeight();
-      }
-    }
-    textW = mCaptionSize.width;
-    textH = mCaptionSize.height;
-  } else {
-    const QSize text = q.fontMetrics().size(0, QString::fromStdString(caption));
-    textW = text.width();
-    textH = std::max(text.height(), q.fontMetrics().height());
-  }
-  int picW = 0, picH = 0;
-  if (const auto& picture = mButton->Picture(); picture != nullptr) {
-    // In the widget's pixels: a pixmap of two pixels to one takes half.
-    const double own = OwnRatioOf(picture);
-    picW = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Width())) / own));
-    picH = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Height())) / own));
-  }
-  const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
-                      mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
-
-  // Above and below: the frame and the style's air.
-  const int pad = HintPad(mButton->Style(), minimum);
-  const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
-  // The rounded styles take their corner radius from the height; the
-  // picture beside the caption is inset by it (by 8 while it is 0).
-  const int radius = HintedCornerRadius(mButton->Style(), height).value_or(mButton->CornerRadius());
-  const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
-  int width = std::max(textW, picW) + 2 * side;
-  if (beside && picW > 0) {
-    // The caption stays centred: room for the picture on both sides.
-    const int inset = radius != 0 ? radius : 8;
-    width = std::max(width, textW + 2 * (inset + picW + (minimum ? 2 : 4)));
-  }
-  return {width, height};
+  return mHints.For(*mButton, mFont, q.font(), &q, OwnRatioOf(mButton->Picture()), minimum);
 }
 
 // Qt's events, each to its notification.
@@ -565,7 +451,7 @@ bool VitrelWidget::event(QEvent* event) {
   // The first move, as the widget first shows, comes just before its
   // first resize, which draws.
   if (event->type() == QEvent::Move && !testAttribute(Qt::WA_PendingResizeEvent) &&
-      (mPrivate->DeviceRect().size() != mPrivate->mFrame.size() || !mPrivate->FrameShift().isNull())) {
+      (mPrivate->DeviceRect().size() != mPrivate->mFrames.Current().size() || !mPrivate->FrameShift().isNull())) {
     if (!mPrivate->Deliver(&VitrelButton::UserControl_Resize)) return true;
   }
   switch (event->type()) {
@@ -573,7 +459,7 @@ bool VitrelWidget::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
-    case QEvent::WindowBlocked: mPrivate->TickSoon(); break;
+    case QEvent::WindowBlocked: mPrivate->mPoll.TickSoon(); break;
     default: break;
   }
   if (event->type() == QEvent::ScreenChangeInternal) {
@@ -592,30 +478,8 @@ bool VitrelWidget::event(QEvent* event) {
 }
 
 QRect VitrelWidgetPrivate::MnemonicUnderline() {
-  const Mnemonic& mnemonic = mMnemonic;
-  const std::string caption = mButton->Caption();
-  if (mnemonic.index < 0 || mDeviceFont == nullptr || mnemonic.shown.toStdString() != caption) return {};
-  // Where the control prints the caption, as it lays it out.
-  CaptionMetrics metrics;
-  metrics.cw = DeviceRect().width();
-  metrics.ch = DeviceRect().height();
-  metrics.textW = RoundToInt(mDeviceFont->TextWidth(caption));
-  metrics.textH = RoundToInt(mDeviceFont->TextHeight(caption));
-  if (const PictureRef drawn = BufferPicture(mButton->Picture()); drawn != nullptr) {
-    metrics.picW = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Width())));
-    metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Height())));
-  }
-  const CaptionLayout layout =
-      LayoutCaption(metrics, static_cast<std::int32_t>(mButton->PictureAlignment()), mButton->CornerRadius());
-  if (!layout.drawn) return {};
-  const QString before = mnemonic.shown.left(mnemonic.index);
-  const int line = static_cast<int>(before.count(u'\n'));
-  const QString lineStart = before.mid(before.lastIndexOf(u'\n') + 1);
-  const int thickness = std::max(1, static_cast<int>(std::lround(PixelRatio())));
-  const int x = layout.captionX + RoundToInt(mDeviceFont->TextWidth(lineStart.toStdString()));
-  const int width = RoundToInt(mDeviceFont->TextWidth(mnemonic.shown.mid(mnemonic.index, 1).toStdString()));
-  const int y = layout.captionY + line * mDeviceFont->LineHeight() + mDeviceFont->Ascender() + thickness;
-  return {x, y, width, thickness};
+  const PictureRef drawn = BufferPicture(mButton->Picture());
+  return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio());
 }
 
 void VitrelWidget::paintEvent(QPaintEvent*) {
@@ -634,18 +498,18 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
   const QPointF shift = d.FrameShift();
   const QPointF origin = -shift / ratio;
   if (!shift.isNull() || ratio != std::floor(ratio)) {
-    if (shift != d.mShapeShift || d.DeviceRect().size() != d.mFrame.size()) {
+    if (shift != d.mShapeShift || d.DeviceRect().size() != d.mFrames.Current().size()) {
       QMetaObject::invokeMethod(
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  d.DrawFrame(painter, origin, isEnabled() ? d.mFrame : d.DisabledFrame());
+  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
   const QRect line = d.MnemonicUnderline();
   if (line.isEmpty()) return;
-  const QColor face = ToQColor(d.mDisabled.face);
+  const QColor face = ToQColor(d.mDisabledFace);
   const QColor ink = isEnabled() ? QColor(Qt::black) : QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.fillRect(QRectF(line.x() / ratio, line.y() / ratio, line.width() / ratio, line.height() / ratio)
@@ -692,18 +556,18 @@ bool VitrelWidgetPrivate::Accepts(QMouseEvent& event) const {
 void VitrelWidget::mousePressEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
+  if (!mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, PointerButton(event->button()), ShiftState(event->modifiers()),
                          static_cast<float>(at.x()), static_cast<float>(at.y()))) {
     return;
   }
   // Qt reports no leave while the button is held: the poll keeps watch.
-  if (mPrivate->mPollPaced) mPrivate->PacePoll();
+  if (mPrivate->mPoll.IsPaced()) mPrivate->mPoll.Pace();
 }
 
 void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseUp, Buttons(event->button()), Shift(event->modifiers()),
+  mPrivate->Deliver(&VitrelButton::UserControl_MouseUp, PointerButton(event->button()), ShiftState(event->modifiers()),
                     static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
@@ -711,13 +575,13 @@ void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!mPrivate->Accepts(*event)) return;
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
-  if (mPrivate->Deliver(&VitrelButton::UserControl_DblClick) && mPrivate->mPollPaced) mPrivate->PacePoll();
+  if (mPrivate->Deliver(&VitrelButton::UserControl_DblClick) && mPrivate->mPoll.IsPaced()) mPrivate->mPoll.Pace();
 }
 
 void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseMove, static_cast<std::int16_t>(event->buttons().toInt() & 7),
-                    Shift(event->modifiers()), static_cast<float>(at.x()), static_cast<float>(at.y()));
+  mPrivate->Deliver(&VitrelButton::UserControl_MouseMove, HeldButtons(event->buttons()), ShiftState(event->modifiers()),
+                    static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelWidget::enterEvent(QEnterEvent* event) {
@@ -733,7 +597,7 @@ void VitrelWidget::enterEvent(QEnterEvent* event) {
         if (QApplication::widgetAt(QCursor::pos()) != this) return;
         const QPointF device = QPointF(at) * mPrivate->PixelRatio();
         mPrivate->Deliver(&VitrelButton::UserControl_MouseMove,
-                          static_cast<std::int16_t>(QGuiApplication::mouseButtons().toInt() & 7), Shift(modifiers),
+                          HeldButtons(QGuiApplication::mouseButtons()), ShiftState(modifiers),
                           static_cast<float>(device.x()), static_cast<float>(device.y()));
       },
       Qt::QueuedConnection);
@@ -744,7 +608,7 @@ void VitrelWidget::keyPressEvent(QKeyEvent* event) {
   // Every key reaches the control; the ones it does not use go on to the
   // parent (Escape to the dialog, the window's shortcuts).
   const bool uses = UsesKey(event->key());
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_KeyDown, KeyCode(event->key()), Shift(event->modifiers()))) return;
+  if (!mPrivate->Deliver(&VitrelButton::UserControl_KeyDown, KeyCode(event->key()), ShiftState(event->modifiers()))) return;
   event->setAccepted(uses);
 }
 
@@ -754,14 +618,14 @@ void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
   // A held key repeats as a release and a press each time; the control
   // hears the presses only, and one release when the key comes up.
   if (event->isAutoRepeat()) return;
-  mPrivate->Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event->key()), Shift(event->modifiers()));
+  mPrivate->Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event->key()), ShiftState(event->modifiers()));
 }
 
 void VitrelWidget::leaveEvent(QEvent*) {
   // Qt reports the leave at once, so the check the poll would make on its
   // next tick is made now. The tick decides as any tick does: a pointer that
   // went onto a child of the widget, for one, is outside only for the tick.
-  if (mPrivate->mTimer.isActive()) mPrivate->Tick();
+  if (mPrivate->mPoll.IsRunning()) mPrivate->Tick();
 }
 
 void VitrelWidget::focusInEvent(QFocusEvent* event) {
@@ -796,35 +660,7 @@ void VitrelWidget::changeEvent(QEvent* event) {
 }
 
 std::shared_ptr<Font> VitrelWidgetPrivate::MakeBufferFont(double scale) const {
-  // Until a font is chosen for the widget, a parent or the application, the
-  // caption keeps the control's own font, whatever the platform's default.
-  FontChoice choice;
-  // On a screen of more than one device pixel to a pixel the buffer has
-  // that many more pixels, and the font as many more to the point.
-  choice.dpi = std::max(1, static_cast<int>(std::lround(choice.dpi * scale)));
-  if (q.font() == QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
-    if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
-    return nullptr;
-  }
-  const QFontInfo info(q.font());
-  // fontconfig's pattern syntax: a family name escapes its separators.
-  std::string pattern;
-  for (const QChar c : info.family()) {
-    if (c == ':' || c == '-' || c == ',' || c == '\\') pattern += '\\';
-    pattern += QString(c).toStdString();
-  }
-  if (info.bold()) pattern += ":bold";
-  if (info.italic()) pattern += ":italic";
-  choice.family = pattern;
-  // Points at the widget's logical resolution, the size Qt's own text has.
-  const int dpi = std::max(1, q.logicalDpiY());
-  choice.pointSize = info.pointSizeF() > 0 ? info.pointSizeF() : info.pixelSize() * 72.0 / dpi;
-  choice.dpi = std::max(1, static_cast<int>(std::lround(dpi * scale)));
-  if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
-  FontChoice fallbackChoice;
-  fallbackChoice.dpi = std::max(1, static_cast<int>(std::lround(fallbackChoice.dpi * scale)));
-  if (auto fallback = Font::Load(fallbackChoice); fallback.IsOk()) return std::move(fallback).TakeValue();
-  return nullptr;
+  return BufferFontFor(q.font(), q.logicalDpiY(), scale);
 }
 
 }  // namespace vitrel::qt

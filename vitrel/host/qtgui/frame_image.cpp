@@ -1,6 +1,6 @@
 // The control's frames as the Qt widget paints them.
 
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/frame_image.h>
 
 #include <vitrel/render/colour.h>
 
