@@ -11,6 +11,7 @@
 
 #include <vitrel/control/properties.h>
 #include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/host/qtgui/buffer_font.h>
 #include <vitrel/host/qtgui/device_pixels.h>
 
 namespace vitrel::qt {
@@ -201,6 +202,10 @@ bool VitrelWidgetPrivate::FollowPixelRatio() {
   mDeviceFont = ratio == 1.0 ? mFont : MakeBufferFont(ratio);
   mButton->ReloadBufferFont();
   return true;
+}
+
+std::shared_ptr<Font> VitrelWidgetPrivate::MakeBufferFont(double scale) const {
+  return BufferFontFor(q.font(), q.logicalDpiY(), scale);
 }
 
 }  // namespace vitrel::qt
