@@ -17,6 +17,7 @@
 #include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/control/vitrel_button.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -39,24 +40,13 @@ class Recorder : public QObject {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.resize(300, 200);
-    // Something else takes the focus when the window opens, so that each
-    // test decides when the button gets it.
-    other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(200, 150, 10, 10);
-    button = new VitrelWidget(&window);
-    button->setGeometry(40, 40, 120, 40);
+    button = focus.AddButton({40, 40, 120, 40});
     // The timer runs from creation; its first tick with the pointer away
     // raises MouseLeave. Each test starts after it, however late a loaded
     // machine lets it come.
     recorder = std::make_unique<Recorder>(*button);
     QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));  // away from the button
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus();
+    ASSERT_TRUE(focus.ShowActive());
     for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
     ASSERT_TRUE(Has("MouseLeave"));
     recorder->words.clear();
@@ -78,8 +68,8 @@ class WidgetTest : public ::testing::Test {
     for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
   }
 
-  QWidget window;
-  QWidget* other = nullptr;
+  test::FocusWindow focus;
+  QWidget& window = focus.window;
   VitrelWidget* button = nullptr;
   std::unique_ptr<Recorder> recorder;
 };
