@@ -396,3 +396,25 @@ TEST(OversizedUnderALimitTest, FourThousandSquareInAHundredMegabytes) {
 
 }  // namespace
 }  // namespace vitrel::qt
+
+#include <thread>
+
+namespace vitrel::qt {
+namespace {
+
+// The widget and its control belong to the GUI thread; a debug build stops
+// a call from any other thread where it enters the control.
+#ifndef QT_NO_DEBUG
+TEST(GuiThreadTest, ACallFromAnotherThreadStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        VitrelWidget widget;
+        std::thread([&widget] { widget.setButtonStyle(VitrelWidget::Crystal); }).join();
+      },
+      "GUI thread");
+}
+#endif
+
+}  // namespace
+}  // namespace vitrel::qt

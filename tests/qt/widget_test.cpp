@@ -16,6 +16,7 @@
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/host/qtgui/frame_image.h>
+#include <vitrel/host/qtgui/resting_poll.h>
 #include <vitrel/control/vitrel_button.h>
 #include "tests/qt/qt_support.h"
 
@@ -130,6 +131,34 @@ TEST_F(WidgetTest, ReportsThatMayEndAHoverTickAtOnce) {
     WaitForLeave();
     recorder->words.clear();
   }
+}
+
+// However many buttons poll, the application has one watch for the windows
+// that may cover them, and it serves each button whose poll runs: one poll
+// stopping leaves it watching for the next.
+TEST_F(WidgetTest, OneApplicationWatchServesEveryPoll) {
+  auto* second = new VitrelWidget(&window);
+  second->setGeometry(40, 100, 120, 40);
+  second->show();
+  Recorder secondWords(*second);
+  for (int i = 0; i < 1000 && secondWords.words.empty(); ++i) QTest::qWait(5);  // its first tick
+  MoveTo({20, 20});
+  QTest::qWait(30);  // the first button's poll is paced and slow
+  ASSERT_TRUE(Has("MouseEnter"));
+  const QPoint onSecond = second->mapToGlobal(QPoint(20, 20));
+  QCursor::setPos(onSecond);
+  QTest::mouseMove(second, QPoint(20, 20));
+  WaitForLeave();  // the first button's poll finds the pointer gone and stops
+  QTest::qWait(30);  // the second button's poll is paced and slow
+  const auto watches = QCoreApplication::instance()->findChildren<QObject*>(
+      QString::fromLatin1(RestingPoll::kWatchName), Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(watches.size(), 1);
+  secondWords.words.clear();
+  QWidget cover;
+  cover.setGeometry(QRect(onSecond - QPoint(20, 20), QSize(120, 40)));
+  cover.show();
+  for (int i = 0; i < 5 && secondWords.words.empty(); ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(secondWords.words, (Words{"eNormal", "MouseLeave"}));
 }
 
 TEST_F(WidgetTest, ReleaseOutsideStillClicks) {

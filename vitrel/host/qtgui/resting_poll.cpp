@@ -28,7 +28,10 @@ class ApplicationWatch final : public QObject {
   // application.
   static ApplicationWatch& Instance() {
     static QPointer<ApplicationWatch> instance;
-    if (instance.isNull()) instance = new ApplicationWatch(QCoreApplication::instance());
+    if (instance.isNull()) {
+      instance = new ApplicationWatch(QCoreApplication::instance());
+      instance->setObjectName(QString::fromLatin1(RestingPoll::kWatchName));
+    }
     return *instance;
   }
 

@@ -43,6 +43,9 @@ class PollHost {
 class RestingPoll {
  public:
   static constexpr int kSafetyInterval = 1000;  // milliseconds
+  // The object name of the application's one watch, a child of the
+  // application.
+  static constexpr const char* kWatchName = "vitrel-resting-poll-watch";
 
   explicit RestingPoll(PollHost& host);
   ~RestingPoll();
