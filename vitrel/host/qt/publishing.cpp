@@ -7,6 +7,13 @@
 
 namespace vitrel::qt {
 
+ConvertedFrames::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
+  // The device pixel ratio only for a frame seen first: asking Qt for it
+  // costs more than finding a kept frame.
+  ConvertedFrames::Converted* kept = mFrames.Find(frame);
+  return kept != nullptr ? *kept : mFrames.Add(frame, PixelRatio());
+}
+
 Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // The published mask is the widget's shape: clicks in the cut corners go
   // to whatever lies beneath. Each frame's mask is made the first time the
@@ -14,7 +21,7 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // so frames that take turns (pressed and released, hover and normal) only
   // swap their masks.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
-  ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
+  ConvertedFrames::Converted& converted = ConvertedOf(frame);
   const QPointF shift = FrameShift();
   mShape = converted.shape;
   mShapeShift = shift;
@@ -35,7 +42,7 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
 Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   // A frame published again (the control reuses the frames of the states it
   // drew last) is converted only the first time.
-  const ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
+  const ConvertedFrames::Converted& converted = ConvertedOf(frame);
   mFrames.Show(converted);
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended. With more device pixels to a pixel the mask, in

@@ -116,6 +116,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   [[nodiscard]] const QWindow* PollWindow() const override { return q.window()->windowHandle(); }
 
   // Frames (publishing.cpp).
+  ConvertedFrames::Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
   // The frame as a disabled widget shows it.
   const QImage& DisabledFrame();

@@ -130,7 +130,12 @@ Result<float> VitrelWidgetPrivate::ScaleHeight() { return static_cast<float>(Dev
 
 QPoint VitrelWidgetPrivate::PlaceInWindow() const { return q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint()); }
 QRect VitrelWidgetPrivate::DeviceRect() const { return qt::DeviceRect(PlaceInWindow(), q.size(), PixelRatio()); }
-QPointF VitrelWidgetPrivate::FrameShift() const { return qt::FrameShift(PlaceInWindow(), q.size(), PixelRatio()); }
+QPointF VitrelWidgetPrivate::FrameShift() const {
+  // At a whole ratio without looking for the widget's place, which walks
+  // its parents.
+  const double ratio = PixelRatio();
+  return IsWholeRatio(ratio) ? QPointF() : qt::FrameShift(PlaceInWindow(), q.size(), ratio);
+}
 
 Result<Color> VitrelWidgetPrivate::ParentBackColor() {
   const QWidget* parent = q.parentWidget();

@@ -9,6 +9,11 @@
 namespace vitrel::qt {
 
 ConvertedFrames::Converted& ConvertedFrames::Of(const Frame& frame, double ratio) {
+  Converted* kept = Find(frame);
+  return kept != nullptr ? *kept : Add(frame, ratio);
+}
+
+ConvertedFrames::Converted* ConvertedFrames::Find(const Frame& frame) {
   for (Converted& kept : mConverted) {
     if (kept.source != frame) continue;
     if (kept.image.isNull() && !frame->pixels.empty()) {
@@ -16,8 +21,12 @@ ConvertedFrames::Converted& ConvertedFrames::Of(const Frame& frame, double ratio
       (void)ConvertFrame(*frame, kept.image);
       kept.image.setDevicePixelRatio(kept.ratio);
     }
-    return kept;
+    return &kept;
   }
+  return nullptr;
+}
+
+ConvertedFrames::Converted& ConvertedFrames::Add(const Frame& frame, double ratio) {
   // A frame that only this list still holds will not be published again:
   // the control has let it go. Its image is taken for the new frame.
   QImage reused;

@@ -41,6 +41,11 @@ class ConvertedFrames {
   // is published, and again if it was let go while other frames were on
   // show.
   Converted& Of(const Frame& frame, double ratio);
+  // The same in two steps, for a host whose ratio costs a look: the frame
+  // as kept (converted again if it was let go), null if it is new; and a
+  // new frame converted at `ratio`.
+  Converted* Find(const Frame& frame);
+  Converted& Add(const Frame& frame, double ratio);
   // `converted` (one of Of's) is what the host now shows. Only the frames on
   // show and shown just before keep their converted pixels (a hover and a
   // press each take turns between two): the others keep their shape and

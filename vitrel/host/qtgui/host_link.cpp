@@ -36,17 +36,20 @@ Answer HostLink::Forward(Answer (ControlHost::*call)(Parameters...), Arguments&&
   if constexpr (std::is_void_v<Answer>) {
     if (mHost != nullptr) (mHost->*call)(std::forward<Arguments>(arguments)...);
   } else {
-    if (mHost == nullptr) return Gone<Answer>();
-    Answer answer = (mHost->*call)(std::forward<Arguments>(arguments)...);
-    if constexpr (ReportsFailure<Answer>::value) {
-      if (mHost == nullptr) return Gone<Answer>();
-    }
-    return answer;
+    // One expression, so that the answer is made where it is returned.
+    return mHost != nullptr ? (mHost->*call)(std::forward<Arguments>(arguments)...) : Gone<Answer>();
   }
 }
 
-Status HostLink::PropertyChanged(std::string_view name) { return Forward(&ControlHost::PropertyChanged, name); }
-Status HostLink::RaiseEvent(ButtonEvent event) { return Forward(&ControlHost::RaiseEvent, event); }
+template <typename... Parameters, typename... Arguments>
+Status HostLink::ForwardSignal(Status (ControlHost::*call)(Parameters...), Arguments&&... arguments) {
+  Status status = Forward(call, std::forward<Arguments>(arguments)...);
+  // A slot may have deleted the host while it raised a signal.
+  return mHost != nullptr ? status : Gone<Status>();
+}
+
+Status HostLink::PropertyChanged(std::string_view name) { return ForwardSignal(&ControlHost::PropertyChanged, name); }
+Status HostLink::RaiseEvent(ButtonEvent event) { return ForwardSignal(&ControlHost::RaiseEvent, event); }
 Result<bool> HostLink::AmbientUserMode() { return Forward(&ControlHost::AmbientUserMode); }
 Result<std::string> HostLink::Name() { return Forward(&ControlHost::Name); }
 Result<WindowHandle> HostLink::HWnd() { return Forward(&ControlHost::HWnd); }

@@ -31,11 +31,13 @@ class HostLink final : public ControlHost {
 
  private:
   // `call` on the host, checked to be on the GUI thread; once the host is
-  // gone, before the call or during it (a slot deleted it while it raised
-  // a signal), a failure for a call that reports one, else what `Answer`
-  // gives.
+  // gone, a failure for a call that reports one, else what `Answer` gives.
   template <typename Answer, typename... Parameters, typename... Arguments>
   Answer Forward(Answer (ControlHost::*call)(Parameters...), Arguments&&... arguments);
+  // The same for a call that raises the host's signals, whose slots may
+  // delete the host: a failure then too.
+  template <typename... Parameters, typename... Arguments>
+  Status ForwardSignal(Status (ControlHost::*call)(Parameters...), Arguments&&... arguments);
 
   ControlHost* mHost;
   // The control's buffer keeps this translator for its lifetime, which may
