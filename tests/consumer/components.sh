@@ -17,7 +17,7 @@ files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./|
 declare -A holds=(
   [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel\.so\.[0-9.]+$'
   [QtRuntime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
-  [Development]='^(include/vitrel/.*\.h|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt)?\.pc)$'
+  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt)?\.pc)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
 )

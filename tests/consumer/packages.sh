@@ -31,7 +31,7 @@ lib='usr/lib(/[a-z0-9_-]+)?'
 declare -A holds=(
   [libvitrel0]="^$lib/libvitrel\.so\.[0-9.]+$"
   [libvitrel-qt0]="^$lib/libvitrel-qt\.so\.[0-9.]+$"
-  [libvitrel-dev]="^(usr/include/vitrel/.*\.h|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt)?\.pc)$"
+  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt)?\.pc)$"
   [vitrel-tools]='^(usr/bin/vitrel|usr/bin/vitrel-demo|usr/share/man/man1/vitrel\.1\.gz|usr/share/bash-completion/completions/vitrel)$'
   [vitrel-designer-plugin]="^$lib/qt6/plugins/designer/libvitrel_designer\.so$"
 )

@@ -16,7 +16,7 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
-#include "tests/qt/first_tick.h"
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -46,11 +46,7 @@ std::function<void(VitrelWidget&, std::function<void()>)> OnRedraw() {
   };
 }
 
-void Hover(VitrelWidget& widget) {
-  const QPointF at(20, 20);
-  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &move);
-}
+void Hover(VitrelWidget& widget) { test::SendMove(widget, QPointF(20, 20)); }
 
 void Click(VitrelWidget& widget, QWidget& window) {
   const QPoint at = widget.mapTo(&window, QPoint(30, 20));
@@ -60,8 +56,7 @@ void Click(VitrelWidget& widget, QWidget& window) {
 void Leave(VitrelWidget& widget, QWidget& window) {
   Hover(widget);
   QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(&widget, &leave);
+  test::SendLeave(widget);
 }
 
 const Case kCases[] = {
@@ -148,21 +143,11 @@ const Case kInsideQt[] = {
 class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, Deletion>> {
  protected:
   void SetUp() override {
-    window.resize(300, 200);
-    other = new QWidget(&window);
-    other->setObjectName("other");
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(250, 150, 10, 10);
-    doomed = new VitrelWidget(&window);
-    doomed->setGeometry(10, 10, 120, 40);
-    neighbour = new VitrelWidget(&window);
-    neighbour->setGeometry(10, 100, 120, 40);
+    doomed = focus.AddButton({10, 10, 120, 40});
+    neighbour = focus.AddButton({10, 100, 120, 40});
     QSignalSpy neighbourLeft(neighbour.data(), &VitrelWidget::mouseLeft);
     QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(focus.ShowActive());
     QSignalSpy doomedLeft(doomed.data(), &VitrelWidget::mouseLeft);
     doomed->setFocus();
     // The next tick, after the focus (or the first after creation, if a
@@ -172,8 +157,8 @@ class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, De
     ASSERT_TRUE(neighbourLeft.count() > 0 || neighbourLeft.wait(5000));
   }
 
-  QWidget window;
-  QWidget* other = nullptr;
+  test::FocusWindow focus{{250, 150, 10, 10}};
+  QWidget& window = focus.window;
   QPointer<VitrelWidget> doomed;
   QPointer<VitrelWidget> neighbour;
 };
@@ -252,13 +237,184 @@ TEST(ReentrancyTest, NoTickInterruptsANotification) {
     loop.exec();  // ticks are due all along: the pointer is away
     words.emplace_back("Click returns");
   });
-  const QPointF at(20, 20);
-  QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(button, &move);  // the poll runs
-  QTest::mouseClick(button, Qt::LeftButton, {}, at.toPoint());
+  test::SendMove(*button, QPointF(20, 20));  // the poll runs
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
   for (int i = 0; i < 100 && words.size() < 3; ++i) QTest::qWait(5);
   EXPECT_EQ(words, (std::vector<std::string>{"Click", "Click returns", "MouseLeave"}));
 }
+
+}  // namespace
+}  // namespace vitrel::qt
+
+#include <sys/resource.h>
+
+#include <limits>
+#include <fstream>
+
+#include <vitrel/host/headless/headless_host.h>
+
+namespace vitrel::qt {
+namespace {
+
+// Sizes past what the control draws: the control refuses them as it does
+// on the headless host, the widget keeps the frame it had and stays usable,
+// and the masks and images it makes stay within that frame's extent.
+struct Oversize {
+  const char* name;
+  QSize size;
+};
+
+void PrintTo(const Oversize& c, std::ostream* out) { *out << c.name; }
+
+const Oversize kOversizes[] = {
+    {"a_hundred_thousand_square", {100000, 100000}},
+    {"twenty_thousand_square", {20000, 20000}},
+    {"one_side_past_the_buffer", {16385, 40}},
+    {"past_the_pixel_budget", {4097, 4097}},
+    {"as_tall_as_qt_allows", {120, QWIDGETSIZE_MAX}},
+};
+
+// The status the headless host gets for the same size.
+std::string HeadlessRefusal(QSize size) {
+  headless::HeadlessHost host;
+  if (!host.OpenNew().IsOk()) return "the headless host did not open";
+  const Status status = host.Resize(static_cast<float>(size.width()), static_cast<float>(size.height()));
+  return status.IsOk() ? "accepted" : status.Message();
+}
+
+// Hovers, presses and releases at the widget's top left, which publish
+// frames (and their masks) at the size the widget is now.
+void HoverAndPress(VitrelWidget& widget) {
+  const QPointF at(20, 20);
+  test::SendMove(widget, at);
+  test::SendPress(widget, at);
+  test::SendRelease(widget, at);
+}
+
+// A window with a Crystal button, whose cut corners make a mask.
+struct MaskedButton {
+  MaskedButton() {
+    window.resize(300, 200);
+    button = new VitrelWidget(&window);
+    button->setGeometry(10, 10, 120, 40);
+    button->setButtonStyle(VitrelWidget::Crystal);
+  }
+  ::testing::AssertionResult Show() { return test::ShowPastTheFirstTick(window, *button, QPoint(290, 190)); }
+  QWidget window;
+  VitrelWidget* button = nullptr;
+};
+
+class OversizedTest : public ::testing::TestWithParam<Oversize> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(shown.Show()); }
+
+  MaskedButton shown;
+  VitrelWidget* button = shown.button;
+};
+
+TEST_P(OversizedTest, IsRefusedAsOnTheHeadlessHostAndNothingCrashes) {
+  const QSize size = GetParam().size;
+  const QSize drawn = button->frame().size();
+  button->resize(size);
+  ASSERT_EQ(button->size(), size);
+  EXPECT_EQ(button->lastStatus().Message(), HeadlessRefusal(size));
+  HoverAndPress(*button);
+  button->repaint();  // the window's backing store is its own 300 × 200
+  // The frame it had, and a mask no larger than that frame.
+  EXPECT_EQ(button->frame().size(), drawn);
+  EXPECT_TRUE(QRect(QPoint(), drawn).contains(button->mask().boundingRect()));
+  // As on the headless host, a press ends at its redraw: no click.
+  int clicks = 0;
+  QObject::connect(button, &VitrelWidget::clicked, [&clicks] { ++clicks; });
+  HoverAndPress(*button);
+  EXPECT_EQ(clicks, 0);
+
+  // Back at a size it draws, it draws at that size and clicks again.
+  button->resize(100, 30);
+  EXPECT_EQ(button->frame().size(), QSize(100, 30));
+  HoverAndPress(*button);
+  EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedTest, ::testing::ValuesIn(kOversizes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLimitsAddressSpace = false;  // the sanitizers reserve terabytes of shadow
+#else
+constexpr bool kLimitsAddressSpace = true;
+#endif
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      rlim_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+// With little memory to spare, a size the control refuses leaves nothing
+// that the widget could not allocate: it paints on, within the limit. Run in
+// a process of its own, which exits 0 when all went well.
+enum Outcome { kRefused, kEither };
+[[noreturn]] void ResizeUnderALimit(QSize size, Outcome outcome, rlim_t spareMegabytes = 256) {
+  MaskedButton shown;
+  VitrelWidget* button = shown.button;
+  if (!shown.Show()) std::_Exit(2);
+  const rlimit limit{AddressSpaceInUse() + (spareMegabytes << 20), RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  button->resize(size);
+  HoverAndPress(*button);
+  button->repaint();
+  button->setEnabled(false);  // the dimmed frame is an image of its own
+  button->repaint();
+  std::_Exit(outcome == kRefused && button->lastStatus().IsOk() ? 4 : 0);
+}
+
+// A size the control refuses, and one it draws whose images Qt then cannot
+// allocate: the widget paints what it could make (its container colour
+// around the frame it had, or no frame at all), and nothing is written
+// through an image that was never made.
+TEST(OversizedUnderALimitTest, TwentyThousandSquareInAQuarterGigabyte) {
+  if (!kLimitsAddressSpace) GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ResizeUnderALimit(QSize(20000, 20000), kRefused), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OversizedUnderALimitTest, FourThousandSquareInAHundredMegabytes) {
+  if (!kLimitsAddressSpace) GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ResizeUnderALimit(QSize(4000, 4000), kEither, 100), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vitrel::qt
+
+#include <thread>
+
+namespace vitrel::qt {
+namespace {
+
+// The widget and its control belong to the GUI thread; a debug build stops
+// a call from any other thread where it enters the control.
+#ifndef QT_NO_DEBUG
+TEST(GuiThreadTest, ACallFromAnotherThreadStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        VitrelWidget widget;
+        std::thread([&widget] { widget.setButtonStyle(VitrelWidget::Crystal); }).join();
+      },
+      "GUI thread");
+}
+#endif
 
 }  // namespace
 }  // namespace vitrel::qt

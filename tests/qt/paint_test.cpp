@@ -16,10 +16,10 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/control/vitrel_button.h>
-#include "tests/qt/first_tick.h"
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -111,6 +111,28 @@ TEST(FrameMaskTest, IsTheRegionOfTheOpaquePixels) {
   }
 }
 
+// A widget larger than its frame (a frame for the size before, or one the
+// control refused to draw larger) is transparent past the frame: its mask is
+// the frame's, made within the frame's extent whatever the widget's size,
+// so a widget of Qt's largest size allocates nothing of that size.
+TEST(FrameMaskTest, StopsAtTheFrameOfAWidgetLargerThanIt) {
+  const QImage image = ToQImage(FrameOf({".rr.", "rrrr", ".rr."}));
+  const QRegion own = LogicalMask(image, image.size());
+  for (const QSize logical : {QSize(5, 3), QSize(4, 1000), QSize(100000, 100000),
+                              QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)}) {
+    EXPECT_EQ(LogicalMask(image, logical), own) << logical.width() << "x" << logical.height();
+  }
+  // At two device pixels to a pixel, and at a fractional ratio shifted.
+  QImage twice = ToQImage(FrameOf({"..rrrr..", "..rrrr..", "rrrrrrrr", "rrrrrrrr"}));
+  twice.setDevicePixelRatio(2.0);
+  EXPECT_EQ(LogicalMask(twice, QSize(100000, 100000)), LogicalMask(twice, QSize(4, 2)));
+  QImage fractional = twice;
+  fractional.setDevicePixelRatio(1.5);
+  EXPECT_EQ(LogicalMask(fractional, QSize(QWIDGETSIZE_MAX, 9), QPointF(0.25, -0.25)),
+            LogicalMask(fractional, QSize(6, 3), QPointF(0.25, -0.25)));
+  EXPECT_TRUE(LogicalMask(QImage(), QSize(100000, 100000)).isEmpty());
+}
+
 // A window of one colour with a button on it.
 class Background : public QWidget {
  public:
@@ -130,12 +152,9 @@ class WindowPixelsTest : public ::testing::Test {
   // One hover: a move, then Qt reporting the pointer gone.
   void Flip() {
     QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
-    const QPointF at(30, 30);
-    QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &move);
+    test::SendMove(*button, QPointF(30, 30));
     button->repaint();
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(button, &leave);
+    test::SendLeave(*button);
     button->repaint();
   }
 
@@ -241,16 +260,12 @@ TEST_F(WindowPixelsTest, PressAndReleaseChangeTheShapeExactly) {
   button->repaint();
   const QRegion released = button->mask();
   const QPointF at(80, 30);
-  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
   for (int i = 0; i < 3; ++i) {
-    QApplication::sendEvent(button, &press);
+    test::SendPress(*button, at);
     button->repaint();
     ExpectWindowShowsTheFrame("pressed");
     EXPECT_NE(button->mask(), released);
-    QApplication::sendEvent(button, &release);
+    test::SendRelease(*button, at);
     button->repaint();
     ExpectWindowShowsTheFrame("released");
     EXPECT_EQ(button->mask(), released);
