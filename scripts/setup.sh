@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
+  attr strace util-linux
 )
 
 missing=()
