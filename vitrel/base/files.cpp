@@ -307,6 +307,7 @@ Result<Destination> FollowName(const std::string& name, bool guardShared) {
       return IoError(Why());
     }
     if (!S_ISLNK(info.st_mode)) {
+      if (!S_ISDIR(info.st_mode) && !parts.empty()) return IoError(std::strerror(ENOTDIR));
       done = here;
       continue;
     }
