@@ -37,7 +37,13 @@ picture() { printf '"Picture": {"format": "png", "data": "%s"}' "$(base64 -w0 "$
 # a case that cannot be arranged on this machine says why and exits 77
 need() { command -v "$1" > /dev/null || { echo "needs $1"; exit 77; }; }
 need_root() { [ "$(id -u)" = 0 ] || { echo "needs root"; exit 77; }; }
-need_tracing() { need strace; strace -o /dev/null true 2> /dev/null || { echo "strace may not trace here"; exit 77; }; }
+# a case that runs the tool under strace; a sanitized build's leak check
+# cannot run under a tracer, so that case goes without it
+need_tracing() {
+  need strace
+  strace -o /dev/null true 2> /dev/null || { echo "strace may not trace here"; exit 77; }
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
 mode() { stat -c %a "$1"; }
 # the last fsync the tool began, in an strace log of it
 last_fsync() { grep 'fsync(' "$1" | tail -n 1; }
