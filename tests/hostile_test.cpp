@@ -275,6 +275,10 @@ mkfifo "$DIR/fifo"
 timeout 10 "$VITREL" play "$DIR/fifo" > "$DIR/trace"; rc=$?
 [ -s "$DIR/trace" ] && broken "the session started"
 exit $rc)sh", 1, "/fifo': nothing is writing to it"},
+    HostileCase{"AnEmptyPipeIsAnEmptyScript", false, R"sh(
+true | "$VITREL" play - > "$DIR/trace"; rc=$?
+grep -q event "$DIR/trace" && broken "an empty script did something"
+exit $rc)sh", 0, ""},
     HostileCase{"PlayFromAFifoReadsWhatComes", true, R"sh(
 mkfifo "$DIR/fifo" && exec 3<> "$DIR/fifo"
 timeout 10 "$VITREL" play "$DIR/fifo" > "$DIR/trace" 3>&- & t=$!

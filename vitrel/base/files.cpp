@@ -459,7 +459,7 @@ Result<InputFile> InputFile::Open(const std::string& path, InputKind kind) {
   if (flags < 0 || ::fcntl(input.mFd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     return IoError("cannot read " + input.mName + ": " + Why());
   }
-  VITREL_TRY(input.Describe(kind));
+  VITREL_TRY(input.Describe(kind, true));
   return input;
 }
 
@@ -470,18 +470,20 @@ Result<InputFile> InputFile::Copy(int fd, std::string name, InputKind kind) {
   // descriptor itself.
   InputFile input(::fcntl(fd, F_DUPFD_CLOEXEC, 0), std::move(name));
   if (input.mFd < 0) return IoError("cannot read " + input.mName + ": " + Why());
-  VITREL_TRY(input.Describe(kind));
+  VITREL_TRY(input.Describe(kind, false));
   return input;
 }
 
-Status InputFile::Describe(InputKind kind) {
+Status InputFile::Describe(InputKind kind, bool named) {
   const auto fail = [&](const std::string& why) { return IoError("cannot read " + mName + ": " + why); };
   struct stat info {};
   if (::fstat(mFd, &info) != 0) return fail(Why());
   if (S_ISDIR(info.st_mode)) return fail("it is a directory");
   if (!S_ISREG(info.st_mode) && kind == InputKind::kFile) return fail("it is not a regular file");
   mRegular = S_ISREG(info.st_mode);
-  mFifo = S_ISFIFO(info.st_mode);
+  // A pipe already open that ends at once is empty; a FIFO opened here
+  // without waiting that does has no writer.
+  mNamedFifo = named && S_ISFIFO(info.st_mode);
   if (mRegular) {
     const off_t start = ::lseek(mFd, 0, SEEK_CUR);
     mStart = start < 0 ? 0 : start;
@@ -493,7 +495,7 @@ InputFile::InputFile(InputFile&& other) noexcept
     : mFd(std::exchange(other.mFd, -1)),
       mName(std::move(other.mName)),
       mRegular(other.mRegular),
-      mFifo(other.mFifo),
+      mNamedFifo(other.mNamedFifo),
       mReadAny(other.mReadAny),
       mStart(other.mStart) {}
 
@@ -503,7 +505,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     mFd = std::exchange(other.mFd, -1);
     mName = std::move(other.mName);
     mRegular = other.mRegular;
-    mFifo = other.mFifo;
+    mNamedFifo = other.mNamedFifo;
     mReadAny = other.mReadAny;
     mStart = other.mStart;
   }
@@ -520,7 +522,7 @@ Result<std::size_t> InputFile::Read(void* buffer, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return IoError("cannot read " + mName + ": " + Why());
     // A FIFO ends at once, with nothing, when nobody has it open for writing.
-    if (n == 0 && mFifo && !mReadAny) return IoError("cannot read " + mName + ": nothing is writing to it");
+    if (n == 0 && mNamedFifo && !mReadAny) return IoError("cannot read " + mName + ": nothing is writing to it");
     mReadAny = mReadAny || n > 0;
     return static_cast<std::size_t>(n);
   }
@@ -546,7 +548,7 @@ Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, InputKi
     return fail("out of memory");
   }
   VITREL_TRY(ReadAll(input.Descriptor(), bytes, limit, Quoted(path)));
-  if (bytes.empty() && S_ISFIFO(info.st_mode)) return fail("nothing is writing to it");
+  if (bytes.empty() && input.IsNamedFifo()) return fail("nothing is writing to it");
   return bytes;
 }
 

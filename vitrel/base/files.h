@@ -31,9 +31,10 @@ enum class InputKind : std::uint8_t {
 // - "/dev/stdin", "/dev/fd/N", "/proc/self/fd/N" (or a link to one) is this
 //   process's own descriptor N, read from where it stands, as "-" reads
 //   standard input; nothing opens it again.
-// - A FIFO is opened without waiting for a writer. What its writers write
-//   is read to the end; one that gives nothing at all, because nobody has
-//   it open for writing, is refused at once ("nothing is writing to it").
+// - A FIFO named is opened without waiting for a writer. What its writers
+//   write is read to the end; one that gives nothing at all, because nobody
+//   has it open for writing, is refused at once ("nothing is writing to
+//   it"). A pipe already open (standard input) that ends at once is empty.
 // - For InputKind::kFile anything but a regular file is refused, and a
 //   directory always is.
 class InputFile {
@@ -52,6 +53,8 @@ class InputFile {
   [[nodiscard]] int Descriptor() const { return mFd; }
   // A regular file, which can be read again from where reading began.
   [[nodiscard]] bool IsRegular() const { return mRegular; }
+  // A FIFO this opened by its name, refused if it gives nothing at all.
+  [[nodiscard]] bool IsNamedFifo() const { return mNamedFifo; }
   // Up to `size` bytes; 0 at the end.
   [[nodiscard]] Result<std::size_t> Read(void* buffer, std::size_t size);
   // Back to where reading began, for a regular file read twice: the same
@@ -61,12 +64,13 @@ class InputFile {
  private:
   InputFile(int fd, std::string name) : mFd(fd), mName(std::move(name)) {}
   [[nodiscard]] static Result<InputFile> Copy(int fd, std::string name, InputKind kind);
-  [[nodiscard]] Status Describe(InputKind kind);
+  // Checks the kind of file open; `named`: opened here by its name.
+  [[nodiscard]] Status Describe(InputKind kind, bool named);
 
   int mFd = -1;
   std::string mName;  // quoted, as messages show it
   bool mRegular = false;
-  bool mFifo = false;
+  bool mNamedFifo = false;
   bool mReadAny = false;
   std::int64_t mStart = 0;
 };
