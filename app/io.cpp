@@ -19,6 +19,7 @@ void PrepareStandardStreams() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporariesOnSignals();
 }
 
 bool IsStandardStream(const std::string& path) { return path == "-" || path == "/dev/stdout"; }

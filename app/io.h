@@ -19,7 +19,9 @@ namespace vitrel::app {
 // that was closed is held by a descriptor that cannot be written (so no
 // file the tool opens takes its number, and writing to it fails), and
 // SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or a file size
-// limit is a write error reported like any other.
+// limit is a write error reported like any other; SIGTERM, SIGINT and
+// SIGHUP remove the temporary file of a write under way, then end the tool
+// as they would have.
 void PrepareStandardStreams();
 
 [[nodiscard]] bool IsStandardStream(const std::string& path);

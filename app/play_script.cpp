@@ -444,43 +444,43 @@ class FileLines {
  public:
   FileLines(const FileLines&) = delete;
   FileLines& operator=(const FileLines&) = delete;
-  ~FileLines() {
-    if (mOwned) ::close(mFd);
-  }
 
-  // "-" is standard input, always read as a stream.
+  // "-" is standard input.
   static Result<std::unique_ptr<FileLines>> Open(const std::string& path) {
-    if (path == "-") return std::unique_ptr<FileLines>(new FileLines(STDIN_FILENO, "standard input", false));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return IoError("cannot open " + Quoted(path) + ": " + std::strerror(errno));
-    std::unique_ptr<FileLines> lines(new FileLines(fd, path, true));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return IoError("cannot read " + Quoted(path) + ": " + std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return IoError("cannot read " + Quoted(path) + ": it is a directory");
-    lines->mRegular = S_ISREG(info.st_mode);
-    return lines;
+    auto input = path == "-" ? InputFile::Adopt(STDIN_FILENO, "standard input") : InputFile::Open(path, InputKind::kStream);
+    if (!input.IsOk()) return std::move(input).TakeStatus();
+    return std::unique_ptr<FileLines>(new FileLines(std::move(input).TakeValue(), path == "-" ? "standard input" : path));
   }
 
-  [[nodiscard]] bool IsRegular() const { return mRegular; }
+  // A regular file, which can be read again from where it began.
+  [[nodiscard]] bool IsRegular() const { return mInput.IsRegular(); }
+
+  // Back to the first line of the same open file, so that what runs is what
+  // was checked even if the name has since been given to another file.
+  Status Rewind() {
+    VITREL_TRY(mInput.Rewind());
+    mDone = false;
+    mPos = mEnd = 0;
+    return Status::Ok();
+  }
+
+  // Reads the next block unless one is waiting: a stream that cannot be
+  // read (a FIFO nobody writes to) is then refused before anything runs.
+  Status Fill() {
+    if (mPos < mEnd || mDone) return Status::Ok();
+    VITREL_TRY_ASSIGN(const std::size_t n, mInput.Read(mBlock, sizeof mBlock));
+    mPos = 0;
+    mEnd = n;
+    mDone = n == 0;
+    return Status::Ok();
+  }
 
   // The next line without its newline; false at the end.
   Result<bool> Next(std::string& line, std::int64_t number) {
     line.clear();
     for (;;) {
-      if (mPos == mEnd) {
-        if (mDone) return !line.empty();
-        const ssize_t n = ::read(mFd, mBlock, sizeof mBlock);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          return IoError("cannot read " + Quoted(mPath) + ": " + std::strerror(errno));
-        }
-        mPos = 0;
-        mEnd = static_cast<std::size_t>(n);
-        if (n == 0) {
-          mDone = true;
-          return !line.empty();
-        }
-      }
+      VITREL_TRY(Fill());
+      if (mDone) return !line.empty();
       const char* begin = mBlock + mPos;
       const void* newline = std::memchr(begin, '\n', mEnd - mPos);
       const std::size_t take = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
@@ -499,12 +499,10 @@ class FileLines {
   }
 
  private:
-  FileLines(int fd, std::string path, bool owned) : mFd(fd), mOwned(owned), mPath(std::move(path)) {}
+  FileLines(InputFile input, std::string path) : mInput(std::move(input)), mPath(std::move(path)) {}
 
-  int mFd;
-  bool mOwned;
+  InputFile mInput;
   std::string mPath;
-  bool mRegular = false;
   bool mDone = false;
   char mBlock[65536];
   std::size_t mPos = 0, mEnd = 0;
@@ -615,13 +613,16 @@ Status RunPlayText(std::string_view script, std::string_view source, const PlayO
 Status RunPlayFile(const std::string& path, const PlayOptions& options, std::ostream& out) {
   VITREL_TRY_ASSIGN(auto lines, FileLines::Open(path));
   const auto next = [&](std::string& line, std::int64_t number) { return lines->Next(line, number); };
+  const std::string source = path == "-" ? "standard input" : path;
   if (lines->IsRegular()) {
-    // A file is checked whole before anything runs, then read again.
-    VITREL_TRY(EachLine(next, path, options, nullptr));
-    VITREL_TRY_ASSIGN(lines, FileLines::Open(path));
+    // A file is checked whole before anything runs, then read again
+    // through the same descriptor.
+    VITREL_TRY(EachLine(next, source, options, nullptr));
+    VITREL_TRY(lines->Rewind());
+  } else {
+    VITREL_TRY(lines->Fill());
   }
   Session session(options, out);
-  const std::string source = path == "-" ? "standard input" : path;
   if (Status started = session.Start(); !started.IsOk()) return InvalidArgument(Printable(source) + ": " + started.Message());
   return EachLine(next, source, options, &session);
 }

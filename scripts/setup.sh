@@ -26,6 +26,7 @@ development=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
   doxygen file lintian
+  attr strace util-linux
 )
 
 case "${1:-}" in

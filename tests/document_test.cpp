@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/document/base64.h>
@@ -533,6 +534,58 @@ TEST(StaleTemporaryTest, OnlyWhatKilledSavesLeftIsRemoved) {
   ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
   kept.erase(std::find(kept.begin(), kept.end(), std::string(kTemporaryPrefix) + "LIVE00"));
   EXPECT_EQ(Names(dir), kept);
+}
+
+// A signal as a save is about to rename its file: in a process that asked
+// for it, the temporary file goes, and the signal ends the process.
+class SignalDuringSaveTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalDuringSaveTest, RemovesTheTemporaryFileAndEndsTheProcess) {
+  const std::string dir = test::TempDir();
+  const std::string path = dir + "/form.json";
+  ASSERT_TRUE(SaveForm(FormDocument{}, path).IsOk());
+  const int signal = GetParam();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RemoveTemporariesOnSignals();
+    WriteOptions raise;
+    raise.beforeRename = [signal]() -> Status {
+      ::raise(signal);
+      return Status::Ok();
+    };
+    (void)SaveForm(FormDocument{}, path, raise);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), signal);
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"form.json"});
+  EXPECT_TRUE(LoadForm(path).IsOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSaveTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// More saves at once than the signal handler keeps names for: each still
+// writes its document whole and leaves nothing behind.
+TEST(SaveFormTest, ManyThreadsSaveAtOnce) {
+  const std::string dir = test::TempDir();
+  std::vector<std::thread> threads;
+  std::vector<int> failures(40, 0);
+  for (std::size_t t = 0; t < failures.size(); ++t) {
+    threads.emplace_back([&, t] {
+      WriteOptions options;
+      options.removeStale = false;
+      for (int round = 0; round < 10; ++round) {
+        if (!SaveForm(FormDocument{}, dir + "/" + std::to_string(t) + ".json", options).IsOk()) ++failures[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::count(failures.begin(), failures.end(), 0), static_cast<long>(failures.size()));
+  const std::vector<std::string> names = Names(dir);
+  EXPECT_EQ(names.size(), failures.size());
+  for (const std::string& name : names) EXPECT_TRUE(LoadForm(dir + "/" + name).IsOk()) << name;
 }
 
 TEST(SaveFormTest, ReplacesTheDocumentAndKeepsItsMode) {

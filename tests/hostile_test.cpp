@@ -38,7 +38,32 @@ picture() { printf '"Picture": {"format": "png", "data": "%s"}' "$(base64 -w0 "$
 # N copies of a JSON value, comma-separated
 copies() { yes "$2" | head -n "$1" | paste -sd, -; }
 # a case that limits memory or stack, which the sanitizers' own use outgrows
-unsanitized_only() { [ -z "$SANITIZED" ] || exit 77; }
+unsanitized_only() { [ -z "$SANITIZED" ] || { echo "limits memory or stack, which the sanitizers outgrow"; exit 77; }; }
+# a case that cannot be arranged on this machine says why and exits 77
+need() { command -v "$1" > /dev/null || { echo "needs $1"; exit 77; }; }
+need_root() { [ "$(id -u)" = 0 ] || { echo "needs root"; exit 77; }; }
+# a case that runs the tool under strace; a sanitized build's leak check
+# cannot run under a tracer, so that case goes without it
+need_tracing() {
+  need strace
+  strace -o /dev/null true 2> /dev/null || { echo "strace may not trace here"; exit 77; }
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+mode() { stat -c %a "$1"; }
+# the last fsync the tool began, in an strace log of it
+last_fsync() { grep 'fsync(' "$1" | tail -n 1; }
+# runs its arguments until they succeed, a bounded number of times
+wait_for() {
+  i=0
+  until "$@"; do i=$((i + 1)); [ "$i" -lt 20000 ] || return 1; done
+}
+# the one child of process $1 has $2 open
+child_has_open() {
+  c=$(tr -d ' ' < "/proc/$1/task/$1/children" 2> /dev/null)
+  [ -n "$c" ] || return 1
+  for f in /proc/"$c"/fd/*; do [ "$(readlink "$f" 2> /dev/null)" = "$2" ] && return 0; done
+  return 1
+}
 )sh";
 
 #ifdef VITREL_TEST_ASAN
@@ -65,7 +90,7 @@ TEST_P(HostileTest, LeavesEverythingWholeAndSaysOneLine) {
                              (kSanitized ? "SANITIZED=1\n" : "") + kPrelude + c.script;
   const ToolRun run = c.privateDev ? test::ShellWithPrivateDev(script, dir) : test::Shell(script, dir);
   if (run.exitCode == -2) GTEST_SKIP() << "no private mount namespace here (needs root)";
-  if (run.exitCode == 77) GTEST_SKIP() << "limits memory or stack, which the sanitizers outgrow";
+  if (run.exitCode == 77) GTEST_SKIP() << run.out;
   EXPECT_EQ(run.out.find("BROKEN"), std::string::npos) << run.out;
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -107,7 +132,23 @@ exit $rc)sh", 0, ""},
     HostileCase{"DevStdoutIntoAPipe", false, R"sh(
 "$VITREL" render -o /dev/stdout | cat > "$DIR/got"
 is_png "$DIR/got" || broken "the pipe got no PNG"
-exit 0)sh", 0, ""}),
+exit 0)sh", 0, ""},
+    HostileCase{"DescriptorNamesAreTheOpenDescriptor", true, R"sh(
+{ echo header; "$VITREL" render -o /dev/fd/1; echo trailer; } > "$DIR/log"; rc=$?
+[ "$(head -n 1 "$DIR/log")" = header ] || broken "/dev/fd/1 lost the lines before it"
+[ "$(tail -c 8 "$DIR/log")" = trailer ] || broken "/dev/fd/1 lost the lines after it"
+tail -c +8 "$DIR/log" > "$DIR/png" && is_png "$DIR/png" || broken "no PNG after the header"
+{ echo header; "$VITREL" render -o /proc/self/fd/1 || rc=1; } > "$DIR/log"
+tail -c +8 "$DIR/log" > "$DIR/png" && is_png "$DIR/png" || broken "/proc/self/fd/1 was not written in place"
+printf 'save /dev/fd/3
+' > "$DIR/s.play"
+{ echo header; "$VITREL" play "$DIR/s.play" 3>&1 > /dev/null || rc=1; } > "$DIR/log"
+[ "$(head -n 1 "$DIR/log")" = header ] && grep -q '"vitrel"' "$DIR/log" || broken "save did not write in place"
+exit $rc)sh", 0, ""},
+    HostileCase{"ClosedDescriptorIsReported", true, R"sh(
+"$VITREL" render -o /dev/fd/7 7>&-; rc=$?
+[ -L /dev/fd ] || broken "/dev/fd is no longer a link"
+exit $rc)sh", 1, "cannot write '/dev/fd/7': Bad file descriptor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Write errors: one line, exit status 1, the old file whole and no
@@ -185,6 +226,24 @@ cp "$DIR/s.play" "$DIR/copy"
 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
 cmp -s "$DIR/s.play" "$DIR/copy" || broken "the script was overwritten"
 exit $rc)sh", 1, "it is also an input"},
+    HostileCase{"AnotherUsersLinkInAStickyFolderIsNotFollowed", false, R"sh(
+need_root
+mkdir "$DIR/shared" && chmod 1777 "$DIR/shared" && printf precious > "$DIR/victim" || exit 99
+ln -s ../made.png "$DIR/shared/owners.png"
+ln -s ../victim "$DIR/shared/link.png" && ln -s .. "$DIR/shared/up" && chown -h 65534 "$DIR/shared/link.png" "$DIR/shared/up"
+"$VITREL" render -o "$DIR/shared/owners.png" || broken "the folder owner's link was not followed"
+is_png "$DIR/made.png" || broken "the file the owner's link names was not made"
+"$VITREL" render -o "$DIR/shared/up/victim" 2> /dev/null && broken "another user's link to a folder was followed"
+"$VITREL" render -o "$DIR/shared/link.png"; rc=$?
+[ "$(cat "$DIR/victim")" = precious ] || broken "the file another user's link names was replaced"
+[ -L "$DIR/shared/link.png" ] || broken "the link was replaced"
+exit $rc)sh", 1, "/shared/link.png' belongs to another user in a folder everyone may write (sticky), so it is not followed"},
+    HostileCase{"AHardLinkKeepsTheOldFile", false, R"sh(
+printf old > "$DIR/a.png" && ln "$DIR/a.png" "$DIR/b.png"
+"$VITREL" render -o "$DIR/a.png"; rc=$?
+is_png "$DIR/a.png" || broken "the file was not replaced"
+[ "$(cat "$DIR/b.png")" = old ] || broken "the other name of the old file changed"
+exit $rc)sh", 0, ""},
     HostileCase{"UsersFilesBesideADocumentStay", false, R"sh(
 cp "$(example form.json)" "$DIR/doc.json"
 printf mine > "$DIR/.doc.json.backup" && printf mine > "$DIR/.doc.json.abcdef"
@@ -218,6 +277,37 @@ exit $rc)sh", 1, "cannot read '"},
 mkfifo "$DIR/fifo" && printf 'set Picture %s\n' "$DIR/fifo" > "$DIR/s.play"
 timeout 10 "$VITREL" play "$DIR/s.play"; rc=$?
 exit $rc)sh", 1, "it is not a regular file"},
+    HostileCase{"FormFromAFifoNobodyWrites", true, R"sh(
+mkfifo "$DIR/fifo"
+timeout 10 "$VITREL" form "$DIR/fifo" -o "$DIR/out.png"; rc=$?
+[ -e "$DIR/out.png" ] && broken "a picture was written"
+exit $rc)sh", 1, "/fifo': nothing is writing to it"},
+    HostileCase{"PlayFromAFifoNobodyWrites", true, R"sh(
+mkfifo "$DIR/fifo"
+timeout 10 "$VITREL" play "$DIR/fifo" > "$DIR/trace"; rc=$?
+[ -s "$DIR/trace" ] && broken "the session started"
+exit $rc)sh", 1, "/fifo': nothing is writing to it"},
+    HostileCase{"AnEmptyPipeIsAnEmptyScript", false, R"sh(
+true | "$VITREL" play - > "$DIR/trace"; rc=$?
+grep -q event "$DIR/trace" && broken "an empty script did something"
+exit $rc)sh", 0, ""},
+    HostileCase{"PlayFromAFifoReadsWhatComes", true, R"sh(
+mkfifo "$DIR/fifo" && exec 3<> "$DIR/fifo"
+timeout 10 "$VITREL" play "$DIR/fifo" > "$DIR/trace" 3>&- & t=$!
+wait_for child_has_open "$t" "$DIR/fifo" || broken "the tool never opened the FIFO"
+printf 'tick\npointer 5 5\n' >&3 && exec 3>&-
+wait "$t"; rc=$?
+grep -q 'event MouseEnter' "$DIR/trace" || broken "the script did not run"
+exit $rc)sh", 0, ""},
+    HostileCase{"InputsFromDescriptorNames", true, R"sh(
+printf 'tick\npointer 5 5\n' > "$DIR/s.play"
+"$VITREL" play /dev/fd/3 3< "$DIR/s.play" > "$DIR/trace"; rc=$?
+grep -q 'event MouseEnter' "$DIR/trace" || broken "the script on descriptor 3 did not run"
+printf 'tick\npointer 5 5\n' | "$VITREL" play /proc/self/fd/0 > "$DIR/trace" || rc=1
+grep -q 'event MouseEnter' "$DIR/trace" || broken "the script on a pipe did not run"
+"$VITREL" form /dev/stdin -o "$DIR/out.png" < "$(example form.json)" || rc=1
+is_png "$DIR/out.png" || broken "no picture from /dev/stdin"
+exit $rc)sh", 0, ""},
     HostileCase{"FifoOutputWithNobodyReading", false, R"sh(
 mkfifo "$DIR/fifo"
 timeout 10 "$VITREL" render -o "$DIR/fifo"; rc=$?
@@ -298,6 +388,18 @@ printf 'tick\nresize 16384 16384\n' > "$DIR/s.play"
 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
 [ -s "$DIR/trace" ] && broken "the script ran"
 exit $rc)sh", 1, ":2: expected resize W H with at most 16777216 pixels"},
+    HostileCase{"RenamedBetweenCheckAndRunRunsWhatWasChecked", false, R"sh(
+need_tracing
+printf 'tick\npointer 5 5\n' > "$DIR/s.play" && printf 'tick\nnot checked\n' > "$DIR/other.play"
+# the tool stops when its check reads the script's end
+strace -f -o "$DIR/log" -P "$DIR/s.play" -e trace=read -e inject=read:signal=STOP:when=2 \
+  "$VITREL" play "$DIR/s.play" > "$DIR/trace" & s=$!
+wait_for grep -qs 'stopped by SIGSTOP' "$DIR/log" || broken "the tool did not stop after its check"
+mv "$DIR/s.play" "$DIR/checked.play" && mv "$DIR/other.play" "$DIR/s.play"
+kill -CONT "$(tr -d ' ' < "/proc/$s/task/$s/children")"
+wait "$s"; rc=$?
+grep -q 'event MouseEnter' "$DIR/trace" || broken "the checked script did not run"
+exit $rc)sh", 0, ""},
     HostileCase{"TooManyCoversStopBeforeRunning", false, R"sh(
 { printf 'tick\n'; i=0; while [ $i -lt 10001 ]; do echo 'cover 0 0 1 1'; i=$((i + 1)); done; } > "$DIR/s.play"
 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
@@ -391,6 +493,86 @@ form "$(button a 40 20 '"Caption": "ab\ud800"')" > "$DIR/doc.json"
 printf 'load %s\n' "$DIR/doc.json" > "$DIR/s.play"
 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
 exit $rc)sh", 1, "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\ud800"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a written file is given: the umask's mode when it is new, the old
+// file's mode, group and user attributes when it replaces one.
+INSTANTIATE_TEST_SUITE_P(Permissions, HostileTest, ::testing::Values(
+    HostileCase{"NewImagesTakeTheUmask", false, R"sh(
+(umask 077; "$VITREL" render -o "$DIR/a.png") && (umask 027; "$VITREL" form "$(example form.json)" -o "$DIR/b.png") &&
+  (umask 077; "$VITREL" gallery -o "$DIR/c.png"); rc=$?
+[ "$(mode "$DIR/a.png")" = 600 ] || broken "render under umask 077 made mode $(mode "$DIR/a.png")"
+[ "$(mode "$DIR/b.png")" = 640 ] || broken "form under umask 027 made mode $(mode "$DIR/b.png")"
+[ "$(mode "$DIR/c.png")" = 600 ] || broken "gallery under umask 077 made mode $(mode "$DIR/c.png")"
+exit $rc)sh", 0, ""},
+    HostileCase{"SavedDocumentsAndFramesTakeTheUmask", false, R"sh(
+mkdir "$DIR/frames" && printf 'tick\nsave %s\n' "$DIR/doc.json" > "$DIR/s.play"
+(umask 077; "$VITREL" play --frames "$DIR/frames" "$DIR/s.play" > "$DIR/trace"); rc=$?
+[ "$(mode "$DIR/doc.json")" = 600 ] || broken "save under umask 077 made mode $(mode "$DIR/doc.json")"
+ls "$DIR"/frames/*.png > /dev/null || broken "no frames"
+for f in "$DIR"/frames/*.png; do [ "$(mode "$f")" = 600 ] || broken "a frame under umask 077 has mode $(mode "$f")"; done
+exit $rc)sh", 0, ""},
+    HostileCase{"AnExistingFileKeepsItsMode", false, R"sh(
+printf old > "$DIR/a.png" && chmod 604 "$DIR/a.png" && printf '{}' > "$DIR/doc.json" && chmod 660 "$DIR/doc.json"
+printf 'save %s\n' "$DIR/doc.json" > "$DIR/s.play"
+(umask 077; "$VITREL" render -o "$DIR/a.png") && (umask 022; "$VITREL" play "$DIR/s.play" > "$DIR/trace"); rc=$?
+[ "$(mode "$DIR/a.png")" = 604 ] || broken "the picture's mode became $(mode "$DIR/a.png")"
+[ "$(mode "$DIR/doc.json")" = 660 ] || broken "the document's mode became $(mode "$DIR/doc.json")"
+exit $rc)sh", 0, ""},
+    HostileCase{"ReplacedFileKeepsItsGroupInASetgidFolder", false, R"sh(
+need_root; need setpriv
+as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+as_user test -x "$DIR" || { echo "the test folder is closed to other users"; exit 77; }
+mkdir "$DIR/shared" && chgrp 4242 "$DIR/shared" && chmod 2777 "$DIR/shared" || exit 99
+printf old > "$DIR/shared/mine.png" && chown 65534:65534 "$DIR/shared/mine.png"
+as_user "$VITREL" render -o "$DIR/shared/mine.png" && as_user "$VITREL" render -o "$DIR/shared/new.png"; rc=$?
+is_png "$DIR/shared/mine.png" || broken "the file was not replaced"
+[ "$(stat -c %u:%g "$DIR/shared/mine.png")" = 65534:65534 ] ||
+  broken "the replaced file's owner and group became $(stat -c %u:%g "$DIR/shared/mine.png")"
+[ "$(stat -c %g "$DIR/shared/new.png")" = 4242 ] || broken "a new file did not take the folder's group"
+exit $rc)sh", 0, ""},
+    HostileCase{"UserAttributesAreKept", false, R"sh(
+need setfattr; need getfattr
+"$VITREL" render -o "$DIR/a.png" || exit 99
+setfattr -n user.origin -v camera "$DIR/a.png" 2> /dev/null || { echo "no user attributes on this file system"; exit 77; }
+chmod 444 "$DIR/a.png"
+"$VITREL" render --caption new -o "$DIR/a.png"; rc=$?
+[ "$(getfattr --only-values -n user.origin "$DIR/a.png" 2> /dev/null)" = camera ] || broken "user.origin was dropped"
+[ "$(mode "$DIR/a.png")" = 444 ] || broken "the mode became $(mode "$DIR/a.png")"
+exit $rc)sh", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A catchable signal while a file is written (strace delivers it as the
+// temporary file is flushed): the temporary file is removed, the old file
+// stays whole, and the tool ends as the signal ends it. TERM and HUP run in
+// the background, so that the shell's report of them can be silenced; INT
+// in the foreground, as a background job ignores it.
+INSTANTIATE_TEST_SUITE_P(Signals, HostileTest, ::testing::Values(
+    HostileCase{"TermWhileAPictureIsWritten", false, R"sh(
+need_tracing
+printf old > "$DIR/out.png"
+strace -f -y -o "$DIR/log" -e trace=fsync -e inject=fsync:signal=TERM:when=1 "$VITREL" render -o "$DIR/out.png" & wait $! 2> /dev/null; rc=$?
+last_fsync "$DIR/log" | grep -q 'fsync([0-9]*<.*/\.~vitrel-' || broken "the signal did not come as the temporary file was flushed"
+[ "$(cat "$DIR/out.png")" = old ] || broken "the old file was damaged"
+ls -A "$DIR" | grep -q '^\.~vitrel' && broken "a temporary file is left"
+exit $rc)sh", 128 + 15, ""},
+    HostileCase{"IntWhileADocumentIsSaved", false, R"sh(
+need_tracing
+printf 'save %s\n' "$DIR/doc.json" > "$DIR/s.play"
+strace -f -y -o "$DIR/log" -e trace=fsync -e inject=fsync:signal=INT:when=1 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+last_fsync "$DIR/log" | grep -q 'fsync([0-9]*<.*/\.~vitrel-' || broken "the signal did not come as the temporary file was flushed"
+[ -e "$DIR/doc.json" ] && broken "a document was saved"
+ls -A "$DIR" | grep -q '^\.~vitrel' && broken "a temporary file is left"
+exit $rc)sh", 128 + 2, ""},
+    HostileCase{"HupWhileFramesAreWritten", false, R"sh(
+need_tracing
+mkdir "$DIR/frames" && round_trips 20 > "$DIR/s.play"
+strace -f -y -o "$DIR/log" -e trace=fsync -e inject=fsync:signal=HUP:when=5 \
+  "$VITREL" play --frames "$DIR/frames" "$DIR/s.play" > "$DIR/trace" & wait $! 2> /dev/null; rc=$?
+last_fsync "$DIR/log" | grep -q 'fsync([0-9]*<.*/frames/\.~vitrel-' || broken "the signal did not come as a frame was flushed"
+ls -A "$DIR/frames" | grep -q '^\.~vitrel' && broken "a temporary file is left"
+for f in "$DIR"/frames/*.png; do is_png "$f" || broken "a damaged frame"; done
+exit $rc)sh", 128 + 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

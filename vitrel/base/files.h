@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <vitrel/base/status.h>
@@ -30,9 +31,61 @@ enum class InputKind : std::uint8_t {
   kStream = 1,
 };
 
-/// Reads a whole input of at most `limit` bytes. Messages name the file
-/// (one that cannot be opened, a directory, one too large or of the wrong
-/// kind).
+/// An input open for reading, closed when it goes out of scope.
+/// - "/dev/stdin", "/dev/fd/N", "/proc/self/fd/N" (or a link to one) is this
+///   process's own descriptor N, read from where it stands, as "-" reads
+///   standard input; nothing opens it again.
+/// - A FIFO named is opened without waiting for a writer. What its writers
+///   write is read to the end; one that gives nothing at all, because nobody
+///   has it open for writing, is refused at once ("nothing is writing to
+///   it"). A pipe already open (standard input) that ends at once is empty.
+/// - For InputKind::kFile anything but a regular file is refused, and a
+///   directory always is.
+class InputFile {
+ public:
+  /// Opens `path` as described above; messages name it.
+  [[nodiscard]] static Result<InputFile> Open(const std::string& path, InputKind kind);
+  /// An open descriptor (standard input), named `name` in messages. It stays
+  /// open after this one closes.
+  [[nodiscard]] static Result<InputFile> Adopt(int fd, std::string name);
+
+  /// Takes over `other`'s descriptor; `other` is left closed.
+  InputFile(InputFile&& other) noexcept;
+  /// Closes this one's descriptor and takes over `other`'s.
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  /// The open descriptor, owned by this object.
+  [[nodiscard]] int Descriptor() const { return mFd; }
+  /// A regular file, which can be read again from where reading began.
+  [[nodiscard]] bool IsRegular() const { return mRegular; }
+  /// A FIFO this opened by its name, refused if it gives nothing at all.
+  [[nodiscard]] bool IsNamedFifo() const { return mNamedFifo; }
+  /// Up to `size` bytes; 0 at the end.
+  [[nodiscard]] Result<std::size_t> Read(void* buffer, std::size_t size);
+  /// Back to where reading began, for a regular file read twice: the same
+  /// open file, whatever its name now names.
+  [[nodiscard]] Status Rewind();
+
+ private:
+  InputFile(int fd, std::string name) : mFd(fd), mName(std::move(name)) {}
+  [[nodiscard]] static Result<InputFile> Copy(int fd, std::string name, InputKind kind);
+  /// Checks the kind of file open; `named`: opened here by its name.
+  [[nodiscard]] Status Describe(InputKind kind, bool named);
+
+  int mFd = -1;
+  std::string mName;  // quoted, as messages show it
+  bool mRegular = false;
+  bool mNamedFifo = false;
+  bool mReadAny = false;
+  std::int64_t mStart = 0;
+};
+
+/// Reads a whole input of at most `limit` bytes, opened as InputFile opens
+/// it. Messages name the file (one that cannot be opened, a directory, one
+/// too large or of the wrong kind, a FIFO nobody writes to).
 [[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                               InputKind kind = InputKind::kFile,
                                                               std::size_t limit = kMaxInputBytes);
@@ -60,17 +113,29 @@ struct WriteOptions {
 /// - A regular file, or a name that does not exist yet, is replaced
 ///   atomically: the bytes go to a temporary file in the same folder, which
 ///   is flushed to disk and renamed over the target, and the folder is
-///   flushed. The old file keeps its mode and, where this process may set
-///   it, its owner. Any failure leaves the old file whole.
+///   flushed. The old file keeps its mode, its user.* extended attributes
+///   where the file system has them and, where this process may set them,
+///   its owner and group; a new file gets 0666 less the umask. Any failure
+///   leaves the old file whole. Hard links to the old file keep the old
+///   content.
 /// - A symbolic link is followed: the file it names is replaced and the link
-///   stays. A dangling link names the file to create.
+///   stays. A dangling link names the file to create. A link in a sticky
+///   folder that everyone may write (/tmp) is not followed when it belongs
+///   to neither this user nor the folder's owner.
+/// - "/dev/stdout", "/dev/fd/N", "/proc/self/fd/N" (or a link to one) is
+///   this process's own descriptor N, written where it stands, never opened
+///   again, truncated or replaced.
 /// - Anything else (a device, a FIFO, a socket, a terminal) is opened and
 ///   written in place, never replaced. A FIFO nobody reads is refused at once.
 /// - A directory is refused.
-///
 /// Temporary files of writes that were killed are removed by later writes
 /// into the same folder; nothing else there is ever touched.
 Status ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, const WriteOptions& options = {});
+
+/// Has SIGTERM, SIGINT and SIGHUP remove the temporary file of every write
+/// under way before they end the process as they would have. For programs:
+/// a signal the process already ignores or handles is left alone.
+void RemoveTemporariesOnSignals();
 
 /// Writes all of `bytes` to an open descriptor (standard output), named
 /// `name` in messages.
