@@ -64,6 +64,10 @@ struct RoundedRows {
   RoundedLook look = RoundedLook::kCrystal;
   std::vector<RoundedRow> rows;  // H + 1
   std::vector<RoundedRun> runs;
+  // Crystal's shade tables, by step and reversed (2 R colours each), set
+  // afresh by every paint that reads them: they are kept here only so that
+  // a paint neither allocates nor clears them.
+  std::vector<Color> shades;
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius
