@@ -4,7 +4,7 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/face.h>
 #include <vitrel/render/face_cache.h>
-#include <vitrel/render/gradient.h>
+#include <vitrel/render/outline.h>
 
 namespace vitrel {
 
