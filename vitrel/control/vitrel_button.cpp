@@ -138,25 +138,25 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
                                     std::optional<Color> containerBackColor) {
   // Made whole in place, every field given, as a redraw makes one each time.
   const ColorTranslator* translator = &mHost.ColorTranslation();
-  return FaceView{.style = mStyle,
-                  .scaleWidth = scaleWidth,
-                  .scaleHeight = scaleHeight,
-                  .caption = mCaption,
-                  .picture = drawn,
-                  .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
-                  .colorButtonHover = mColorButtonHover,
-                  .colorButtonUp = mColorButtonUp,
-                  .colorButtonDown = mColorButtonDown,
-                  .colorBright = mColorBright,
-                  .containerBackColor = containerBackColor,
-                  .translator = translator,
-                  .colorGeneration = translator->Generation(),
-                  .bufferWidth = mPicture1.Width(),
-                  .bufferHeight = mPicture1.Height(),
-                  .bufferBackColor = mPicture1.BackColor(),
-                  .font = mFont.get(),
-                  .captionInset = mCornerRadius,
-                  .cache = &mFaceCache};
+  return FaceView{{.style = mStyle,
+                   .scaleWidth = scaleWidth,
+                   .scaleHeight = scaleHeight,
+                   .colorButtonHover = mColorButtonHover,
+                   .colorButtonUp = mColorButtonUp,
+                   .colorButtonDown = mColorButtonDown,
+                   .colorBright = mColorBright,
+                   .containerBackColor = containerBackColor,
+                   .translator = translator,
+                   .colorGeneration = translator->Generation(),
+                   .bufferWidth = mPicture1.Width(),
+                   .bufferHeight = mPicture1.Height(),
+                   .bufferBackColor = mPicture1.BackColor()},
+                  {.caption = mCaption,
+                   .picture = drawn,
+                   .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
+                   .font = mFont.get(),
+                   .captionInset = mCornerRadius},
+                  &mFaceCache};
 }
 
 Status VitrelButton::RefreshButton(eState state) {

@@ -21,25 +21,14 @@ std::size_t BytesOf(int width, int height) {
 
 }  // namespace
 
-FaceView FaceOnly(const FaceView& view) {
-  FaceView face = view;
-  face.caption = {};
-  face.picture = nullptr;
-  face.pictureAlignment = 0;
-  face.font = nullptr;
-  face.captionInset = 0;
-  face.cache = nullptr;
-  return face;
-}
-
-void FaceStore::Settle(const FaceView& look) {
+void FaceStore::Settle(const FaceKey& look) {
   if (look.bufferWidth == mWidth && look.bufferHeight == mHeight) return;
   mWidth = look.bufferWidth;
   mHeight = look.bufferHeight;
   mFaces.clear();
 }
 
-const KeptFace* FaceStore::Find(const FaceView& look, eState state) {
+const KeptFace* FaceStore::Find(const FaceKey& look, eState state) {
   Settle(look);
   for (KeptFace& face : mFaces) {
     if (face.painted && face.state == state && face.look == look) {
@@ -50,7 +39,7 @@ const KeptFace* FaceStore::Find(const FaceView& look, eState state) {
   return nullptr;
 }
 
-void FaceStore::Painted(const FaceView& look, eState state, const Surface& surface,
+void FaceStore::Painted(const FaceKey& look, eState state, const Surface& surface,
                         std::optional<std::int32_t> cornerRadius) {
   Settle(look);
   const Image& image = surface.Pixels();
@@ -97,7 +86,7 @@ Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& v
     return style.paint(surface, view, state, outcome);
   }
   detail::FaceStore& faces = view.cache->Data().faces;
-  const FaceView look = detail::FaceOnly(view);
+  const FaceKey& look = view.Face();
   if (const detail::KeptFace* kept = faces.Find(look, state)) {
     outcome.cornerRadius = kept->cornerRadius;
     VITREL_TRY(surface.Paste(kept->pixels));

@@ -21,7 +21,7 @@ namespace vitrel::detail {
 
 // A face as a style painted it, before the caption and the picture.
 struct KeptFace {
-  FaceView look;  // FaceOnly of the view it was painted under
+  FaceKey look;  // of the view it was painted under
   eState state{};
   bool painted = false;  // holds pixels; else only seen once
   std::uint64_t lastUse = 0;
@@ -39,15 +39,15 @@ class FaceStore {
   // few hundred pixels a side. A face larger than that is never kept.
   static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
 
-  [[nodiscard]] const KeptFace* Find(const FaceView& look, eState state);
+  [[nodiscard]] const KeptFace* Find(const FaceKey& look, eState state);
   // Notes a face just painted under `look` into `surface`, and keeps its
   // pixels when it was painted before.
-  void Painted(const FaceView& look, eState state, const Surface& surface, std::optional<std::int32_t> cornerRadius);
+  void Painted(const FaceKey& look, eState state, const Surface& surface, std::optional<std::int32_t> cornerRadius);
   [[nodiscard]] std::size_t Bytes() const;
 
  private:
   // A change of size drops every face: they are kept for one size at a time.
-  void Settle(const FaceView& look);
+  void Settle(const FaceKey& look);
 
   int mWidth = -1;
   int mHeight = -1;
@@ -62,10 +62,6 @@ struct FaceCacheData {
   RoundedRows rounded;
   FaceStore faces;
 };
-
-// The part of a view the face itself depends on: everything but the
-// caption, the picture, the font and the caption layout.
-[[nodiscard]] FaceView FaceOnly(const FaceView& view);
 
 // The view's cache, or `local` made on the spot when the view has none.
 inline FaceCacheData& CacheOf(const FaceView& view, std::optional<FaceCache>& local) {
