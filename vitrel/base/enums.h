@@ -18,6 +18,9 @@ enum class eStyle : std::int32_t {
   IceBlock = 3,
 };
 
+// The styles' published names, in the order of their values (NameOf).
+inline constexpr std::string_view kStyleNames[] = {"XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock"};
+
 enum class eAlignment : std::int32_t {
   PIC_TOP = 0,
   PIC_BOTTOM = 1,

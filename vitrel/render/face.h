@@ -113,11 +113,4 @@ struct PaintOutcome {
   bool failureIgnored = false;
 };
 
-// One renderer per style. Each paints `state` into the surface and reports
-// in `outcome`; a failing surface operation ends the paint and is returned.
-Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawIceBlockButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-
 }  // namespace vitrel

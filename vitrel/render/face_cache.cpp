@@ -21,6 +21,15 @@ std::size_t BytesOf(int width, int height) {
 
 }  // namespace
 
+std::array<std::int32_t, 8> PlanCutsOf(const PlannedFace& face, std::int32_t W) {
+  std::array<std::int32_t, 8> cuts{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    cuts[k] = face.fromFirst[k];
+    cuts[4 + k] = W + face.fromLast[k];
+  }
+  return cuts;
+}
+
 void FaceStore::Settle(const FaceKey& look) {
   if (look.bufferWidth == mWidth && look.bufferHeight == mHeight) return;
   mWidth = look.bufferWidth;

@@ -2,8 +2,10 @@
 
 // Private to the renderers: what a FaceCache holds.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <vitrel/base/enums.h>
@@ -69,16 +71,24 @@ inline FaceCacheData& CacheOf(const FaceView& view, std::optional<FaceCache>& lo
   return local.emplace().Data();
 }
 
-// Paints an XP-style face through a plan: `paintFace(paint, W, H)` with W
-// and H the face's last column and row. Every operation of those styles
-// starts and ends at the edges, the corners' pixels or the glow's side
-// strips. What was drawn stays when an operation fails.
+// The columns a planned face of last column W cuts its rows at.
+[[nodiscard]] std::array<std::int32_t, 8> PlanCutsOf(const PlannedFace& face, std::int32_t W);
+
+// Paints a planned style's face through a plan: `paintFace(paint, W, H)`
+// with W and H the face's last column and row, the plan cut where the
+// style's row says its operations start and end. What was drawn stays when
+// an operation fails.
 template <typename PaintFace>
-Status PaintPlannedFace(Surface& surface, const FaceView& view, PaintOutcome& outcome, PaintFace&& paintFace) {
+Status PaintPlannedFace(eStyle style, Surface& surface, const FaceView& view, PaintOutcome& outcome,
+                        PaintFace&& paintFace) {
+  const PlannedFace* planned = PlannedFaceOf(style);
+  if (planned == nullptr) {
+    return InvalidArgument("style " + std::to_string(static_cast<std::int32_t>(style)) + " has no plan");
+  }
   const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
   const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
   std::optional<FaceCache> local;
-  PlannedPaint paint(surface, CacheOf(view, local).plan, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
+  PlannedPaint paint(surface, CacheOf(view, local).plan, PlanCutsOf(*planned, W));
   const Status painted = paintFace(paint, W, H);
   VITREL_TRY(paint.Finish());
   VITREL_TRY(painted);

@@ -18,7 +18,7 @@ constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
 
 }  // namespace
 
-PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
+PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::span<const std::int32_t> cuts)
     : mSurface(surface),
       mProbe(surface.ActiveProbe()),
       mPlan(storage.colours),

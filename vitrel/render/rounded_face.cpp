@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,7 +84,7 @@ namespace {
 // up to a few thousand pixels high takes.
 constexpr std::int32_t kTabledShadeSteps = 2 * 1024;
 [[nodiscard]] constexpr bool ShadesTabled(RoundedLook look, std::int32_t R) {
-  return look == RoundedLook::kCrystal && 2 * R <= kTabledShadeSteps;
+  return look == RoundedLook::kSideShading && 2 * R <= kTabledShadeSteps;
 }
 [[nodiscard]] constexpr std::size_t ShadeColours(std::int32_t R) { return 4 * static_cast<std::size_t>(std::max(R, 0)); }
 
@@ -120,7 +121,7 @@ class RoundedPaint {
     }
     SetColoursOf(j);
     const RowColours& colours = mColours;
-    if (mLook == RoundedLook::kIceBlock) {
+    if (mLook == RoundedLook::kRadialGlow) {
       PaintGlowRow(row, j, colours);
     } else {
       PaintShadedRow(row, j, colours);
@@ -156,7 +157,7 @@ class RoundedPaint {
       }
       if (mR > 0) mKernels.copyReversed(ShadeReversed(), ShadeByStep() + 2 * mR - 1, 2 * mR);
     }
-    if (mLook == RoundedLook::kIceBlock) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
+    if (mLook == RoundedLook::kRadialGlow) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
   }
 
   [[nodiscard]] Color ShadeOf(std::int32_t step) const {
@@ -375,15 +376,18 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   return refused;
 }
 
-Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style,
-                         RoundedLook look) {
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style) {
+  const RoundedFace* rounded = RoundedFaceOf(style);
+  if (rounded == nullptr) {
+    return InvalidArgument("style " + std::to_string(static_cast<std::int32_t>(style)) + " has no rounded face");
+  }
   const auto face = PickRoundedFace(surface, view, state);
   if (!face) return Status::Ok();
   const auto [W, H, base] = *face;
-  const std::int32_t R = *CornerRadiusOf(*FindStyle(style), W, H);
+  const std::int32_t R = CornerRadiusOf(*rounded, W, H);
   outcome.cornerRadius = R;  // kept even if the paint fails
   std::optional<FaceCache> local;
-  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look, CacheOf(view, local).rounded));
+  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, rounded->look, CacheOf(view, local).rounded));
   outcome.painted = true;
   return Status::Ok();
 }
