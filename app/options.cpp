@@ -67,11 +67,20 @@ Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
   return InvalidArgument("bad " + std::string(what) + " '" + std::string(text) + "': expected a 32-bit integer");
 }
 
+std::string StyleNames(std::string_view separator) {
+  std::string names;
+  for (const StyleRow& row : AllStyles()) {
+    if (!names.empty()) names += separator;
+    names += row.shortName;
+  }
+  return names + ", " + std::string(DisplayName(AllStyles().front())) + " ... " +
+         std::string(DisplayName(AllStyles().back()));
+}
+
 Result<eStyle> ParseStyle(std::string_view text) {
   if (const auto style = StyleFromName(text)) return *style;
   if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
-  return InvalidArgument("bad style '" + std::string(text) +
-                         "': expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number");
+  return InvalidArgument("bad style '" + std::string(text) + "': expected " + StyleNames(", ") + ", or a number");
 }
 
 Result<eState> ParseState(std::string_view text) {

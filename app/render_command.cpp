@@ -1,6 +1,7 @@
 // vitrel render: one button, one PNG.
 
 #include <iostream>
+#include <string>
 
 #include "app/commands.h"
 #include "app/io.h"
@@ -9,6 +10,7 @@
 #include <vitrel/control/properties.h>
 #include <vitrel/document/form_document.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::app {
 
@@ -136,7 +138,8 @@ Command AddRenderCommand(CLI::App& app) {
   CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG or JPEG file.");
   render
       ->add_option(OptionOf(property::kStyle), args->style,
-                   "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)")
+                   StyleNames(" | ") + ", or a number (one outside 0..." + std::to_string(AllStyles().size() - 1) +
+                       " draws nothing)")
       ->type_name("STYLE");
   args->stateOption =
       render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
