@@ -111,15 +111,15 @@ TEST_F(SharedBufferTest, EveryChangeLeavesHandedOutFramesAlone) {
   ASSERT_TRUE(surface.Line(0, 0, 3, 0, kBlue).IsOk());
   ASSERT_TRUE(surface.SetPixelV(0, 2, kBlue).IsOk());
   EXPECT_EQ(*frame, before);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   EXPECT_EQ(surface.Pixels(), before);
   ASSERT_TRUE(surface.Clear().IsOk());
   EXPECT_EQ(*frame, before);
   EXPECT_EQ(surface.Pixels().At(2, 1), kMaskColor);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   ASSERT_TRUE(surface.SetBackColor(kBlue).IsOk());
   EXPECT_EQ(surface.Pixels().At(2, 1), kBlue);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   ASSERT_TRUE(surface.FilledBox(-1, -1, 9, 9, kBlue).IsOk());
   EXPECT_EQ(surface.Pixels().At(0, 0), kBlue);
   EXPECT_EQ(*frame, before);
@@ -389,6 +389,13 @@ TEST_F(ReuseTest, AKeptFrameIsPublishedThroughTheSameHostCallsAsAPaint) {
   EXPECT_EQ(host.VisibleFrame(), hover);
   host.ClearFaults();
   EXPECT_EQ(Draw(eState::eNormal), normal);
+  // Showing the kept frame is the redraw's one operation on the buffer, and
+  // refusing it leaves the frame shown before.
+  host.FailSurfaceOp(SurfaceOp::kShowFrame);
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eHover).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  host.ClearFaults();
+  EXPECT_EQ(Draw(eState::eHover), hover);
 }
 
 TEST_F(ReuseTest, AFrameWhosePaintFailedIsNotKept) {

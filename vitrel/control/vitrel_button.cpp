@@ -203,8 +203,8 @@ Status VitrelButton::RefreshButton(eState state) {
 }
 
 Status VitrelButton::Impl::PublishKept(const KeptFrame& kept) {
+  VITREL_TRY(mPicture1.Show(kept.frame));
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
-  mPicture1.Show(kept.frame);
   // The buffer's text position as the caption left it.
   VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
   VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));

@@ -91,9 +91,7 @@ std::size_t FaceStore::Bytes() const {
 
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces) {
-  if (!keepFaces || view.cache == nullptr || surface.ActiveProbe() != nullptr) {
-    return style.paint(surface, view, state, outcome);
-  }
+  if (!keepFaces || view.cache == nullptr) return style.paint(surface, view, state, outcome);
   detail::FaceStore& faces = view.cache->Data().faces;
   const FaceKey& look = view.Face();
   if (const detail::KeptFace* kept = faces.Find(look, state)) {

@@ -183,14 +183,6 @@ Status PlannedPaint::RowLines(std::int32_t yFirst, std::int32_t yLast, const std
     bands[k] = {BandAt(from), BandAt(to)};
     plain = bands[k].first >= 0 && bands[k].second >= 0;
   }
-  if (plain && mProbe == nullptr) {
-    // Nothing to admit: the rows inside the buffer, the others set nothing.
-    for (std::int32_t y = std::max(yFirst, 0); y <= std::min(yLast, mHeight - 1); ++y) {
-      Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
-      for (const auto& [first, end] : bands) std::fill(row + first, row + end, colours[y - yFirst]);
-    }
-    return Status::Ok();
-  }
   for (std::int32_t y = yFirst; y <= yLast; ++y) {
     const Color c = colours[y - yFirst];
     if (!plain || y < 0 || y >= mHeight) {
@@ -201,7 +193,7 @@ Status PlannedPaint::RowLines(std::int32_t yFirst, std::int32_t yLast, const std
     Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
     for (const auto& [first, end] : bands) {
       VITREL_TRY(Admit(SurfaceOp::kLine));
-      for (int k = first; k < end; ++k) row[k] = c;
+      std::fill(row + first, row + end, c);
     }
   }
   return Status::Ok();

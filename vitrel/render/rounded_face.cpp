@@ -359,14 +359,18 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // paint reads of the tables it has set first
   if (ShadesTabled(look, R) && rows.shades.size() < ShadeColours(R)) rows.shades.resize(ShadeColours(R));
   RoundedPaint paint(surface, view, W, H, base, R, look, rows, rows.shades.data());
-  // A row is one SetPixelV operation. The rows are admitted first: when all
-  // are, every pixel is set here and the frame shown before need not be
+  // A row is one operation (kFaceRow). The rows are admitted first: when
+  // all are, every pixel is set here and the frame shown before need not be
   // copied back; a refused row leaves the rows before it painted and the
   // rest as they were.
-  std::int32_t admitted = surface.Height();
+  std::int32_t admitted = 0;
   Status refused;
-  if (SurfaceProbe* probe = surface.ActiveProbe(); probe != nullptr) {
-    for (admitted = 0; admitted < surface.Height() && (refused = probe->Check(SurfaceOp::kSetPixelV)).IsOk();) ++admitted;
+  for (; admitted < surface.Height(); ++admitted) {
+    Status row = surface.Admit(SurfaceOp::kFaceRow);
+    if (!row.IsOk()) {
+      refused = std::move(row);
+      break;
+    }
   }
   const bool repaintsAll = admitted == surface.Height();
   for (std::int32_t j = 0; j < admitted; ++j) {

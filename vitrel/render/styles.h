@@ -60,9 +60,8 @@ struct StyleRow {
 };
 
 // Paints `state` through `style`'s painter or, with `keepFaces`, copies the
-// face the view's cache kept from an equal paint before (only while the
-// buffer's probe has nothing to refuse, so that a probe sees every
-// operation of a paint).
+// face the view's cache kept from an equal paint before (one operation,
+// kPasteFace).
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces);
 

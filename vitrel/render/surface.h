@@ -48,8 +48,10 @@ class Surface {
     return mProbe == nullptr || mProbe->mQuiet ? Status::Ok() : mProbe->Check(op);
   }
   // The probe to ask for a run of operations (see Admit), null while there
-  // is none or it has nothing to refuse. Nothing a paint does makes a quiet
-  // probe start refusing, so a painter may take it once per paint.
+  // is none or it has nothing to refuse, when asking it would only cost the
+  // call: a painter asks for every operation either way. Nothing a paint
+  // does makes a quiet probe start refusing, so a painter may take it once
+  // per paint.
   [[nodiscard]] SurfaceProbe* ActiveProbe() const { return mProbe == nullptr || mProbe->mQuiet ? nullptr : mProbe; }
 
   [[nodiscard]] int Width() const { return mImage.width; }
@@ -86,7 +88,7 @@ class Surface {
     return Status::Ok();
   }
   // Row y (0 <= y < Height()) to write in place, Width() pixels of plain
-  // colours, for an operation the caller had admitted (Admit(kSetPixelV)):
+  // colours, for an operation the caller had admitted (Admit(kFaceRow)):
   // for painters that work out a row's runs themselves. `repaintsAll`
   // promises that the caller sets every pixel of the buffer before it is
   // published, so that the last published frame need not be copied back.
@@ -123,7 +125,7 @@ class Surface {
   [[nodiscard]] Result<const Image*> GetImage();
   // Makes `frame`, one this buffer handed out and of the buffer's size, the
   // buffer's current image without copying it.
-  void Show(Frame frame);
+  Status Show(Frame frame);
   // Direct read access for callers that only look (tests, tools).
   [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
 
