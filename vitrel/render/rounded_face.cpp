@@ -363,15 +363,8 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   // all are, every pixel is set here and the frame shown before need not be
   // copied back; a refused row leaves the rows before it painted and the
   // rest as they were.
-  std::int32_t admitted = 0;
   Status refused;
-  for (; admitted < surface.Height(); ++admitted) {
-    Status row = surface.Admit(SurfaceOp::kFaceRow);
-    if (!row.IsOk()) {
-      refused = std::move(row);
-      break;
-    }
-  }
+  const auto admitted = static_cast<std::int32_t>(surface.AdmitRun(SurfaceOp::kFaceRow, surface.Height(), refused));
   const bool repaintsAll = admitted == surface.Height();
   for (std::int32_t j = 0; j < admitted; ++j) {
     VITREL_TRY_ASSIGN(Color* const row, surface.AdmittedRow(j, repaintsAll));

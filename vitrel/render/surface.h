@@ -47,6 +47,19 @@ class Surface {
   [[nodiscard]] Status Admit(SurfaceOp op) {
     return mProbe == nullptr || mProbe->mQuiet ? Status::Ok() : mProbe->Check(op);
   }
+  // Admit for `count` operations of one kind in turn, up to the first the
+  // probe refuses: how many it admitted, and in `refused` why it stopped.
+  // For painters that admit a run of operations before they write them.
+  [[nodiscard]] std::int64_t AdmitRun(SurfaceOp op, std::int64_t count, Status& refused) {
+    if (mProbe == nullptr || mProbe->mQuiet) return count;
+    for (std::int64_t admitted = 0; admitted < count; ++admitted) {
+      if (Status status = mProbe->Check(op); !status.IsOk()) {
+        refused = std::move(status);
+        return admitted;
+      }
+    }
+    return count;
+  }
   // The probe to ask for a run of operations (see Admit), null while there
   // is none or it has nothing to refuse, when asking it would only cost the
   // call: a painter asks for every operation either way. Nothing a paint
