@@ -12,8 +12,10 @@ namespace vitrel {
 namespace {
 
 TEST(StylesTest, EveryPublishedStyleHasOneRowFoundByItsNames) {
-  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
-    ASSERT_NE(FindStyle(style), nullptr) << *NameOf(style);
+  for (std::size_t value = 0; value < std::size(kStyleNames); ++value) {
+    const auto style = static_cast<eStyle>(value);
+    ASSERT_NE(FindStyle(style), nullptr) << kStyleNames[value];
+    EXPECT_EQ(NameOf(style), kStyleNames[value]);
   }
   for (const StyleRow& row : AllStyles()) {
     SCOPED_TRACE(*NameOf(row.style));
@@ -27,7 +29,7 @@ TEST(StylesTest, EveryPublishedStyleHasOneRowFoundByItsNames) {
   EXPECT_EQ(StyleFromName("crystals"), std::nullopt);
   EXPECT_EQ(StyleFromName(""), std::nullopt);
   // A value outside the table paints nothing and fades toward the container.
-  EXPECT_EQ(FindStyle(static_cast<eStyle>(4)), nullptr);
+  EXPECT_EQ(FindStyle(static_cast<eStyle>(AllStyles().size())), nullptr);
   EXPECT_EQ(FindStyle(static_cast<eStyle>(-1)), nullptr);
   EXPECT_EQ(DisabledFaceOf(static_cast<eStyle>(9)), DisabledFace::kContainer);
   EXPECT_EQ(HintedCornerRadius(static_cast<eStyle>(9), 40), std::nullopt);
