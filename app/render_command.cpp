@@ -57,6 +57,12 @@ Status ApplyForm(const RenderArguments& args, ButtonSetup& setup) {
   return Status::Ok();
 }
 
+// The container's colour: "none", or a colour.
+Result<Color> ParseParentColor(std::string_view text) {
+  if (text == "none") return Color();
+  return ParseColor(text);
+}
+
 // Turns the options into a button; the first bad value ends it.
 Result<ButtonSetup> ToSetup(const RenderArguments& args) {
   ButtonSetup setup;
@@ -140,29 +146,49 @@ Command AddRenderCommand(CLI::App& app) {
       ->add_option(OptionOf(property::kStyle), args->style,
                    StyleNames(" | ") + ", or a number (one outside 0..." + std::to_string(AllStyles().size() - 1) +
                        " draws nothing)")
-      ->type_name("STYLE");
+      ->type_name("STYLE")
+      ->check(Reads(&ParseStyle, true));
   args->stateOption =
       render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
           ->type_name("STATE")
-          ->capture_default_str();
+          ->capture_default_str()
+          ->check(Reads(&ParseState));
   args->sizeOption =
-      render->add_option("--size", args->size, "the control's inner size in pixels")->type_name("WxH")->capture_default_str();
+      render->add_option("--size", args->size, "the control's inner size in pixels")
+          ->type_name("WxH")
+          ->capture_default_str()
+          ->check(Reads(&ParseSize));
   render->add_option(OptionOf(property::kCaption), args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            const auto fault = NotUtf8(text);
+            return fault ? "expected UTF-8 text: " + *fault : std::string();
+          },
+          ""));
   render->add_option(OptionOf(property::kPicture), args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
   render->add_option(OptionOf(property::kPictureAlignment), args->align, "the picture against the caption: top | bottom | left | right, or a number")
-      ->type_name("ALIGN");
+      ->type_name("ALIGN")
+      ->check(Reads(&ParseAlignment, true));
   render->add_option(OptionOf(property::kColorButtonUp), args->colorUp,
                      std::string(property::kColorButtonUp) + ": #RRGGBB, or the stored integer (decimal, 0x... or &H...)")
-      ->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorButtonDown), args->colorDown, std::string(property::kColorButtonDown))->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorButtonHover), args->colorHover, std::string(property::kColorButtonHover))->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorBright), args->colorBright, std::string(property::kColorBright))->type_name("COLOR");
+      ->type_name("COLOR")
+      ->check(Reads(&ParseColor, true));
+  render->add_option(OptionOf(property::kColorButtonDown), args->colorDown, std::string(property::kColorButtonDown))
+      ->type_name("COLOR")
+      ->check(Reads(&ParseColor, true));
+  render->add_option(OptionOf(property::kColorButtonHover), args->colorHover, std::string(property::kColorButtonHover))
+      ->type_name("COLOR")
+      ->check(Reads(&ParseColor, true));
+  render->add_option(OptionOf(property::kColorBright), args->colorBright, std::string(property::kColorBright))
+      ->type_name("COLOR")
+      ->check(Reads(&ParseColor, true));
   render
       ->add_option("--parent-color", args->parentColor,
                    "the container's BackColor, or none for a container whose colour cannot be read "
                    "(default: the system button face)")
-      ->type_name("COLOR");
+      ->type_name("COLOR")
+      ->check(Reads(&ParseParentColor, true));
   render->add_flag(OptionOf(property::kChecked), args->checked, "the Checked property");
   render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
   render
@@ -176,7 +202,7 @@ Command AddRenderCommand(CLI::App& app) {
       ->add_option("--max-pixels", args->maxPixels, "the decoded pixels the --form document's pictures may take together")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->transform(WholeNumber(1, kMaxPixelsOption));
   AddOutputOption(*render, args->output);
 
   return {render, [args] {
