@@ -422,6 +422,18 @@ struct ViewField {
 
 class ViewKeyTest : public ::testing::TestWithParam<ViewField> {};
 
+// What face.h checks of the view: a member beside the keys, wherever it
+// goes, fails the build.
+struct ViewWithAFlag : FaceKey, OverlayKey {
+  bool flag = false;
+  FaceCache* cache = nullptr;
+};
+struct ViewWithANote : FaceKey, OverlayKey {
+  FaceCache* cache = nullptr;
+  std::string_view note;
+};
+static_assert(detail::kTakesMoreThanItsKeys<ViewWithAFlag> && detail::kTakesMoreThanItsKeys<ViewWithANote>);
+
 const ColorTranslator* OtherTranslator() {
   static const SystemColorTable table;
   return &table;

@@ -93,7 +93,7 @@ struct AnyValue {
   operator T() const;
 };
 template <typename View>
-constexpr bool kTakesMoreThanItsKeys = requires { View{FaceKey{}, OverlayKey{}, nullptr, AnyValue{}}; };
+constexpr bool kTakesMoreThanItsKeys = requires { View{FaceKey{}, OverlayKey{}, AnyValue{}, AnyValue{}}; };
 }  // namespace detail
 // The view is its two keys and the cache: a member added to the view
 // itself, outside both keys, would take a fourth initialiser here.
