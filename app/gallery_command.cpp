@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "app/commands.h"
 #include "app/io.h"
 #include "app/form_render.h"
 #include "app/render_button.h"
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 #include <vitrel/render/surface.h>
 
 namespace vitrel::app {
@@ -50,29 +52,31 @@ Status Label(Surface& sheet, int x, int y, std::string_view text) {
 Result<Image> RenderGallery() {
   VITREL_TRY_ASSIGN(std::shared_ptr<Font> font, Font::Load());
   VITREL_TRY_ASSIGN(const PictureRef icon, MakeIcon());
-  constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
+  const std::span<const StyleRow> styles = AllStyles();
+  const int rows = 2 * static_cast<int>(styles.size());  // each style without and with a picture
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
 
   Surface sheet(nullptr, font);
   VITREL_TRY(sheet.SetWidth(kLabelWidth + 5 * (kButtonWidth + kGap) + kGap));
-  VITREL_TRY(sheet.SetHeight(kHeaderHeight + 8 * (kButtonHeight + kGap) + kGap));
+  VITREL_TRY(sheet.SetHeight(kHeaderHeight + rows * (kButtonHeight + kGap) + kGap));
   VITREL_TRY(sheet.SetBackColor(kWindow));
   VITREL_TRY(sheet.SetForeColor(Color()));
   // labels first, on the sheet itself
   const auto left = [](int column) { return kLabelWidth + column * (kButtonWidth + kGap) + kGap; };
   const auto top = [](int row) { return kHeaderHeight + row * (kButtonHeight + kGap) + kGap; };
   for (int column = 0; column < 5; ++column) VITREL_TRY(Label(sheet, left(column), 8, *NameOf(states[column])));
-  for (int row = 0; row < 8; ++row) {
-    const std::string label = std::string(*NameOf(styles[row / 2])) + (row % 2 == 1 ? " + picture" : "");
+  for (int row = 0; row < rows; ++row) {
+    const StyleRow& style = styles[static_cast<std::size_t>(row / 2)];
+    const std::string label = std::string(DisplayName(style)) + (row % 2 == 1 ? " + picture" : "");
     VITREL_TRY(Label(sheet, kGap, top(row) + (kButtonHeight - font->LineHeight()) / 2, label));
   }
   // then the buttons, each on the sheet's colour as its container
   Image image = sheet.Pixels();
-  for (int row = 0; row < 8; ++row) {
+  for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < 5; ++column) {
       ButtonSetup setup;
       setup.size = {kButtonWidth, kButtonHeight};
-      setup.buttonStyle = styles[row / 2];
+      setup.buttonStyle = styles[static_cast<std::size_t>(row / 2)].style;
       setup.state = states[column];
       setup.caption = "Vitrel";
       setup.parentColor = kWindow;

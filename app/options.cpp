@@ -71,12 +71,21 @@ Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
                          ": expected an integer from -2147483648 to 2147483647 (or 0x... or &H..., 32 bits)");
 }
 
+std::string StyleNames(std::string_view separator) {
+  std::string names;
+  for (const StyleRow& row : AllStyles()) {
+    if (!names.empty()) names += separator;
+    names += row.shortName;
+  }
+  return names + ", " + std::string(DisplayName(AllStyles().front())) + " ... " +
+         std::string(DisplayName(AllStyles().back()));
+}
+
 Result<eStyle> ParseStyle(std::string_view text) {
   if (const auto style = StyleFromName(text)) return *style;
   if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
-  return InvalidArgument("bad style " + Quoted(text) +
-                         ": expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number from "
-                         "-2147483648 to 2147483647");
+  return InvalidArgument("bad style " + Quoted(text) + ": expected " + StyleNames(", ") +
+                         ", or a number from -2147483648 to 2147483647");
 }
 
 Result<eState> ParseState(std::string_view text) {

@@ -19,9 +19,12 @@ namespace vitrel::app {
 // #RRGGBB, or the stored integer (decimal, 0x... or &H...); a top byte of
 // 0x80 names a system colour.
 [[nodiscard]] Result<Color> ParseColor(std::string_view text);
-// xp | toolbar | crystal | iceblock, the names XP_Button ... IceBlock, or any
-// 32-bit number.
+// A style's short name or published name (StyleNames), or any 32-bit number.
 [[nodiscard]] Result<eStyle> ParseStyle(std::string_view text);
+// The styles' short names, each after the other with `separator`, then
+// the published names as "first ... last": "xp | toolbar | crystal |
+// iceblock, XP_Button ... IceBlock".
+[[nodiscard]] std::string StyleNames(std::string_view separator);
 // normal | pressed | focus | hover | checked, or eNormal ... eChecked.
 [[nodiscard]] Result<eState> ParseState(std::string_view text);
 // top | bottom | left | right, PIC_TOP ... PIC_RIGHT, or any 32-bit number.

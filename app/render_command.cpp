@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "app/commands.h"
 #include "app/io.h"
@@ -11,6 +12,7 @@
 #include <vitrel/control/properties.h>
 #include <vitrel/document/form_document.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::app {
 
@@ -109,11 +111,22 @@ CLI::Validator ValueCheck(eAlignment) { return Reads(&ParseAlignment, true); }
 CLI::Validator ValueCheck(Color) { return Reads(&ParseColor, true); }
 [[maybe_unused]] CLI::Validator ValueCheck(std::int32_t) { return CLI::Validator(); }
 
+// A property option's help: the declaration's, or for the style the names
+// the style table gives.
+template <typename T>
+std::string HelpOf(const PropertyRow& row, const T&) {
+  return std::string(row.cliHelp);
+}
+std::string HelpOf(const PropertyRow&, eStyle) {
+  return StyleNames(" | ") + ", or a number (one outside 0..." + std::to_string(AllStyles().size() - 1) +
+         " draws nothing)";
+}
+
 // A property's option: a flag for a Boolean, else an option with a value.
 template <typename T>
 void AddPropertyOption(CLI::App& command, RenderArguments& args, const PropertyRow& row) {
   if (row.cliOption.empty()) return;
-  const std::string option(row.cliOption), help(row.cliHelp);
+  const std::string option(row.cliOption), help(HelpOf(row, T{}));
   if constexpr (std::is_same_v<T, Bool16>) {
     command.add_flag(option, args.flags[row.name], help);
   } else {

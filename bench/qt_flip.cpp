@@ -14,6 +14,7 @@
 #include "bench/qt_support.h"
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::bench {
 namespace {
@@ -73,8 +74,8 @@ void QtRest(benchmark::State& state, eStyle style) {
 }  // namespace
 
 void RegisterWidgetRows() {
-  constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
-  for (const eStyle style : styles) {
+  for (const StyleRow& row : AllStyles()) {
+    const eStyle style = row.style;
     const std::string name(*NameOf(style));
     for (const auto& [w, h] : kRedrawSizes) {
       const std::string size = SizeName(w, h);

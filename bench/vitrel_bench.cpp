@@ -23,6 +23,7 @@
 #include <vitrel/host/headless/headless_host.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::bench {
 namespace {
@@ -241,11 +242,11 @@ void CaptionChange(benchmark::State& state, const char* first, const char* secon
 }
 
 void RegisterAll() {
-  constexpr eStyle styles[] = {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock};
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
   for (const auto& [w, h] : kRedrawSizes) Register("Floor/" + SizeName(w, h), Floor, w, h);
   for (const char* kind : {"Paint", "Redraw"}) {
-    for (const eStyle style : styles) {
+    for (const StyleRow& row : AllStyles()) {
+      const eStyle style = row.style;
       for (const eState drawn : states) {
         for (const auto& [w, h] : kRedrawSizes) {
           const std::string name =
@@ -259,10 +260,12 @@ void RegisterAll() {
       }
     }
   }
-  for (const eStyle style : styles) {
+  for (const StyleRow& row : AllStyles()) {
+    const eStyle style = row.style;
     for (const auto& [w, h] : kRedrawSizes) Register("Resize/" + StyleName(style) + "/" + SizeName(w, h), Resize, style, w, h);
   }
-  for (const eStyle style : styles) {
+  for (const StyleRow& row : AllStyles()) {
+    const eStyle style = row.style;
     for (const auto& [w, h] : kRedrawSizes) Register("Flip/" + StyleName(style) + "/" + SizeName(w, h), Flip, style, w, h);
   }
   struct ScriptCaptions {

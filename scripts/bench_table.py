@@ -16,7 +16,9 @@ import json
 import statistics
 import sys
 
-STYLES = ("XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock")
+# The families whose rows run once per style, named FAMILY/STYLE/...: the
+# styles judged are those the run measured, in the order it measured them.
+STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "Rest", "Memory")
 STATES = ("eNormal", "ePressed", "eFocus", "eHover", "eChecked")
 MIN_REPETITIONS = 9
 
@@ -73,6 +75,15 @@ def load_rows(benchmarks):
     return {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
 
 
+def styles_in(rows):
+    styles = {}
+    for name in rows:
+        parts = name.split("/")
+        if len(parts) >= 2 and parts[0] in STYLE_FAMILIES:
+            styles.setdefault(parts[1], None)
+    return tuple(styles)
+
+
 def us_text(value):
     if value < 1:
         return f"{value:.3f}"
@@ -107,6 +118,7 @@ def print_table(rows):
 class Judge:
     def __init__(self, rows):
         self.rows = rows
+        self.styles = styles_in(rows)
         self.lines = []
 
     def row(self, name):
@@ -131,12 +143,12 @@ class Judge:
                     f"{ours / theirs:.2f} x")
 
     def styles_against_peer(self, what, family, size, peer, factor):
-        names = [f"{family}/{style}/{size}" for style in STYLES]
+        names = [f"{family}/{style}/{size}" for style in self.styles]
         if self.absent(what, peer, *names):
             return
         theirs = self.row(peer).us
         figures = ", ".join(f"{style} {us_text(self.row(name).us)} us ({self.row(name).us / theirs:.2f} x)"
-                            for style, name in zip(STYLES, names))
+                            for style, name in zip(self.styles, names))
         passed = all(self.row(name).us <= factor * theirs for name in names)
         self.report(what, passed, f"{figures}; {peer} {us_text(theirs)} us")
 
@@ -150,7 +162,8 @@ class Judge:
 
 def print_targets(rows):
     judge = Judge(rows)
-    for style in STYLES:
+    styles = judge.styles
+    for style in styles:
         judge.times_peer(f"Create/{style} at most 3 x Peer/QPushButtonCreate", f"Create/{style}",
                          "Peer/QPushButtonCreate", 3)
     judge.times_peer("Form300/Vitrel at most 3 x Form300/QPushButton", "Form300/Vitrel", "Form300/QPushButton", 3)
@@ -159,25 +172,25 @@ def print_targets(rows):
                                   f"Peer/QPushButtonFlip/{size}", 0.25)
         judge.styles_against_peer(f"QtClick at {size} at most 0.5 x Peer/QPushButtonClick", "QtClick", size,
                                   f"Peer/QPushButtonClick/{size}", 0.5)
-    for style in STYLES:
+    for style in styles:
         what = f"Rest/{style} at most 2 wakeups per second"
         if not judge.absent(what, f"Rest/{style}"):
             wakeups = judge.row(f"Rest/{style}").counter("wakeups_per_s")
             peer = judge.row("Peer/QPushButtonRest")
             beside = f"; Peer/QPushButtonRest {peer.counter('wakeups_per_s'):.1f}" if peer else ""
             judge.report(what, wakeups <= 2, f"{wakeups:.1f} wakeups/s{beside}")
-    for style in STYLES:
+    for style in styles:
         judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
                            [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)
-    for style in STYLES:
+    for style in styles:
         limit = 5 if style.startswith("XP") else 10
         judge.floor_ratios(f"Paint/{style} at 195x119 at most {limit} x the floor, every state",
                            [f"Paint/{style}/{state}/195x119" for state in STATES], limit)
-    for style in STYLES:
+    for style in styles:
         judge.floor_ratios(f"Resize/{style} at 195x119 at most 25 x the floor", [f"Resize/{style}/195x119"], 25)
     for size in ("195x119", "800x240"):
         peer = f"Peer/QPushButton/{size}"
-        for style in STYLES:
+        for style in styles:
             what = f"Redraw/{style} at {size} at least 2 x faster than {peer}, every state"
             names = [f"Redraw/{style}/{state}/{size}" for state in STATES]
             if judge.absent(what, peer, *names):
@@ -198,7 +211,7 @@ def print_targets(rows):
             if theirs is None:
                 continue
             figures.append(f"{peer}/{size} {theirs.counter('allocs'):.1f}")
-            for style in STYLES:
+            for style in styles:
                 ours = judge.row(f"{family}/{style}/{size}")
                 if ours is not None and ours.counter("allocs") > theirs.counter("allocs"):
                     over.append(f"{ours.name} {ours.counter('allocs'):.1f}")

@@ -11,6 +11,7 @@
 
 #include <vitrel/render/image_io.h>
 #include <vitrel/render/picture.h>
+#include <vitrel/render/styles.h>
 #include "tests/support.h"
 #include "tests/tool_run.h"
 
@@ -370,7 +371,7 @@ TEST(GalleryCommandTest, DrawsTheLabelledSheet) {
   auto image = ReadPng(out);
   ASSERT_TRUE(image.IsOk());
   EXPECT_EQ(image.Value().width, 170 + 5 * 132 + 12);
-  EXPECT_EQ(image.Value().height, 28 + 8 * 52 + 12);
+  EXPECT_EQ(image.Value().height, 28 + 2 * static_cast<int>(AllStyles().size()) * 52 + 12);  // each style, then with a picture
   EXPECT_NE(Vitrel({"gallery"}).exitCode, 0);  // -o is required
 }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/styles.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
 
@@ -158,7 +162,7 @@ TEST_F(FailureTest, RoundedStyleKeepsItsRadiusWhenThePaintFails) {
   ASSERT_TRUE(host.Button().SetStyle(eStyle::Crystal).IsOk());
   ASSERT_EQ(host.Button().CornerRadius(), 15);
   ASSERT_TRUE(host.Resize(60, 20).IsOk());
-  host.FailSurfaceOp(SurfaceOp::kSetPixelV, 3);
+  host.FailSurfaceOp(SurfaceOp::kFaceRow, 3);
   EXPECT_FALSE(host.Resize(60, 16).IsOk());
   EXPECT_EQ(host.Button().CornerRadius(), 8);
 }
@@ -180,6 +184,36 @@ TEST_F(FailureTest, ToolbarIgnoresAContainerColourThatCannotBeRead) {
   EXPECT_EQ(host.Visible().At(0, 0), kMaskColor);
   ASSERT_TRUE(host.Button().RefreshButton(eState::eNormal).IsOk());
   EXPECT_EQ(host.Visible().At(0, 0), Color::FromRgb(1, 2, 3));
+}
+
+// A redraw that pastes a kept face performs one operation on the face, the
+// paste: a fault waiting for one of the painter's operations stays waiting,
+// and one on the paste fails the redraw.
+TEST(KeptFaceFaultTest, AKeptFacesRedrawPerformsThePasteAndNothingElse) {
+  for (const StyleRow& row : AllStyles()) {
+    SCOPED_TRACE(std::string(DisplayName(row)));
+    headless::HeadlessOptions options = test::Options(60, 30);
+    options.reusedFrames = 0;
+    options.keepFaces = true;
+    HeadlessHost host(options);
+    MemoryPropertyBag bag;
+    bag.Set("Style", static_cast<std::int32_t>(row.style));
+    ASSERT_TRUE(host.Open(bag).IsOk());
+    for (int paint = 0; paint < 2; ++paint) ASSERT_TRUE(host.Button().RefreshButton(eState::eHover).IsOk());
+    const Image hover = host.Visible();
+    const SurfaceOp painted = std::holds_alternative<RoundedFace>(row.face) ? SurfaceOp::kFaceRow : SurfaceOp::kLine;
+    host.FailSurfaceOp(painted);
+    ASSERT_TRUE(host.Button().RefreshButton(eState::eHover).IsOk());
+    EXPECT_TRUE(host.FaultsPending());
+    EXPECT_EQ(host.Visible(), hover);
+    host.ClearFaults();
+    ASSERT_TRUE(host.Button().RefreshButton(eState::eNormal).IsOk());
+    const Image normal = host.Visible();
+    host.FailSurfaceOp(SurfaceOp::kPasteFace);
+    EXPECT_FALSE(host.Button().RefreshButton(eState::eHover).IsOk());
+    EXPECT_FALSE(host.FaultsPending());
+    EXPECT_EQ(host.Visible(), normal);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Every service call, drawing operation and property-bag call fails in turn:
 // for every handler, setter and redraw, and for every k, the k-th call of
 // each kind fails. Nothing crashes, the failure reaches the caller, and the
-// next operation works. The table runs on a control that keeps no frames,
-// so that every redraw paints and each of its operations fails in turn,
-// and again on one that keeps them, where a redraw may publish a kept frame.
+// next operation works. The table runs on a control that keeps neither
+// frames nor faces, so that every redraw paints and each of its operations
+// fails in turn, and again on ones that keep either or both, where a redraw
+// may paste a kept face or show a kept frame: the same path a redraw takes
+// with nothing armed.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/styles.h>
 #include "tests/support.h"
 
 namespace vitrel {
@@ -21,8 +24,11 @@ namespace {
 using headless::HeadlessHost;
 using headless::HostCall;
 
-constexpr int kHostCalls = 13;   // HostCall::kPropertyChanged ... kSetPicture
-constexpr int kSurfaceOps = 12;  // SurfaceOp::kSetSize ... kImage
+constexpr int kHostCalls = static_cast<int>(HostCall::kCount);
+constexpr int kSurfaceOps = static_cast<int>(SurfaceOp::kCount);
+// The buffer's one-pixel operation, which painters of tests use and no
+// redraw performs.
+constexpr SurfaceOp kNoRedrawOp = SurfaceOp::kSetPixelV;
 
 // A bag that fails its k-th read or write.
 class FaultyBag final : public PropertyBag {
@@ -51,7 +57,7 @@ class FaultyBag final : public PropertyBag {
 // A control set up to use every part of its drawing: a caption, a picture,
 // the given style, the focus, and the pointer over it.
 struct World {
-  World(eStyle style, std::size_t reusedFrames) : host(Options(reusedFrames)), bag(stored) {
+  World(eStyle style, std::size_t reusedFrames, bool keepFaces) : host(Options(reusedFrames, keepFaces)), bag(stored) {
     auto picture = Picture::Decode(test::SolidPng(6, 4, 200, 30, 30, 180), "icon");
     EXPECT_TRUE(picture.IsOk());
     stored.Set("Caption", std::string("Go"));
@@ -64,9 +70,10 @@ struct World {
     this->picture = picture.Value();
   }
 
-  static headless::HeadlessOptions Options(std::size_t reusedFrames) {
+  static headless::HeadlessOptions Options(std::size_t reusedFrames, bool keepFaces) {
     headless::HeadlessOptions options = test::Options(40, 20);
     options.reusedFrames = reusedFrames;
+    options.keepFaces = keepFaces;
     return options;
   }
 
@@ -143,13 +150,23 @@ std::vector<Operation> Operations(eStyle style) {
     ops.push_back({style, s + "Refresh" + std::string(*NameOf(state)), Nothing,
                    [state](World& w) { return w.host.Button().RefreshButton(state); }});
   }
+  // A redraw of a look painted twice before: its face is kept, and with
+  // frames kept its frame too.
+  ops.push_back({style, s + "RefreshPaintedTwice",
+                 [](World& w) {
+                   VITREL_TRY(w.host.Button().RefreshButton(eState::eHover));
+                   VITREL_TRY(w.host.Button().RefreshButton(eState::eNormal));
+                   VITREL_TRY(w.host.Button().RefreshButton(eState::eHover));
+                   return w.host.Button().RefreshButton(eState::eNormal);
+                 },
+                 [](World& w) { return w.host.Button().RefreshButton(eState::eHover); }});
   return ops;
 }
 
 std::vector<Operation> AllOperations() {
   std::vector<Operation> all;
-  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
-    for (Operation& op : Operations(style)) all.push_back(std::move(op));
+  for (const StyleRow& row : AllStyles()) {
+    for (Operation& op : Operations(row.style)) all.push_back(std::move(op));
   }
   return all;
 }
@@ -173,7 +190,9 @@ std::string Describe(const Fault& fault) {
 std::vector<Fault> AllFaults() {
   std::vector<Fault> faults;
   for (int call = 0; call < kHostCalls; ++call) faults.push_back({Fault::Kind::kHost, call});
-  for (int op = 0; op < kSurfaceOps; ++op) faults.push_back({Fault::Kind::kSurface, op});
+  for (int op = 0; op < kSurfaceOps; ++op) {
+    if (op != static_cast<int>(kNoRedrawOp)) faults.push_back({Fault::Kind::kSurface, op});
+  }
   faults.push_back({Fault::Kind::kBagRead, 0});
   faults.push_back({Fault::Kind::kBagWrite, 0});
   return faults;
@@ -200,14 +219,17 @@ bool Absorbed(eStyle style, const Fault& fault) {
 
 TEST(FaultTableTest, EveryCallFailsInTurnAndTheControlCarriesOn) {
   std::set<std::string> failedKinds;
-  for (const std::size_t reused : {std::size_t{0}, ControlHost::kDefaultReusedFrames}) {
-    for (const Operation& op : AllOperations()) {
+  const std::vector<Operation> operations = AllOperations();
+  for (const auto& [reused, keepFaces] : {std::pair{std::size_t{0}, false}, std::pair{std::size_t{0}, true},
+                                          std::pair{ControlHost::kDefaultReusedFrames, false},
+                                          std::pair{ControlHost::kDefaultReusedFrames, true}}) {
+    for (const Operation& op : operations) {
       const eStyle style = op.style;
       for (const Fault& fault : AllFaults()) {
         for (int k = 1;; ++k) {
           SCOPED_TRACE(op.name + ", " + Describe(fault) + ", occurrence " + std::to_string(k) + ", " +
-                       std::to_string(reused) + " frames kept");
-          World world(style, reused);
+                       std::to_string(reused) + " frames kept, faces " + (keepFaces ? "kept" : "not kept"));
+          World world(style, reused, keepFaces);
           ASSERT_TRUE(op.prepare(world).IsOk());
           Arm(world, fault, k);
           const Status status = op.run(world);
@@ -235,7 +257,8 @@ TEST(FaultTableTest, EveryCallFailsInTurnAndTheControlCarriesOn) {
     }
   }
   // Every kind of call failed somewhere in the table (each style draws with
-  // some of the operations).
+  // some of the operations), a kept face's paste and a kept frame's show
+  // among them.
   for (const Fault& fault : AllFaults()) {
     EXPECT_TRUE(failedKinds.count(Describe(fault)) == 1) << Describe(fault) << " never failed";
   }

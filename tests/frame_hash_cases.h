@@ -21,6 +21,7 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/caption.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/styles.h>
 #include "tests/render_support.h"
 #include "tests/support.h"
 
@@ -118,13 +119,7 @@ struct Painter {
     }
     view.caption = caption;
 
-    test::Renderer renderer = nullptr;
-    switch (c.style) {
-      case eStyle::XP_Button: renderer = DrawXPButton; break;
-      case eStyle::XP_ToolBarButton: renderer = DrawToolBarButton; break;
-      case eStyle::Crystal: renderer = DrawCrystalButton; break;
-      case eStyle::IceBlock: renderer = DrawIceBlockButton; break;
-    }
+    const test::Renderer renderer = FindStyle(c.style)->paint;
     PaintOutcome outcome;
     const Status painted = renderer(surface, view, state, outcome);
     EXPECT_TRUE(painted.IsOk()) << painted.Message();

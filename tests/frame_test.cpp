@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <vitrel/control/frame_cache.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/render/face_cache.h>
 #include <vitrel/render/surface.h>
@@ -110,15 +111,15 @@ TEST_F(SharedBufferTest, EveryChangeLeavesHandedOutFramesAlone) {
   ASSERT_TRUE(surface.Line(0, 0, 3, 0, kBlue).IsOk());
   ASSERT_TRUE(surface.SetPixelV(0, 2, kBlue).IsOk());
   EXPECT_EQ(*frame, before);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   EXPECT_EQ(surface.Pixels(), before);
   ASSERT_TRUE(surface.Clear().IsOk());
   EXPECT_EQ(*frame, before);
   EXPECT_EQ(surface.Pixels().At(2, 1), kMaskColor);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   ASSERT_TRUE(surface.SetBackColor(kBlue).IsOk());
   EXPECT_EQ(surface.Pixels().At(2, 1), kBlue);
-  surface.Show(frame);
+  ASSERT_TRUE(surface.Show(frame).IsOk());
   ASSERT_TRUE(surface.FilledBox(-1, -1, 9, 9, kBlue).IsOk());
   EXPECT_EQ(surface.Pixels().At(0, 0), kBlue);
   EXPECT_EQ(*frame, before);
@@ -388,6 +389,13 @@ TEST_F(ReuseTest, AKeptFrameIsPublishedThroughTheSameHostCallsAsAPaint) {
   EXPECT_EQ(host.VisibleFrame(), hover);
   host.ClearFaults();
   EXPECT_EQ(Draw(eState::eNormal), normal);
+  // Showing the kept frame is the redraw's one operation on the buffer, and
+  // refusing it leaves the frame shown before.
+  host.FailSurfaceOp(SurfaceOp::kShowFrame);
+  EXPECT_FALSE(host.Button().RefreshButton(eState::eHover).IsOk());
+  EXPECT_EQ(host.VisibleFrame(), normal);
+  host.ClearFaults();
+  EXPECT_EQ(Draw(eState::eHover), hover);
 }
 
 TEST_F(ReuseTest, AFrameWhosePaintFailedIsNotKept) {
@@ -401,6 +409,101 @@ TEST_F(ReuseTest, AFrameWhosePaintFailedIsNotKept) {
   EXPECT_NE(focus, normal);
   EXPECT_EQ(Draw(eState::eFocus), focus);
 }
+
+// Each field of the view changed alone: a face kept under the view is
+// found again exactly when the field is not the face's, and a kept frame
+// never is.
+struct ViewField {
+  const char* name;
+  bool drawsTheFace;
+  std::function<void(FaceView&)> change;
+  friend void PrintTo(const ViewField& c, std::ostream* os) { *os << c.name; }
+};
+
+class ViewKeyTest : public ::testing::TestWithParam<ViewField> {};
+
+// What face.h checks of the view: a member beside the keys, wherever it
+// goes, fails the build.
+struct ViewWithAFlag : FaceKey, OverlayKey {
+  bool flag = false;
+  FaceCache* cache = nullptr;
+};
+struct ViewWithANote : FaceKey, OverlayKey {
+  FaceCache* cache = nullptr;
+  std::string_view note;
+};
+static_assert(detail::kTakesMoreThanItsKeys<ViewWithAFlag> && detail::kTakesMoreThanItsKeys<ViewWithANote>);
+
+const ColorTranslator* OtherTranslator() {
+  static const SystemColorTable table;
+  return &table;
+}
+const Picture* SomePicture() {
+  static const PictureRef picture = SmallPicture(250);
+  return picture.get();
+}
+const Font* SomeFont() {
+  static const auto font = Font::Load();
+  return font.Value().get();
+}
+
+TEST_P(ViewKeyTest, AFieldChangesTheKeysItBelongsTo) {
+  const ViewField& field = GetParam();
+  FaceView view;
+  view.bufferWidth = 8;
+  view.bufferHeight = 4;
+  FaceView changed = view;
+  field.change(changed);
+  EXPECT_EQ(changed.Face() == view.Face(), !field.drawsTheFace);
+  EXPECT_EQ(changed.Overlay() == view.Overlay(), field.drawsTheFace);
+
+  Surface surface;
+  ASSERT_TRUE(surface.SetWidth(8).IsOk());
+  ASSERT_TRUE(surface.SetHeight(4).IsOk());
+  detail::FaceStore faces;
+  faces.Painted(view, eState::eNormal, surface, std::nullopt);
+  faces.Painted(view, eState::eNormal, surface, std::nullopt);
+  EXPECT_EQ(faces.Find(changed, eState::eNormal) != nullptr, !field.drawsTheFace);
+
+  FrameCache frames;
+  EXPECT_EQ(frames.Find(view, eState::eNormal, nullptr, nullptr), nullptr);
+  ASSERT_TRUE(surface.GetFrame().IsOk());
+  frames.Keep({eState::eNormal, 0, surface.GetFrame().Value(), std::nullopt, 0, 0}, 1);
+  EXPECT_NE(frames.Find(view, eState::eNormal, nullptr, nullptr), nullptr);
+  EXPECT_EQ(frames.Find(changed, eState::eNormal, nullptr, nullptr), nullptr);
+}
+
+TEST(ViewCacheTest, TheCacheIsInNoKey) {
+  FaceCache cache;
+  FaceView view;
+  FaceView changed = view;
+  changed.cache = &cache;
+  EXPECT_TRUE(changed.Face() == view.Face());
+  EXPECT_TRUE(changed.Overlay() == view.Overlay());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryField, ViewKeyTest,
+    ::testing::Values(
+        ViewField{"style", true, [](FaceView& v) { v.style = eStyle::Crystal; }},
+        ViewField{"scaleWidth", true, [](FaceView& v) { v.scaleWidth = 7.5f; }},
+        ViewField{"scaleHeight", true, [](FaceView& v) { v.scaleHeight = 3.5f; }},
+        ViewField{"colorButtonHover", true, [](FaceView& v) { v.colorButtonHover = Rgb(1, 2, 3); }},
+        ViewField{"colorButtonUp", true, [](FaceView& v) { v.colorButtonUp = Rgb(1, 2, 3); }},
+        ViewField{"colorButtonDown", true, [](FaceView& v) { v.colorButtonDown = Rgb(1, 2, 3); }},
+        ViewField{"colorBright", true, [](FaceView& v) { v.colorBright = Rgb(1, 2, 3); }},
+        ViewField{"containerBackColor", true, [](FaceView& v) { v.containerBackColor = Color(); }},
+        ViewField{"translator", true, [](FaceView& v) { v.translator = OtherTranslator(); }},
+        ViewField{"colorGeneration", true, [](FaceView& v) { v.colorGeneration = 2; }},
+        ViewField{"bufferWidth", true, [](FaceView& v) { v.bufferWidth = 9; }},
+        ViewField{"bufferHeight", true, [](FaceView& v) { v.bufferHeight = 5; }},
+        ViewField{"bufferBackColor", true, [](FaceView& v) { v.bufferBackColor = Rgb(1, 2, 3); }},
+        ViewField{"caption", false, [](FaceView& v) { v.caption = "Go"; }},
+        ViewField{"picture", false, [](FaceView& v) { v.picture = SomePicture(); }},
+        ViewField{"pictureAlignment", false, [](FaceView& v) { v.pictureAlignment = 2; }},
+        ViewField{"font", false, [](FaceView& v) { v.font = SomeFont(); }},
+        ViewField{"captionInset", false, [](FaceView& v) { v.captionInset = 4; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every input that decides a pixel, changed after frames were kept: each
 // redraw afterwards shows what a control that reuses nothing shows, and the

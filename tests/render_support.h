@@ -9,6 +9,7 @@
 #include <string>
 
 #include <vitrel/render/face.h>
+#include <vitrel/render/painters.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vitrel/render/face_cache.h>
+#include <vitrel/render/rounded_face.h>
 #include <vitrel/render/styles.h>
 #include "tests/render_support.h"
 
@@ -10,21 +12,24 @@ namespace vitrel {
 namespace {
 
 TEST(StylesTest, EveryPublishedStyleHasOneRowFoundByItsNames) {
-  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
-    ASSERT_NE(FindStyle(style), nullptr) << *NameOf(style);
+  for (std::size_t value = 0; value < std::size(kStyleNames); ++value) {
+    const auto style = static_cast<eStyle>(value);
+    ASSERT_NE(FindStyle(style), nullptr) << kStyleNames[value];
+    EXPECT_EQ(NameOf(style), kStyleNames[value]);
   }
   for (const StyleRow& row : AllStyles()) {
     SCOPED_TRACE(*NameOf(row.style));
     EXPECT_EQ(FindStyle(row.style), &row);
     EXPECT_EQ(StyleFromName(row.shortName), row.style);
     EXPECT_EQ(StyleFromName(*NameOf(row.style)), row.style);
+    EXPECT_EQ(DisplayName(row), *NameOf(row.style));
   }
   EXPECT_EQ(StyleFromName("CRYSTAL"), eStyle::Crystal);
   EXPECT_EQ(StyleFromName("xp_toolbarbutton"), eStyle::XP_ToolBarButton);
   EXPECT_EQ(StyleFromName("crystals"), std::nullopt);
   EXPECT_EQ(StyleFromName(""), std::nullopt);
   // A value outside the table paints nothing and fades toward the container.
-  EXPECT_EQ(FindStyle(static_cast<eStyle>(4)), nullptr);
+  EXPECT_EQ(FindStyle(static_cast<eStyle>(AllStyles().size())), nullptr);
   EXPECT_EQ(FindStyle(static_cast<eStyle>(-1)), nullptr);
   EXPECT_EQ(DisabledFaceOf(static_cast<eStyle>(9)), DisabledFace::kContainer);
   EXPECT_EQ(HintedCornerRadius(static_cast<eStyle>(9), 40), std::nullopt);
@@ -38,7 +43,9 @@ TEST(StylesTest, TheCornerRuleIsTheRadiusThePainterTakes) {
       EXPECT_TRUE(painted->outcome.painted);
       EXPECT_EQ(painted->outcome.cornerRadius, CornerRadiusOf(row, w, h));
     }
-    EXPECT_EQ(HintedCornerRadius(row.style, 40), row.cornerParts != 0 ? std::optional(40 / row.cornerParts) : std::nullopt);
+    const RoundedFace* rounded = RoundedFaceOf(row.style);
+    EXPECT_EQ(rounded == nullptr, PlannedFaceOf(row.style) != nullptr);
+    EXPECT_EQ(HintedCornerRadius(row.style, 40), rounded != nullptr ? std::optional(40 / rounded->cornerParts) : std::nullopt);
     EXPECT_EQ(DisabledFaceOf(row.style), row.disabledFace);
     EXPECT_EQ(HintPad(row.style, false), row.hintPad);
     EXPECT_EQ(HintPad(row.style, true), kMinimumHintPad);
@@ -57,6 +64,25 @@ TEST(StylesTest, OnlyAStyleThatReadsTheContainerColourShowsIt) {
       EXPECT_EQ(blue->image() != brown->image(), row.readsContainerColor);
     }
   }
+}
+
+// A painter asked for a style whose row describes another kind of face
+// refuses, instead of reading a radius or a plan the row does not have.
+TEST(StylesTest, APainterRefusesAStyleOfAnotherKind) {
+  Surface surface;
+  ASSERT_TRUE(surface.SetWidth(40).IsOk());
+  ASSERT_TRUE(surface.SetHeight(16).IsOk());
+  const FaceView view = test::DefaultView(40, 16);
+  PaintOutcome outcome;
+  EXPECT_EQ(detail::DrawRoundedButton(surface, view, eState::eNormal, outcome, eStyle::XP_Button).Code(),
+            StatusCode::kInvalidArgument);
+  EXPECT_EQ(detail::DrawRoundedButton(surface, view, eState::eNormal, outcome, static_cast<eStyle>(9)).Code(),
+            StatusCode::kInvalidArgument);
+  const auto paintNothing = [](detail::PlannedPaint&, std::int32_t, std::int32_t) { return Status::Ok(); };
+  EXPECT_EQ(detail::PaintPlannedFace(eStyle::Crystal, surface, view, outcome, paintNothing).Code(),
+            StatusCode::kInvalidArgument);
+  EXPECT_FALSE(outcome.painted);
+  EXPECT_EQ(outcome.cornerRadius, std::nullopt);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -40,9 +41,11 @@ using vitrel::qt::VitrelWidget;
 constexpr int kSampleWidth = 120, kSampleHeight = 40;
 const QColor kWindowColor(0xC9, 0xD6, 0xE3);
 
-constexpr VitrelWidget::Style kStyles[] = {VitrelWidget::XP_Button, VitrelWidget::XP_ToolBarButton,
-                                           VitrelWidget::Crystal, VitrelWidget::IceBlock};
-const char* const kStyleNames[] = {"XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock"};
+// The styles, as the widget publishes them, in the order of their values.
+QMetaEnum Styles() { return QMetaEnum::fromType<VitrelWidget::Style>(); }
+int StyleCount() { return Styles().keyCount(); }
+VitrelWidget::Style StyleAt(int s) { return static_cast<VitrelWidget::Style>(Styles().value(s)); }
+const char* StyleName(int s) { return Styles().key(s); }
 
 // The columns of the table: a drawn state, or Checked, or disabled.
 struct Column {
@@ -127,7 +130,7 @@ class DemoWindow : public QWidget {
   void PrintSamples() const {
     for (const Sample& sample : mSamples) {
       const QPoint at = sample.widget->mapTo(this, QPoint(0, 0));
-      std::printf("sample %s %s %d %d %d %d\n", kStyleNames[sample.style], kColumns[sample.column].title, at.x(),
+      std::printf("sample %s %s %d %d %d %d\n", StyleName(sample.style), kColumns[sample.column].title, at.x(),
                   at.y(), sample.widget->width(), sample.widget->height());
     }
   }
@@ -170,12 +173,12 @@ class DemoWindow : public QWidget {
     for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
       grid->addWidget(new QLabel(kColumns[c].title), 0, c + 1, Qt::AlignHCenter);
     }
-    for (int s = 0; s < 4; ++s) {
-      grid->addWidget(new QLabel(kStyleNames[s]), s + 1, 0);
+    for (int s = 0; s < StyleCount(); ++s) {
+      grid->addWidget(new QLabel(StyleName(s)), s + 1, 0);
       for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
         auto* sample = new VitrelWidget;
         sample->setFixedSize(kSampleWidth, kSampleHeight);
-        sample->setButtonStyle(kStyles[s]);
+        sample->setButtonStyle(StyleAt(s));
         sample->setCaption(kColumns[c].title);
         sample->setChecked(kColumns[c].checked);
         sample->setEnabled(!kColumns[c].disabled);
@@ -196,12 +199,12 @@ class DemoWindow : public QWidget {
   QGroupBox* LiveButtons() {
     auto* live = new QGroupBox("Try them");
     auto* row = new QHBoxLayout(live);
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < StyleCount(); ++s) {
       auto* button = new VitrelWidget;
-      button->setButtonStyle(kStyles[s]);
-      button->setCaption(kStyleNames[s]);
+      button->setButtonStyle(StyleAt(s));
+      button->setCaption(StyleName(s));
       row->addWidget(button);
-      Watch(button, kStyleNames[s]);
+      Watch(button, StyleName(s));
     }
     auto* toggle = new VitrelWidget;
     toggle->setButtonStyle(VitrelWidget::Crystal);
@@ -232,9 +235,9 @@ class DemoWindow : public QWidget {
     Watch(mPlayground, "Playground");
     controls->addWidget(mPlayground, 1);
     auto* style = new QComboBox;
-    style->addItems({"XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock"});
+    for (int s = 0; s < StyleCount(); ++s) style->addItem(StyleName(s));
     connect(style, &QComboBox::currentIndexChanged, this,
-            [this](int index) { mPlayground->setButtonStyle(static_cast<VitrelWidget::Style>(index)); });
+            [this](int index) { mPlayground->setButtonStyle(StyleAt(index)); });
     controls->addWidget(style);
     auto* alignment = new QComboBox;
     alignment->addItems({"PIC_TOP", "PIC_BOTTOM", "PIC_LEFT", "PIC_RIGHT"});

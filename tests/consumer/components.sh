@@ -81,6 +81,7 @@ ren|render
 help ga|gallery
 render --sty|--style
 render --style cr|crystal
+render --style |crystal iceblock toolbar xp
 render --state h|hover
 render --align |bottom left right top
 play --fr|--frames

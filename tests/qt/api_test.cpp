@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QKeySequence>
+#include <QMetaEnum>
 #include <QIcon>
 #include <QMetaProperty>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 namespace {
@@ -46,6 +48,17 @@ TEST(WidgetApiTest, StyleIsQWidgetsAndButtonStyleIsTheButtons) {
   widget.setStyle(VitrelWidget::IceBlock);
   EXPECT_EQ(widget.buttonStyle(), VitrelWidget::Style::IceBlock);
   EXPECT_EQ(widget.style(), QApplication::style());
+}
+
+// The Style enumeration Qt sees (properties, Designer, forms) names every
+// style of the table by its published name and value, and nothing else.
+TEST(WidgetApiTest, TheStyleEnumerationIsTheStyleTable) {
+  const QMetaEnum styles = QMetaEnum::fromType<VitrelWidget::Style>();
+  ASSERT_EQ(static_cast<std::size_t>(styles.keyCount()), AllStyles().size());
+  for (const StyleRow& row : AllStyles()) {
+    const std::string name(DisplayName(row));
+    EXPECT_EQ(styles.keyToValue(name.c_str()), static_cast<int>(row.style)) << name;
+  }
 }
 
 TEST(WidgetApiTest, TextAliasesCaptionAndToggledFollowsChecked) {

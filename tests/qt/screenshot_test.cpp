@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/render_button.h"
 #include <vitrel/render/image_io.h>
+#include <vitrel/render/styles.h>
 #include "tests/qt/xvfb.h"
 
 namespace vitrel {
@@ -71,7 +72,7 @@ TEST(DemoScreenshotTest, EachStyleInEachStateMatchesRender) {
   std::filesystem::remove(shot);
 
   const std::vector<Sample> samples = ReadSamples(output);
-  ASSERT_EQ(samples.size(), 4u * 6u) << output;
+  ASSERT_EQ(samples.size(), AllStyles().size() * 6u) << output;
   // The cut corners show the window's colour and each face matches `vitrel
   // render` of the same button.
   const Color window = Color::FromHex(0xC9D6E3);

@@ -1,5 +1,8 @@
 #include <vitrel/base/enums.h>
 
+#include <cstddef>
+#include <iterator>
+
 namespace vitrel {
 
 std::optional<std::string_view> NameOf(eState state) {
@@ -14,13 +17,9 @@ std::optional<std::string_view> NameOf(eState state) {
 }
 
 std::optional<std::string_view> NameOf(eStyle style) {
-  switch (style) {
-    case eStyle::XP_Button: return "XP_Button";
-    case eStyle::XP_ToolBarButton: return "XP_ToolBarButton";
-    case eStyle::Crystal: return "Crystal";
-    case eStyle::IceBlock: return "IceBlock";
-  }
-  return std::nullopt;
+  const auto value = static_cast<std::int32_t>(style);
+  if (value < 0 || static_cast<std::size_t>(value) >= std::size(kStyleNames)) return std::nullopt;
+  return kStyleNames[value];
 }
 
 std::optional<std::string_view> NameOf(eAlignment alignment) {

@@ -22,6 +22,9 @@ enum class eStyle : std::int32_t {
   IceBlock = 3,          ///< a flatter rounded block with a glow at its centre
 };
 
+/// The styles' published names, in the order of their values (NameOf).
+inline constexpr std::string_view kStyleNames[] = {"XP_Button", "XP_ToolBarButton", "Crystal", "IceBlock"};
+
 /// Where the picture sits against the caption (the PictureAlignment property).
 enum class eAlignment : std::int32_t {
   PIC_TOP = 0,     ///< above the caption

@@ -5,16 +5,17 @@
 
 namespace vitrel {
 
-const KeptFrame* FrameCache::Find(const FaceView& look, eState state, const std::shared_ptr<Font>& font,
+const KeptFrame* FrameCache::Find(const FaceView& view, eState state, const std::shared_ptr<Font>& font,
                                   const PictureRef& picture) {
-  if (!mHasLook || !(mLook == look)) {
+  if (!mHasKeys || !(mFace == view.Face()) || !(mOverlay == view.Overlay())) {
     mFrames.clear();
-    mCaption = look.caption;
-    mLook = look;
-    mLook.caption = mCaption;
+    mCaption = view.caption;
+    mFace = view.Face();
+    mOverlay = view.Overlay();
+    mOverlay.caption = mCaption;
     mFont = font;
     mPicture = picture;
-    mHasLook = true;
+    mHasKeys = true;
     return nullptr;
   }
   for (KeptFrame& kept : mFrames) {
@@ -26,7 +27,7 @@ const KeptFrame* FrameCache::Find(const FaceView& look, eState state, const std:
 }
 
 void FrameCache::Keep(KeptFrame frame, std::size_t limit) {
-  if (!mHasLook || limit == 0) return;
+  if (!mHasKeys || limit == 0) return;
   std::erase_if(mFrames, [&](const KeptFrame& kept) { return kept.state == frame.state; });
   Trim(limit - 1);
   if (mFrames.capacity() < limit) mFrames.reserve(limit);
@@ -47,7 +48,7 @@ void FrameCache::Drop() {
   mFrames.clear();
   mFont = nullptr;
   mPicture = nullptr;
-  mHasLook = false;
+  mHasKeys = false;
 }
 
 void FrameCache::Trim(std::size_t limit) {

@@ -32,17 +32,17 @@ struct KeptFrame {
 // change of view drops them all.
 class FrameCache {
  public:
-  // The frame of `state`, when one was kept under this view, compared
-  // whole; a different view drops every frame and holds the font and
+  // The frame of `state`, when one was kept under this view's face and
+  // overlay keys, each compared whole; a different view drops every frame and holds the font and
   // picture of the new one, and a copy of its caption.
-  [[nodiscard]] const KeptFrame* Find(const FaceView& look, eState state, const std::shared_ptr<Font>& font,
+  [[nodiscard]] const KeptFrame* Find(const FaceView& view, eState state, const std::shared_ptr<Font>& font,
                                       const PictureRef& picture);
   // The most pixel bytes the kept frames hold together, unless one frame
   // alone holds more: every state of a button of a few hundred pixels a
   // side fits, and a button of thousands keeps its newest frame only.
   static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 
-  // Keeps a frame drawn under the look last given to Find, at most `limit`
+  // Keeps a frame drawn under the view last given to Find, at most `limit`
   // frames and kMaxBytes in all; the one used longest ago goes first.
   void Keep(KeptFrame frame, std::size_t limit);
   void Drop();
@@ -52,11 +52,12 @@ class FrameCache {
   [[nodiscard]] std::size_t Bytes() const;
 
  private:
-  FaceView mLook;  // its caption is mCaption
+  FaceKey mFace;
+  OverlayKey mOverlay;  // its caption is mCaption
   std::string mCaption;
   std::shared_ptr<Font> mFont;
   PictureRef mPicture;
-  bool mHasLook = false;
+  bool mHasKeys = false;
   std::uint64_t mUses = 0;
   std::vector<KeptFrame> mFrames;
 };

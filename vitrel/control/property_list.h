@@ -54,7 +54,7 @@
     "--align", "the picture against the caption: top | bottom | left | right, or a number", \
     pictureAlignment, "picture-alignment", setPictureAlignment, Alignment, Value) \
   X(Style, eStyle, Integer, Own, Announced, Zero, Draws | SizeHint | Omit, \
-    "--style", "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)", \
+    "--style", "the style: its short or published name, or a number", \
     buttonStyle, "button-style", setButtonStyle, Style, Value) \
   X(Checked, Bool16, Boolean, Own, Announced, Current, Draws, \
     "--checked", "the Checked property", \

@@ -115,25 +115,25 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
                                     std::optional<Color> containerBackColor) {
   // Made whole in place, every field given, as a redraw makes one each time.
   const ColorTranslator* translator = &mHost.ColorTranslation();
-  return FaceView{.style = mStyle,
-                  .scaleWidth = scaleWidth,
-                  .scaleHeight = scaleHeight,
-                  .caption = mCaption,
-                  .picture = drawn,
-                  .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
-                  .colorButtonHover = mColorButtonHover,
-                  .colorButtonUp = mColorButtonUp,
-                  .colorButtonDown = mColorButtonDown,
-                  .colorBright = mColorBright,
-                  .containerBackColor = containerBackColor,
-                  .translator = translator,
-                  .colorGeneration = translator->Generation(),
-                  .bufferWidth = mBuffer.Width(),
-                  .bufferHeight = mBuffer.Height(),
-                  .bufferBackColor = mBuffer.BackColor(),
-                  .font = mFont.get(),
-                  .captionInset = mCornerRadius,
-                  .cache = &mFaceCache};
+  return FaceView{{.style = mStyle,
+                   .scaleWidth = scaleWidth,
+                   .scaleHeight = scaleHeight,
+                   .colorButtonHover = mColorButtonHover,
+                   .colorButtonUp = mColorButtonUp,
+                   .colorButtonDown = mColorButtonDown,
+                   .colorBright = mColorBright,
+                   .containerBackColor = containerBackColor,
+                   .translator = translator,
+                   .colorGeneration = translator->Generation(),
+                   .bufferWidth = mBuffer.Width(),
+                   .bufferHeight = mBuffer.Height(),
+                   .bufferBackColor = mBuffer.BackColor()},
+                  {.caption = mCaption,
+                   .picture = drawn,
+                   .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
+                   .font = mFont.get(),
+                   .captionInset = mCornerRadius},
+                  &mFaceCache};
 }
 
 Status VitrelButton::RefreshButton(eState state) {
@@ -183,8 +183,8 @@ Status VitrelButton::RefreshButton(eState state) {
 }
 
 Status VitrelButton::Impl::PublishKept(const KeptFrame& kept) {
+  VITREL_TRY(mBuffer.Show(kept.frame));
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
-  mBuffer.Show(kept.frame);
   // The buffer's text position as the caption left it.
   VITREL_TRY(mBuffer.SetCurrentX(kept.currentX));
   VITREL_TRY(mBuffer.SetCurrentY(kept.currentY));

@@ -37,18 +37,12 @@ class FaceCache {
   std::unique_ptr<detail::FaceCacheData> mData;
 };
 
-// What a redraw reads: a snapshot of the control's fields, of the few host
-// values a face depends on and of the buffer as the paint finds it.
-// Renderers never reach the host. The view is also the key of a kept frame,
-// compared whole: a redraw under an equal view paints the same pixels, so
-// whatever a paint comes to read belongs here.
-struct FaceView {
+// What a face depends on: everything a style's painter reads, and the
+// buffer as the paint finds it. The key of a kept face, compared whole.
+struct FaceKey {
   eStyle style{};            // which renderer paints
   float scaleWidth = 0.0f;   // the control's inner size, in pixels
   float scaleHeight = 0.0f;
-  std::string_view caption;
-  const Picture* picture = nullptr;  // by identity: a picture never changes
-  std::int32_t pictureAlignment = 0;
   Color colorButtonHover;
   Color colorButtonUp;
   Color colorButtonDown;
@@ -57,20 +51,53 @@ struct FaceView {
   std::optional<Color> containerBackColor;
   const ColorTranslator* translator = nullptr;
   std::uint64_t colorGeneration = 0;  // the translator's, which changes with its colours
-  // The buffer: its size, the colour a clear gives it and the font it
-  // prints the caption with (by identity: a font never changes).
+  // The buffer: its size and the colour a clear gives it.
   int bufferWidth = 0;
   int bufferHeight = 0;
   Color bufferBackColor;
-  const Font* font = nullptr;
+
+  friend bool operator==(const FaceKey&, const FaceKey&) = default;
+};
+
+// What the control draws over a face: the caption and the picture, and
+// what their layout reads.
+struct OverlayKey {
+  std::string_view caption;
+  const Picture* picture = nullptr;  // by identity: a picture never changes
+  std::int32_t pictureAlignment = 0;
+  const Font* font = nullptr;  // the buffer's, by identity: a font never changes
   // The picture inset of the caption layout: the corner radius the last
   // rounded paint left.
   std::int32_t captionInset = 0;
+
+  friend bool operator==(const OverlayKey&, const OverlayKey&) = default;
+};
+
+// What a redraw reads: a snapshot of the control's fields, of the few host
+// values a face depends on and of the buffer as the paint finds it.
+// Renderers never reach the host. The view is made of the two keys and
+// nothing else that draws, so whatever a paint comes to read is in a key:
+// a kept face is found by its FaceKey, a kept frame by both keys.
+struct FaceView : FaceKey, OverlayKey {
   // The caller's cache; without one a renderer makes its own for the paint.
+  // It changes no pixel, so it is in no key.
   FaceCache* cache = nullptr;
 
-  friend bool operator==(const FaceView&, const FaceView&) = default;
+  [[nodiscard]] const FaceKey& Face() const { return *this; }
+  [[nodiscard]] const OverlayKey& Overlay() const { return *this; }
 };
+namespace detail {
+// Stands for a value of any type in an aggregate's initialiser.
+struct AnyValue {
+  template <typename T>
+  operator T() const;
+};
+template <typename View>
+constexpr bool kTakesMoreThanItsKeys = requires { View{FaceKey{}, OverlayKey{}, AnyValue{}, AnyValue{}}; };
+}  // namespace detail
+// The view is its two keys and the cache: a member added to the view
+// itself, outside both keys, would take a fourth initialiser here.
+static_assert(!detail::kTakesMoreThanItsKeys<FaceView>);
 
 // What a paint leaves behind for the control.
 struct PaintOutcome {
@@ -85,12 +112,5 @@ struct PaintOutcome {
   // than the control's look asks for.
   bool failureIgnored = false;
 };
-
-// One renderer per style. Each paints `state` into the surface and reports
-// in `outcome`; a failing surface operation ends the paint and is returned.
-Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawCrystalButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
-Status DrawIceBlockButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
 
 }  // namespace vitrel

@@ -21,25 +21,23 @@ std::size_t BytesOf(int width, int height) {
 
 }  // namespace
 
-FaceView FaceOnly(const FaceView& view) {
-  FaceView face = view;
-  face.caption = {};
-  face.picture = nullptr;
-  face.pictureAlignment = 0;
-  face.font = nullptr;
-  face.captionInset = 0;
-  face.cache = nullptr;
-  return face;
+std::array<std::int32_t, 8> PlanCutsOf(const PlannedFace& face, std::int32_t W) {
+  std::array<std::int32_t, 8> cuts{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    cuts[k] = face.fromFirst[k];
+    cuts[4 + k] = W + face.fromLast[k];
+  }
+  return cuts;
 }
 
-void FaceStore::Settle(const FaceView& look) {
+void FaceStore::Settle(const FaceKey& look) {
   if (look.bufferWidth == mWidth && look.bufferHeight == mHeight) return;
   mWidth = look.bufferWidth;
   mHeight = look.bufferHeight;
   mFaces.clear();
 }
 
-const KeptFace* FaceStore::Find(const FaceView& look, eState state) {
+const KeptFace* FaceStore::Find(const FaceKey& look, eState state) {
   Settle(look);
   for (KeptFace& face : mFaces) {
     if (face.painted && face.state == state && face.look == look) {
@@ -50,7 +48,7 @@ const KeptFace* FaceStore::Find(const FaceView& look, eState state) {
   return nullptr;
 }
 
-void FaceStore::Painted(const FaceView& look, eState state, const Surface& surface,
+void FaceStore::Painted(const FaceKey& look, eState state, const Surface& surface,
                         std::optional<std::int32_t> cornerRadius) {
   Settle(look);
   const Image& image = surface.Pixels();
@@ -93,11 +91,9 @@ std::size_t FaceStore::Bytes() const {
 
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces) {
-  if (!keepFaces || view.cache == nullptr || surface.ActiveProbe() != nullptr) {
-    return style.paint(surface, view, state, outcome);
-  }
+  if (!keepFaces || view.cache == nullptr) return style.paint(surface, view, state, outcome);
   detail::FaceStore& faces = view.cache->Data().faces;
-  const FaceView look = detail::FaceOnly(view);
+  const FaceKey& look = view.Face();
   if (const detail::KeptFace* kept = faces.Find(look, state)) {
     outcome.cornerRadius = kept->cornerRadius;
     VITREL_TRY(surface.Paste(kept->pixels));

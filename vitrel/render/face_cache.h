@@ -2,8 +2,10 @@
 
 // Private to the renderers: what a FaceCache holds.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <vitrel/base/enums.h>
@@ -21,7 +23,7 @@ namespace vitrel::detail {
 
 // A face as a style painted it, before the caption and the picture.
 struct KeptFace {
-  FaceView look;  // FaceOnly of the view it was painted under
+  FaceKey look;  // of the view it was painted under
   eState state{};
   bool painted = false;  // holds pixels; else only seen once
   std::uint64_t lastUse = 0;
@@ -39,15 +41,15 @@ class FaceStore {
   // few hundred pixels a side. A face larger than that is never kept.
   static constexpr std::size_t kMaxBytes = std::size_t{2} << 20;
 
-  [[nodiscard]] const KeptFace* Find(const FaceView& look, eState state);
+  [[nodiscard]] const KeptFace* Find(const FaceKey& look, eState state);
   // Notes a face just painted under `look` into `surface`, and keeps its
   // pixels when it was painted before.
-  void Painted(const FaceView& look, eState state, const Surface& surface, std::optional<std::int32_t> cornerRadius);
+  void Painted(const FaceKey& look, eState state, const Surface& surface, std::optional<std::int32_t> cornerRadius);
   [[nodiscard]] std::size_t Bytes() const;
 
  private:
   // A change of size drops every face: they are kept for one size at a time.
-  void Settle(const FaceView& look);
+  void Settle(const FaceKey& look);
 
   int mWidth = -1;
   int mHeight = -1;
@@ -63,26 +65,30 @@ struct FaceCacheData {
   FaceStore faces;
 };
 
-// The part of a view the face itself depends on: everything but the
-// caption, the picture, the font and the caption layout.
-[[nodiscard]] FaceView FaceOnly(const FaceView& view);
-
 // The view's cache, or `local` made on the spot when the view has none.
 inline FaceCacheData& CacheOf(const FaceView& view, std::optional<FaceCache>& local) {
   if (view.cache != nullptr) return view.cache->Data();
   return local.emplace().Data();
 }
 
-// Paints an XP-style face through a plan: `paintFace(paint, W, H)` with W
-// and H the face's last column and row. Every operation of those styles
-// starts and ends at the edges, the corners' pixels or the glow's side
-// strips. What was drawn stays when an operation fails.
+// The columns a planned face of last column W cuts its rows at.
+[[nodiscard]] std::array<std::int32_t, 8> PlanCutsOf(const PlannedFace& face, std::int32_t W);
+
+// Paints a planned style's face through a plan: `paintFace(paint, W, H)`
+// with W and H the face's last column and row, the plan cut where the
+// style's row says its operations start and end. What was drawn stays when
+// an operation fails.
 template <typename PaintFace>
-Status PaintPlannedFace(Surface& surface, const FaceView& view, PaintOutcome& outcome, PaintFace&& paintFace) {
+Status PaintPlannedFace(eStyle style, Surface& surface, const FaceView& view, PaintOutcome& outcome,
+                        PaintFace&& paintFace) {
+  const PlannedFace* planned = PlannedFaceOf(style);
+  if (planned == nullptr) {
+    return InvalidArgument("style " + std::to_string(static_cast<std::int32_t>(style)) + " has no plan");
+  }
   const std::int32_t H = RoundToInt(view.scaleHeight - 1.0f);
   const std::int32_t W = RoundToInt(view.scaleWidth - 1.0f);
   std::optional<FaceCache> local;
-  PlannedPaint paint(surface, CacheOf(view, local).plan, {0, 1, 2, 3, W - 2, W - 1, W, W + 1});
+  PlannedPaint paint(surface, CacheOf(view, local).plan, PlanCutsOf(*planned, W));
   const Status painted = paintFace(paint, W, H);
   VITREL_TRY(paint.Finish());
   VITREL_TRY(painted);

@@ -18,7 +18,7 @@ constexpr Color kUnset(0xFFFFFFFFu);  // not a plain colour: nothing planned
 
 }  // namespace
 
-PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
+PlannedPaint::PlannedPaint(Surface& surface, PlanStorage& storage, std::span<const std::int32_t> cuts)
     : mSurface(surface),
       mProbe(surface.ActiveProbe()),
       mPlan(storage.colours),
@@ -183,28 +183,35 @@ Status PlannedPaint::RowLines(std::int32_t yFirst, std::int32_t yLast, const std
     bands[k] = {BandAt(from), BandAt(to)};
     plain = bands[k].first >= 0 && bands[k].second >= 0;
   }
-  if (plain && mProbe == nullptr) {
-    // Nothing to admit: the rows inside the buffer, the others set nothing.
+  if (!plain) {
+    for (std::int32_t y = yFirst; y <= yLast; ++y) {
+      for (const auto& [x1, x2] : lines) VITREL_TRY(Line(x1, y, x2, y, colours[y - yFirst]));
+    }
+    return Status::Ok();
+  }
+  // Line's plain path for every row's lines, the bands worked out once. The
+  // lines are admitted first, row by row and in each row in order; a row
+  // outside the buffer sets nothing, as Line there does, and a refused line
+  // leaves the lines before it planned.
+  Status refused;
+  const std::int64_t lineCount = (std::int64_t{yLast} - yFirst + 1) * static_cast<std::int64_t>(kLines);
+  const std::int64_t admitted = mSurface.AdmitRun(SurfaceOp::kLine, std::max<std::int64_t>(lineCount, 0), refused);
+  if (admitted == lineCount) {
     for (std::int32_t y = std::max(yFirst, 0); y <= std::min(yLast, mHeight - 1); ++y) {
       Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
       for (const auto& [first, end] : bands) std::fill(row + first, row + end, colours[y - yFirst]);
     }
     return Status::Ok();
   }
-  for (std::int32_t y = yFirst; y <= yLast; ++y) {
-    const Color c = colours[y - yFirst];
-    if (!plain || y < 0 || y >= mHeight) {
-      for (const auto& [x1, x2] : lines) VITREL_TRY(Line(x1, y, x2, y, c));
-      continue;
-    }
-    // Line's plain path for the row's lines, the bands worked out once.
+  // refused part-way: the lines admitted before it
+  for (std::int64_t line = 0; line < admitted; ++line) {
+    const auto y = static_cast<std::int32_t>(yFirst + line / static_cast<std::int64_t>(kLines));
+    if (y < 0 || y >= mHeight) continue;
+    const auto& [first, end] = bands[static_cast<std::size_t>(line % static_cast<std::int64_t>(kLines))];
     Color* const row = mPlan.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(mBands);
-    for (const auto& [first, end] : bands) {
-      VITREL_TRY(Admit(SurfaceOp::kLine));
-      for (int k = first; k < end; ++k) row[k] = c;
-    }
+    std::fill(row + first, row + end, colours[y - yFirst]);
   }
-  return Status::Ok();
+  return refused;
 }
 
 Status PlannedPaint::LineRows(std::int32_t yFirst, std::int32_t yLast, std::int32_t x1, std::int32_t x2,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include <vitrel/base/status.h>
@@ -62,7 +63,9 @@ class PlannedPaint {
   // `cuts`: the columns at which the painter's operations may start or end
   // (an operation covering columns a ... b starts at a and ends at b + 1);
   // at most kMaxCuts. `storage` is reused from paint to paint.
-  PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts);
+  PlannedPaint(Surface& surface, PlanStorage& storage, std::span<const std::int32_t> cuts);
+  PlannedPaint(Surface& surface, PlanStorage& storage, std::initializer_list<std::int32_t> cuts)
+      : PlannedPaint(surface, storage, std::span<const std::int32_t>(cuts.begin(), cuts.size())) {}
 
   // The surface's operations, with the same colours and failures, in whole
   // pixels. An operation that does not keep to the bands fails.

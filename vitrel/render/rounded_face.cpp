@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
-#include <new>
-#include <type_traits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,11 +79,20 @@ Color PlainColor(const ColorTranslator* translator, Color color) {
 
 namespace {
 
+// Whether a paint works Crystal's shades out into tables (of
+// ShadeColours(R) colours) rather than per pixel: for every radius a face
+// up to a few thousand pixels high takes.
+constexpr std::int32_t kTabledShadeSteps = 2 * 1024;
+[[nodiscard]] constexpr bool ShadesTabled(RoundedLook look, std::int32_t R) {
+  return look == RoundedLook::kSideShading && 2 * R <= kTabledShadeSteps;
+}
+[[nodiscard]] constexpr std::size_t ShadeColours(std::int32_t R) { return 4 * static_cast<std::size_t>(std::max(R, 0)); }
+
 // One paint of a rounded face: what it works out once, then each row.
 class RoundedPaint {
  public:
   RoundedPaint(const Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
-               std::int32_t R, RoundedLook look, const RoundedRows& rows)
+               std::int32_t R, RoundedLook look, const RoundedRows& rows, Color* shades)
       : mRows(rows),
         mW(W),
         mH(H),
@@ -100,7 +108,8 @@ class RoundedPaint {
         // depends only on what is painted now, never on what an earlier
         // frame left there.
         mCleared(surface.ClearedColor()),
-        mKernels(ChosenKernels()) {
+        mKernels(ChosenKernels()),
+        mShades(shades) {
     TableLookColours();
   }
 
@@ -112,7 +121,7 @@ class RoundedPaint {
     }
     SetColoursOf(j);
     const RowColours& colours = mColours;
-    if (mLook == RoundedLook::kIceBlock) {
+    if (mLook == RoundedLook::kRadialGlow) {
       PaintGlowRow(row, j, colours);
     } else {
       PaintShadedRow(row, j, colours);
@@ -148,7 +157,7 @@ class RoundedPaint {
       }
       if (mR > 0) mKernels.copyReversed(ShadeReversed(), ShadeByStep() + 2 * mR - 1, 2 * mR);
     }
-    if (mLook == RoundedLook::kIceBlock) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
+    if (mLook == RoundedLook::kRadialGlow) mKernels.blendSteps(mGlow.data(), mBright, mBase, 0, 25);
   }
 
   [[nodiscard]] Color ShadeOf(std::int32_t step) const {
@@ -319,22 +328,18 @@ class RoundedPaint {
     }
   }
 
-  static constexpr std::int32_t kShadeSteps = 2 * 1024;
-
   const RoundedRows& mRows;
   const std::int32_t mW, mH, mR;
   const RoundedLook mLook;
   const std::int32_t mWidth;  // the buffer's
   const Color mBase, mBright, mDark, mCleared;
   const RowKernels& mKernels;
-  const bool mShadesTabled = mLook == RoundedLook::kCrystal && 2 * mR <= kShadeSteps;
-  // Crystal's shade tables: only their first 2 R entries are ever set or
-  // read, so they are left unset (a byte array holds colours without
-  // setting them), not cleared on every paint.
-  [[nodiscard]] Color* ShadeByStep() { return std::launder(reinterpret_cast<Color*>(mShadeStorage)); }
-  [[nodiscard]] Color* ShadeReversed() { return ShadeByStep() + kShadeSteps; }
-  static_assert(std::is_trivially_copyable_v<Color> && std::is_trivially_destructible_v<Color>);
-  alignas(Color) std::byte mShadeStorage[2 * kShadeSteps * sizeof(Color)];
+  const bool mShadesTabled = ShadesTabled(mLook, mR);
+  // Crystal's shade tables (ShadeColours of them), when tabled: only their
+  // 2 R entries each are ever set or read.
+  Color* const mShades;
+  [[nodiscard]] Color* ShadeByStep() { return mShades; }
+  [[nodiscard]] Color* ShadeReversed() { return mShades + 2 * mR; }
   std::array<Color, 25> mGlow{};
   std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
   std::int32_t mPlainGlowFrom = 25;          // the palette's glow slots hold mGlow from this step on
@@ -350,16 +355,16 @@ class RoundedPaint {
 Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
                         std::int32_t R, RoundedLook look, RoundedRows& rows) {
   if (rows.W != W || rows.H != H || rows.R != R || rows.look != look) BuildRows(rows, W, H, R, look);
-  RoundedPaint paint(surface, view, W, H, base, R, look, rows);
-  // A row is one SetPixelV operation. The rows are admitted first: when all
-  // are, every pixel is set here and the frame shown before need not be
+  // grown at most to the largest radius this cache has painted; what a
+  // paint reads of the tables it has set first
+  if (ShadesTabled(look, R) && rows.shades.size() < ShadeColours(R)) rows.shades.resize(ShadeColours(R));
+  RoundedPaint paint(surface, view, W, H, base, R, look, rows, rows.shades.data());
+  // A row is one operation (kFaceRow). The rows are admitted first: when
+  // all are, every pixel is set here and the frame shown before need not be
   // copied back; a refused row leaves the rows before it painted and the
   // rest as they were.
-  std::int32_t admitted = surface.Height();
   Status refused;
-  if (SurfaceProbe* probe = surface.ActiveProbe(); probe != nullptr) {
-    for (admitted = 0; admitted < surface.Height() && (refused = probe->Check(SurfaceOp::kSetPixelV)).IsOk();) ++admitted;
-  }
+  const auto admitted = static_cast<std::int32_t>(surface.AdmitRun(SurfaceOp::kFaceRow, surface.Height(), refused));
   const bool repaintsAll = admitted == surface.Height();
   for (std::int32_t j = 0; j < admitted; ++j) {
     VITREL_TRY_ASSIGN(Color* const row, surface.AdmittedRow(j, repaintsAll));
@@ -368,15 +373,18 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   return refused;
 }
 
-Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style,
-                         RoundedLook look) {
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style) {
+  const RoundedFace* rounded = RoundedFaceOf(style);
+  if (rounded == nullptr) {
+    return InvalidArgument("style " + std::to_string(static_cast<std::int32_t>(style)) + " has no rounded face");
+  }
   const auto face = PickRoundedFace(surface, view, state);
   if (!face) return Status::Ok();
   const auto [W, H, base] = *face;
-  const std::int32_t R = *CornerRadiusOf(*FindStyle(style), W, H);
+  const std::int32_t R = CornerRadiusOf(*rounded, W, H);
   outcome.cornerRadius = R;  // kept even if the paint fails
   std::optional<FaceCache> local;
-  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, look, CacheOf(view, local).rounded));
+  VITREL_TRY(PaintRoundedFace(surface, view, W, H, base, R, rounded->look, CacheOf(view, local).rounded));
   outcome.painted = true;
   return Status::Ok();
 }

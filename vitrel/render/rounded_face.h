@@ -43,9 +43,8 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
                         std::int32_t R, RoundedLook look, RoundedRows& rows);
 
 // A rounded style's whole paint: width, height and base for the state, the
-// corner radius by the style's row (CornerRadiusOf), then the face. A state
-// without a look paints and publishes nothing.
-Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style,
-                         RoundedLook look);
+// look and corner radius by the style's row (RoundedFace), then the face. A
+// state without a look paints and publishes nothing.
+Status DrawRoundedButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome, eStyle style);
 
 }  // namespace vitrel::detail

@@ -288,7 +288,7 @@ class RowClassifier {
       return {isOuter ? RunKind::kDark : RunKind::kCleared, 0};
     }
     const bool isHighlight = mSpans.spans ? mSpans.highlight.Holds(i) : mShapes.highlight.Contains(i, mJ);
-    if (mLook == RoundedLook::kCrystal) {
+    if (mLook == RoundedLook::kSideShading) {
       if (isHighlight) return {RunKind::kHighlight, 0};
       // shading reaches the full colour at 100 %
       if (i >= mR || ((mShadeStart + i) * 50) / mR >= 100) return {RunKind::kBase, 0};
@@ -317,7 +317,7 @@ class RowClassifier {
   // Whether a stretch of columns that starts with `kind` is IceBlock's
   // face, where the glow's step changes along the row.
   [[nodiscard]] bool IsGlowFace(std::pair<RunKind, std::int32_t> kind) const {
-    return mLook == RoundedLook::kIceBlock && kind.first != RunKind::kCleared && kind.first != RunKind::kDark;
+    return mLook == RoundedLook::kRadialGlow && kind.first != RunKind::kCleared && kind.first != RunKind::kDark;
   }
 
   [[nodiscard]] const GlowColumns& Glow() const { return *mGlow; }
@@ -462,7 +462,7 @@ void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const
   const std::int32_t highlightFrom = spans.highlight.Empty() ? end : std::max(spans.highlight.first, faceFrom);
   writer.Append(0, darkFrom, RunKind::kCleared, 0);
   writer.Append(darkFrom, faceFrom, RunKind::kDark, 0);
-  if (look == RoundedLook::kCrystal) {
+  if (look == RoundedLook::kSideShading) {
     const std::int32_t shadeEnd = std::clamp(classify.ShadeEnd(), faceFrom, highlightFrom);
     writer.Append(faceFrom, shadeEnd, RunKind::kShade, classify.ShadeStart());
     writer.Append(shadeEnd, highlightFrom, RunKind::kBase, 0);
@@ -479,7 +479,7 @@ void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const
 // lower rows borrow them).
 std::size_t ExpectedRuns(std::int32_t H, RoundedLook look) {
   const auto rows = static_cast<std::size_t>(H) + 1;
-  return look == RoundedLook::kCrystal ? rows * 5 : rows * 12;
+  return look == RoundedLook::kSideShading ? rows * 5 : rows * 12;
 }
 
 // Row j of IceBlock's lower half as row H - j: the glow's vertical term
@@ -506,14 +506,14 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
   const std::int32_t last = W / 2;
   const FaceShapes shapes(W, H, R, last);
   std::optional<GlowColumns> glow;
-  if (look == RoundedLook::kIceBlock) glow.emplace(W, last);
+  if (look == RoundedLook::kRadialGlow) glow.emplace(W, last);
   const double centreY = H / 2.0, unitY = H / 50.0;
   RowSpans spans{shapes.method != RowMethod::kPointwise, {}, {}, {}};
   // Each row's run starts a column or two from the row before's.
   std::int32_t innerHint = last, outerHint = last, highlightHint = last;
   // IceBlock's lower rows mirror its upper ones (MirrorUpperRow) when no
   // row is in both a top and a bottom corner zone.
-  const bool mirrorsRows = look == RoundedLook::kIceBlock && shapes.method == RowMethod::kClosed && 2 * R < H - 2;
+  const bool mirrorsRows = look == RoundedLook::kRadialGlow && shapes.method == RowMethod::kClosed && 2 * R < H - 2;
   for (std::int32_t j = 0; j <= H; ++j) {
     if (mirrorsRows && 2 * j > H) {
       MirrorUpperRow(rows, j);
@@ -535,7 +535,7 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
     const bool anyInner = !spans.spans || !spans.inner.Empty();
     // the glow's vertical term: rounded once, before the horizontal one is added
     const double ay = (j - centreY) / unitY;
-    const std::int32_t A = look == RoundedLook::kIceBlock && anyInner ? RoundToInt(ay * ay) : 0;
+    const std::int32_t A = look == RoundedLook::kRadialGlow && anyInner ? RoundToInt(ay * ay) : 0;
     const RowClassifier classify(shapes, spans, j, R, look, glow ? &*glow : nullptr, A);
     switch (shapes.method) {
       case RowMethod::kClosed: AppendClosedRowRuns(writer, classify, spans, last, look); break;

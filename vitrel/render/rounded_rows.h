@@ -10,9 +10,11 @@
 
 namespace vitrel::detail {
 
+// How a rounded face is shaded inside its highlight and gradient, as a
+// style's row gives it.
 enum class RoundedLook : std::uint8_t {
-  kCrystal = 0,   // darker shading along the sides
-  kIceBlock = 1,  // a radial glow in ColorBright
+  kSideShading = 0,  // darker shading along the sides (Crystal)
+  kRadialGlow = 1,   // a radial glow in ColorBright (IceBlock)
 };
 
 // What a run of a row's left half (columns 0 ... W / 2) is; its mirror
@@ -61,9 +63,13 @@ struct RoundedRow {
 // allocates nothing.
 struct RoundedRows {
   std::int32_t W = -1, H = -1, R = -1;
-  RoundedLook look = RoundedLook::kCrystal;
+  RoundedLook look = RoundedLook::kSideShading;
   std::vector<RoundedRow> rows;  // H + 1
   std::vector<RoundedRun> runs;
+  // Crystal's shade tables, by step and reversed (2 R colours each), set
+  // afresh by every paint that reads them: they are kept here only so that
+  // a paint neither allocates nor clears them.
+  std::vector<Color> shades;
 };
 
 // Works out the runs of every row 0 ... H of a face of this size, radius

@@ -1,7 +1,9 @@
+#include <vitrel/render/painters.h>
 #include <vitrel/render/styles.h>
 
 #include <array>
 #include <cctype>
+#include <iterator>
 
 #include <vitrel/base/numeric.h>
 #include <vitrel/render/colour.h>
@@ -15,13 +17,31 @@ namespace {
 constexpr std::int32_t kFramePad = 6;
 constexpr std::int32_t kShadedPad = 8;
 
+// The XP faces' operations start and end at the edges, the corners' pixels
+// or the glow's side strips.
+constexpr PlannedFace kXPPlan{{0, 1, 2, 3}, {-2, -1, 0, 1}};
+
+using detail::RoundedLook;
+
 constexpr std::array kStyles = {
-    // style, short name, painter, corner parts, reads the container, disabled toward, size-hint air
-    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, 0, false, DisabledFace::kContainer, kFramePad},
-    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, 0, true, DisabledFace::kContainer, kFramePad},
-    StyleRow{eStyle::Crystal, "crystal", DrawCrystalButton, 2, false, DisabledFace::kColorButtonUp, kShadedPad},
-    StyleRow{eStyle::IceBlock, "iceblock", DrawIceBlockButton, 4, false, DisabledFace::kColorButtonUp, kShadedPad},
+    // style, short name, painter, face, reads the container, disabled toward, size-hint air
+    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, kXPPlan, false, DisabledFace::kContainer, kFramePad},
+    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, kXPPlan, true, DisabledFace::kContainer, kFramePad},
+    StyleRow{eStyle::Crystal, "crystal", DrawCrystalButton, RoundedFace{RoundedLook::kSideShading, 2}, false,
+             DisabledFace::kColorButtonUp, kShadedPad},
+    StyleRow{eStyle::IceBlock, "iceblock", DrawIceBlockButton, RoundedFace{RoundedLook::kRadialGlow, 4}, false,
+             DisabledFace::kColorButtonUp, kShadedPad},
 };
+
+// A row for every published name, in the order of the values.
+constexpr bool RowsFollowTheValues() {
+  if (kStyles.size() != std::size(kStyleNames)) return false;
+  for (std::size_t i = 0; i < kStyles.size(); ++i) {
+    if (static_cast<std::size_t>(kStyles[i].style) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsFollowTheValues());
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -44,21 +64,38 @@ const StyleRow* FindStyle(eStyle style) {
 
 std::optional<eStyle> StyleFromName(std::string_view name) {
   for (const StyleRow& row : kStyles) {
-    if (SameLetters(name, row.shortName) || SameLetters(name, *NameOf(row.style))) return row.style;
+    if (SameLetters(name, row.shortName) || SameLetters(name, DisplayName(row))) return row.style;
   }
   return std::nullopt;
 }
 
-std::optional<std::int32_t> CornerRadiusOf(const StyleRow& row, std::int32_t W, std::int32_t H) {
-  if (row.cornerParts == 0) return std::nullopt;
-  const std::int32_t parts = row.cornerParts;
+std::string_view DisplayName(const StyleRow& row) { return kStyleNames[static_cast<std::size_t>(row.style)]; }
+
+const PlannedFace* PlannedFaceOf(eStyle style) {
+  const StyleRow* row = FindStyle(style);
+  return row != nullptr ? std::get_if<PlannedFace>(&row->face) : nullptr;
+}
+
+const RoundedFace* RoundedFaceOf(eStyle style) {
+  const StyleRow* row = FindStyle(style);
+  return row != nullptr ? std::get_if<RoundedFace>(&row->face) : nullptr;
+}
+
+std::int32_t CornerRadiusOf(const RoundedFace& face, std::int32_t W, std::int32_t H) {
+  const std::int32_t parts = face.cornerParts;
   return RoundToInt(Clamp(static_cast<float>(H / parts), 0.0f, static_cast<float>(W / parts)));
 }
 
+std::optional<std::int32_t> CornerRadiusOf(const StyleRow& row, std::int32_t W, std::int32_t H) {
+  const auto* rounded = std::get_if<RoundedFace>(&row.face);
+  if (rounded == nullptr) return std::nullopt;
+  return CornerRadiusOf(*rounded, W, H);
+}
+
 std::optional<std::int32_t> HintedCornerRadius(eStyle style, std::int32_t height) {
-  const StyleRow* row = FindStyle(style);
-  if (row == nullptr || row->cornerParts == 0) return std::nullopt;
-  return height / row->cornerParts;
+  const RoundedFace* rounded = RoundedFaceOf(style);
+  if (rounded == nullptr) return std::nullopt;
+  return height / rounded->cornerParts;
 }
 
 std::int32_t HintPad(eStyle style, bool minimum) {

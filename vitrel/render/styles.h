@@ -2,16 +2,20 @@
 
 // Private to the library and its hosts: one row per style, read by every
 // layer that needs a fact about a style. A new style is its painter and a
-// row here (and its value in eStyle).
+// row here (and its value and name in eStyle, and its value in the Qt
+// widget's Style).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/rounded_rows.h>
 
 namespace vitrel {
 
@@ -23,14 +27,29 @@ enum class DisabledFace : std::uint8_t {
 
 using StylePainter = Status (*)(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome);
 
+// A face the style's painter describes to a plan (planned_paint.h): the
+// columns its operations start and end at, counted from the face's first
+// column (0) and from its last (W).
+struct PlannedFace {
+  std::array<std::int32_t, 4> fromFirst;
+  std::array<std::int32_t, 4> fromLast;
+};
+
+// A face whose rows the rounded paint writes (rounded_face.h): its shading,
+// and its corner radius, which a face of W x H takes as H / cornerParts, at
+// most W / cornerParts, rounded.
+struct RoundedFace {
+  detail::RoundedLook look;
+  std::int32_t cornerParts;
+};
+
 struct StyleRow {
   eStyle style;
   std::string_view shortName;  // as the command line spells it; the published name is NameOf(style)
   StylePainter paint;
-  // The corner radius: a face of W x H takes H / parts, at most W / parts,
-  // rounded. 0 for a style without rounded corners, which leaves the
-  // radius the last rounded paint set.
-  std::int32_t cornerParts;
+  // How the painter paints. A planned face has no rounded corners and
+  // leaves the radius the last rounded paint set.
+  std::variant<PlannedFace, RoundedFace> face;
   // Whether the painter reads the container's BackColor (FaceView::
   // containerBackColor); the control asks the host for it only then.
   bool readsContainerColor;
@@ -41,9 +60,8 @@ struct StyleRow {
 };
 
 // Paints `state` through `style`'s painter or, with `keepFaces`, copies the
-// face the view's cache kept from an equal paint before (only while the
-// buffer's probe has nothing to refuse, so that a probe sees every
-// operation of a paint).
+// face the view's cache kept from an equal paint before (one operation,
+// kPasteFace).
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces);
 
@@ -58,8 +76,17 @@ inline constexpr std::int32_t kMinimumHintPad = 3;
 // either case.
 [[nodiscard]] std::optional<eStyle> StyleFromName(std::string_view name);
 
-// The corner radius a rounded style's face of W x H takes; nullopt for a
-// style without rounded corners.
+// The published name, NameOf(row.style).
+[[nodiscard]] std::string_view DisplayName(const StyleRow& row);
+
+// The plan of a style whose face is planned; null for any other.
+[[nodiscard]] const PlannedFace* PlannedFaceOf(eStyle style);
+// The rounded face of a style whose face is rounded; null for any other.
+[[nodiscard]] const RoundedFace* RoundedFaceOf(eStyle style);
+
+// The corner radius a rounded face of W x H takes.
+[[nodiscard]] std::int32_t CornerRadiusOf(const RoundedFace& face, std::int32_t W, std::int32_t H);
+// The same for a style's row; nullopt for a style without rounded corners.
 [[nodiscard]] std::optional<std::int32_t> CornerRadiusOf(const StyleRow& row, std::int32_t W, std::int32_t H);
 
 // For size hints, which know the height before the width: the radius a

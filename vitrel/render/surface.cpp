@@ -70,7 +70,7 @@ void Surface::Retire(std::shared_ptr<const Image> frame) {
 }
 
 Status Surface::Paste(const Image& image) {
-  VITREL_TRY(Check(SurfaceOp::kSetPixelV));
+  VITREL_TRY(Check(SurfaceOp::kPasteFace));
   assert(image.width == mImage.width && image.height == mImage.height);
   VITREL_TRY(Own(true));
   std::copy(image.pixels.begin(), image.pixels.end(), mImage.pixels.begin());
@@ -109,11 +109,13 @@ Result<const Image*> Surface::GetImage() {
   return &Pixels();
 }
 
-void Surface::Show(Frame frame) {
+Status Surface::Show(Frame frame) {
+  VITREL_TRY(Check(SurfaceOp::kShowFrame));
   assert(frame != nullptr && frame->width == mImage.width && frame->height == mImage.height);
   // The frame shown before is held by whoever gave it back to be shown; the
   // buffer's own storage stays for the next change.
   mShown = std::move(frame);
+  return Status::Ok();
 }
 
 namespace {

@@ -47,9 +47,24 @@ class Surface {
   [[nodiscard]] Status Admit(SurfaceOp op) {
     return mProbe == nullptr || mProbe->mQuiet ? Status::Ok() : mProbe->Check(op);
   }
+  // Admit for `count` operations of one kind in turn, up to the first the
+  // probe refuses: how many it admitted, and in `refused` why it stopped.
+  // For painters that admit a run of operations before they write them.
+  [[nodiscard]] std::int64_t AdmitRun(SurfaceOp op, std::int64_t count, Status& refused) {
+    if (mProbe == nullptr || mProbe->mQuiet) return count;
+    for (std::int64_t admitted = 0; admitted < count; ++admitted) {
+      if (Status status = mProbe->Check(op); !status.IsOk()) {
+        refused = std::move(status);
+        return admitted;
+      }
+    }
+    return count;
+  }
   // The probe to ask for a run of operations (see Admit), null while there
-  // is none or it has nothing to refuse. Nothing a paint does makes a quiet
-  // probe start refusing, so a painter may take it once per paint.
+  // is none or it has nothing to refuse, when asking it would only cost the
+  // call: a painter asks for every operation either way. Nothing a paint
+  // does makes a quiet probe start refusing, so a painter may take it once
+  // per paint.
   [[nodiscard]] SurfaceProbe* ActiveProbe() const { return mProbe == nullptr || mProbe->mQuiet ? nullptr : mProbe; }
 
   [[nodiscard]] int Width() const { return mImage.width; }
@@ -89,7 +104,7 @@ class Surface {
     return Status::Ok();
   }
   // Row y (0 <= y < Height()) to write in place, Width() pixels of plain
-  // colours, for an operation the caller had admitted (Admit(kSetPixelV)):
+  // colours, for an operation the caller had admitted (Admit(kFaceRow)):
   // for painters that work out a row's runs themselves. `repaintsAll`
   // promises that the caller sets every pixel of the buffer before it is
   // published, so that the last published frame need not be copied back.
@@ -126,7 +141,7 @@ class Surface {
   [[nodiscard]] Result<const Image*> GetImage();
   // Makes `frame`, one this buffer handed out and of the buffer's size, the
   // buffer's current image without copying it.
-  void Show(Frame frame);
+  Status Show(Frame frame);
   // The current image, read in place by callers that only look: the face
   // cache copying a painted face, hosts, tests and tools.
   [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }

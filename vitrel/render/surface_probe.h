@@ -9,7 +9,9 @@ namespace vitrel {
 class Surface;
 
 // The operations of the drawing buffer, named for a probe that may refuse
-// them (hosts use this to report a failing platform call).
+// them (hosts use this to report a failing platform call). A redraw asks
+// for each operation it performs, on one path whether or not anything is
+// refused: a face painted, a kept face pasted or a kept frame shown again.
 enum class SurfaceOp : std::uint8_t {
   kSetSize = 0,
   kClear = 1,
@@ -17,12 +19,16 @@ enum class SurfaceOp : std::uint8_t {
   kLine = 3,
   kFilledBox = 4,
   kPSet = 5,
-  kSetPixelV = 6,
+  kSetPixelV = 6,  // one pixel
   kSetTextState = 7,  // ForeColor, CurrentX, CurrentY
   kPrint = 8,
   kTextExtent = 9,
   kRender = 10,
   kImage = 11,
+  kFaceRow = 12,    // one row of a rounded face, written whole
+  kPasteFace = 13,  // a face kept from an earlier paint, copied in whole
+  kShowFrame = 14,  // a frame kept from an earlier redraw, shown again
+  kCount = 15,      // how many there are; not an operation
 };
 
 // What a host puts between the control's buffer and its drawing: asked

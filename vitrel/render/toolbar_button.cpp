@@ -2,9 +2,9 @@
 // an outline only while hovered, pressed or checked.
 
 #include <vitrel/base/numeric.h>
-#include <vitrel/render/face.h>
+#include <vitrel/render/painters.h>
 #include <vitrel/render/face_cache.h>
-#include <vitrel/render/gradient.h>
+#include <vitrel/render/outline.h>
 
 namespace vitrel {
 
@@ -67,7 +67,7 @@ Status PaintToolBarButton(detail::PlannedPaint& paint, const FaceView& view, std
 }  // namespace
 
 Status DrawToolBarButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
-  return detail::PaintPlannedFace(surface, view, outcome, [&](detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
+  return detail::PaintPlannedFace(eStyle::XP_ToolBarButton, surface, view, outcome, [&](detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
     return PaintToolBarButton(paint, view, W, H, state, outcome);
   });
 }

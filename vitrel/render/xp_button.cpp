@@ -2,9 +2,9 @@
 // dark outline with softened corners. Fixed colours only.
 
 #include <vitrel/base/numeric.h>
-#include <vitrel/render/face.h>
+#include <vitrel/render/painters.h>
 #include <vitrel/render/face_cache.h>
-#include <vitrel/render/gradient.h>
+#include <vitrel/render/outline.h>
 
 namespace vitrel {
 
@@ -69,7 +69,7 @@ Status PaintXPButton(detail::PlannedPaint& paint, std::int32_t W, std::int32_t H
 }  // namespace
 
 Status DrawXPButton(Surface& surface, const FaceView& view, eState state, PaintOutcome& outcome) {
-  return detail::PaintPlannedFace(surface, view, outcome, [&](detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
+  return detail::PaintPlannedFace(eStyle::XP_Button, surface, view, outcome, [&](detail::PlannedPaint& paint, std::int32_t W, std::int32_t H) {
     return PaintXPButton(paint, W, H, state);
   });
 }

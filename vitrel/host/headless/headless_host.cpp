@@ -1,6 +1,7 @@
 #include <vitrel/host/headless/headless_host.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -14,41 +15,29 @@ namespace {
 // parent sits at the desktop's origin.
 constexpr std::int32_t kMargin = 40;
 
+// Indexed by HostCall.
+constexpr const char* kHostCallNames[] = {
+    "PropertyChanged", "RaiseEvent", "Ambient.UserMode", "Name", "hWnd", "ScaleWidth", "ScaleHeight",
+    "Parent.BackColor", "MousePointer", "Timer1.Enabled", "Timer1.Enabled =", "MaskPicture =", "Picture =",
+};
+static_assert(std::size(kHostCallNames) == static_cast<std::size_t>(HostCall::kCount));
+
 const char* NameOf(HostCall call) {
-  switch (call) {
-    case HostCall::kPropertyChanged: return "PropertyChanged";
-    case HostCall::kRaiseEvent: return "RaiseEvent";
-    case HostCall::kAmbientUserMode: return "Ambient.UserMode";
-    case HostCall::kName: return "Name";
-    case HostCall::kHWnd: return "hWnd";
-    case HostCall::kScaleWidth: return "ScaleWidth";
-    case HostCall::kScaleHeight: return "ScaleHeight";
-    case HostCall::kParentBackColor: return "Parent.BackColor";
-    case HostCall::kSetMousePointer: return "MousePointer";
-    case HostCall::kTimerEnabled: return "Timer1.Enabled";
-    case HostCall::kSetTimerEnabled: return "Timer1.Enabled =";
-    case HostCall::kSetMaskPicture: return "MaskPicture =";
-    case HostCall::kSetPicture: return "Picture =";
-  }
-  return "host call";
+  const auto index = static_cast<std::size_t>(call);
+  return index < std::size(kHostCallNames) ? kHostCallNames[index] : "host call";
 }
 
+// Indexed by SurfaceOp.
+constexpr const char* kSurfaceOpNames[] = {
+    "buffer size", "buffer clear", "buffer BackColor", "Line", "filled box", "PSet", "SetPixelV",
+    "text position or colour", "Print", "TextWidth/TextHeight", "Render", "Image", "face row", "kept face paste",
+    "kept frame show",
+};
+static_assert(std::size(kSurfaceOpNames) == static_cast<std::size_t>(SurfaceOp::kCount));
+
 const char* NameOf(SurfaceOp op) {
-  switch (op) {
-    case SurfaceOp::kSetSize: return "buffer size";
-    case SurfaceOp::kClear: return "buffer clear";
-    case SurfaceOp::kSetBackColor: return "buffer BackColor";
-    case SurfaceOp::kLine: return "Line";
-    case SurfaceOp::kFilledBox: return "filled box";
-    case SurfaceOp::kPSet: return "PSet";
-    case SurfaceOp::kSetPixelV: return "SetPixelV";
-    case SurfaceOp::kSetTextState: return "text position or colour";
-    case SurfaceOp::kPrint: return "Print";
-    case SurfaceOp::kTextExtent: return "TextWidth/TextHeight";
-    case SurfaceOp::kRender: return "Render";
-    case SurfaceOp::kImage: return "Image";
-  }
-  return "drawing operation";
+  const auto index = static_cast<std::size_t>(op);
+  return index < std::size(kSurfaceOpNames) ? kSurfaceOpNames[index] : "drawing operation";
 }
 
 }  // namespace

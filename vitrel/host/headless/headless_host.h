@@ -29,6 +29,7 @@ enum class HostCall : std::uint8_t {
   kSetTimerEnabled = 10,
   kSetMaskPicture = 11,
   kSetPicture = 12,
+  kCount = 13,  // how many there are; not a service
 };
 
 // How the container answers a lookup of its BackColor.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Qt 6 widget of the Vitrel button: the package's one Qt header. It
-// needs Qt and the C++17 standard library only; everything behind it is
-// private to the library.
+// needs Qt, the C++17 standard library and the published enumerations
+// only; everything behind it is private to the library.
 
 #include <QColor>
 #include <QIcon>
@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
 #include <vitrel/control/property_list.h>
+
+#include <vitrel/base/enums.h>
 
 namespace vitrel {
 class PropertyBag;
@@ -181,5 +184,12 @@ class VitrelWidget : public QPushButton {
 
   std::unique_ptr<VitrelWidgetPrivate> mPrivate;
 };
+
+// The widget's styles are the published ones, value for value: a style
+// added to eStyle fails here until it has its enumerator in Style.
+static_assert(std::size(kStyleNames) == 4 && VitrelWidget::XP_Button == static_cast<int>(eStyle::XP_Button) &&
+              VitrelWidget::XP_ToolBarButton == static_cast<int>(eStyle::XP_ToolBarButton) &&
+              VitrelWidget::Crystal == static_cast<int>(eStyle::Crystal) &&
+              VitrelWidget::IceBlock == static_cast<int>(eStyle::IceBlock));
 
 }  // namespace vitrel::qt

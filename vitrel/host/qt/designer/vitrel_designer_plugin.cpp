@@ -2,12 +2,14 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QStringList>
 
 #include <vitrel/host/headless/headless_host.h>
 #include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -40,11 +42,17 @@ VitrelDesignerPlugin::VitrelDesignerPlugin(QObject* parent) : QObject(parent) {}
 QString VitrelDesignerPlugin::name() const { return "vitrel::qt::VitrelWidget"; }
 QString VitrelDesignerPlugin::group() const { return "Vitrel"; }
 QString VitrelDesignerPlugin::toolTip() const {
-  return "A push button that paints itself: XP, toolbar, Crystal or IceBlock";
+  QStringList styles;
+  for (const StyleRow& row : AllStyles()) {
+    const std::string_view name = DisplayName(row);
+    styles << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  }
+  return "A push button that paints itself: " + styles.join(", ");
 }
 QString VitrelDesignerPlugin::whatsThis() const {
-  return "A push button with a rounded, shaded face in one of four styles, an optional picture and a caption. "
-         "It raises clicked, mouseEntered and mouseLeft.";
+  return QString("A push button with a rounded, shaded face in one of %1 styles, an optional picture and a caption. "
+                 "It raises clicked, mouseEntered and mouseLeft.")
+      .arg(AllStyles().size());
 }
 QString VitrelDesignerPlugin::includeFile() const { return "vitrel/host/qt/vitrel_widget.h"; }
 QIcon VitrelDesignerPlugin::icon() const { return DrawIcon(); }
