@@ -140,6 +140,41 @@ bool IsDefaultIgnorable(char32_t c) {
          (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// Marks and characters with no look of their own, which shaping attaches
+// to the character before them.
+bool Attaches(hb_unicode_funcs_t* unicode, char32_t c) {
+  switch (hb_unicode_general_category(unicode, c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return IsDefaultIgnorable(c);
+  }
+}
+
+// The characters of a line that are laid out: control characters dropped,
+// at most kMaxMarksPerBase attached characters after each base, and no more
+// than `budget` characters, which is spent. Shaping a long run of marks
+// costs far more than linear time, and no writing system stacks anywhere
+// near that many on one letter.
+void KeepLaidOut(std::string_view utf8, std::size_t& budget, std::vector<std::uint32_t>& text) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  text.clear();
+  std::size_t attached = 0;  // in a row, since the last base
+  for (std::size_t pos = 0; pos < utf8.size() && text.size() < budget;) {
+    const char32_t c = DecodeUtf8(utf8, pos);
+    if (IsControl(c)) continue;
+    if (!Attaches(unicode, c)) {
+      attached = 0;
+    } else if (++attached > kMaxMarksPerBase) {
+      continue;
+    }
+    text.push_back(c);
+  }
+  budget -= text.size();
+}
+
 bool IsNeutralScript(hb_script_t script) {
   return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
@@ -318,14 +353,10 @@ std::uint16_t Font::FaceFor(char32_t c, std::uint16_t previous, bool followsPrev
   return chosen;
 }
 
-void Font::LayOutLine(std::string_view utf8, LaidOutLine& out) const {
+void Font::LayOutLine(std::string_view utf8, LaidOutLine& out, std::size_t& budget) const {
   Machinery& m = Shared();
   std::vector<std::uint32_t>& text = m.text;
-  text.clear();
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const char32_t c = DecodeUtf8(utf8, pos);
-    if (!IsControl(c)) text.push_back(c);
-  }
+  KeepLaidOut(utf8, budget, text);
   if (text.empty()) return;
   const std::size_t length = text.size();
 
@@ -431,9 +462,10 @@ std::shared_ptr<const TextLayout> Font::Layout(std::string_view utf8) const {
   }
   auto shaped = std::make_shared<detail::ShapedText>();
   shaped->text = std::string(utf8);
+  std::size_t budget = kMaxLaidOutCharacters;
   ForEachLine(utf8, [&](std::string_view line) {
     LaidOutLine& laid = shaped->lines.emplace_back();
-    LayOutLine(line, laid);
+    LayOutLine(line, laid, budget);
     shaped->width = std::max(shaped->width, laid.width);
   });
   mShapedTexts[mNextShaped++ % kShapedTexts] = shaped;

@@ -44,6 +44,15 @@ struct PlacedGlyph {
   std::uint32_t cluster = 0;  // the first character it stands for, counted in the line's code points
 };
 
+// What a caption's layout keeps, so that its cost stays bounded whatever
+// its text: after each base character at most this many marks, joiners and
+// variation selectors in a row (the Unicode stream-safe format's bound on
+// a run of non-starters), and at most kMaxLaidOutCharacters characters in
+// all lines together. What is past either limit is neither drawn nor
+// measured; no text of any writing system comes near them.
+inline constexpr std::size_t kMaxMarksPerBase = 30;
+inline constexpr std::size_t kMaxLaidOutCharacters = 65536;
+
 struct LaidOutLine {
   int width = 0;  // the line's advance in whole pixels
   std::vector<PlacedGlyph> glyphs;  // in display order, left to right
@@ -117,7 +126,7 @@ class Font : public std::enable_shared_from_this<Font> {
 
  private:
   Font(std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi);
-  void LayOutLine(std::string_view utf8, LaidOutLine& out) const;
+  void LayOutLine(std::string_view utf8, LaidOutLine& out, std::size_t& budget) const;
   [[nodiscard]] std::uint16_t FaceFor(char32_t codePoint, std::uint16_t previous, bool followsPrevious) const;
   [[nodiscard]] detail::FontFace& FaceAt(std::uint16_t face) const;
 
