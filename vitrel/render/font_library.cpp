@@ -28,16 +28,8 @@ std::string SizeKey(double pointSize, int dpi) {
   return std::to_string(std::lround(pointSize * 64.0)) + "@" + std::to_string(dpi);
 }
 
-// A shaped text's key: its font's number, then the text.
-std::string ShapedKey(std::uint64_t font, std::string_view utf8) {
-  std::string key(sizeof font, '\0');
-  for (std::size_t k = 0; k < sizeof font; ++k) key[k] = static_cast<char>(font >> (8 * k));
-  key.append(utf8);
-  return key;
-}
-
 std::size_t ShapedBytes(const ShapedText& shaped) {
-  std::size_t bytes = sizeof shaped + 2 * shaped.text.capacity();  // the text, and its key
+  std::size_t bytes = sizeof shaped + sizeof(ShapedKey) + 2 * shaped.text.capacity();  // the text, and its key
   for (const LaidOutLine& line : shaped.lines) bytes += sizeof line + line.glyphs.capacity() * sizeof(PlacedGlyph);
   return bytes;
 }
@@ -242,8 +234,7 @@ void FontLibrary::Forget(const Font& font) {
   if (const auto live = mLiveFonts.find(font.mKey); live != mLiveFonts.end() && live->second.expired()) {
     mLiveFonts.erase(live);
   }
-  const std::string prefix = ShapedKey(font.mId, {});
-  mShaped.DropIf([&](const std::string& key) { return key.compare(0, prefix.size(), prefix) == 0; }, shaped);
+  mShaped.DropIf([&](const ShapedKey& key) { return key.font == font.mId; }, shaped);
   if (font.mFallbacks->set != nullptr) FcFontSetDestroy(font.mFallbacks->set);
   font.mFallbacks->set = nullptr;
 }
@@ -260,13 +251,15 @@ FontLibrary::Usage FontLibrary::Held() {
 }
 
 std::shared_ptr<const ShapedText> FontLibrary::Shape(const Font& font, std::string_view utf8) {
-  std::vector<std::string_view> lines;
-  ForEachLine(utf8, [&](std::string_view line) { lines.push_back(line); });
-  std::string key = ShapedKey(font.mId, utf8);
   Dropped faces;  // let go after the lock
   std::vector<std::shared_ptr<const ShapedText>> texts;
   MutexLock lock(mMutex);
-  if (std::shared_ptr<const ShapedText>* kept = mShaped.Find(key); kept != nullptr) return *kept;
+  // A caption drawn again allocates nothing here.
+  if (std::shared_ptr<const ShapedText>* kept = mShaped.Find(ShapedKeyView{font.mId, utf8}); kept != nullptr) {
+    return *kept;
+  }
+  std::vector<std::string_view> lines;
+  ForEachLine(utf8, [&](std::string_view line) { lines.push_back(line); });
   auto shaped = std::make_shared<ShapedText>();
   shaped->text = std::string(utf8);
   std::size_t budget = kMaxLaidOutCharacters;
@@ -275,7 +268,7 @@ std::shared_ptr<const ShapedText> FontLibrary::Shape(const Font& font, std::stri
     LayOutLine(font, line, laid, budget, faces);
     shaped->width = std::max(shaped->width, laid.width);
   }
-  mShaped.Put(std::move(key), shaped, ShapedBytes(*shaped), texts);
+  mShaped.Put(ShapedKey{font.mId, shaped->text}, shaped, ShapedBytes(*shaped), texts);
   return shaped;
 }
 

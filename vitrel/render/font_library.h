@@ -57,6 +57,31 @@ struct StringHash {
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
+// A shaped text's key: its font's number in the library and the text, and
+// a view of one, so that a text is looked up without being copied.
+struct ShapedKey {
+  std::uint64_t font = 0;
+  std::string text;
+};
+struct ShapedKeyView {
+  std::uint64_t font = 0;
+  std::string_view text;
+};
+struct ShapedKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(const ShapedKeyView& key) const {
+    return std::hash<std::string_view>{}(key.text) ^ (static_cast<std::size_t>(key.font) * 0x9E3779B97F4A7C15u);
+  }
+  std::size_t operator()(const ShapedKey& key) const { return (*this)(ShapedKeyView{key.font, key.text}); }
+};
+struct ShapedKeyEqual {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return a.font == b.font && std::string_view(a.text) == std::string_view(b.text);
+  }
+};
+
 // A library's caches are bounded in bytes and keep what was used last.
 // Past its budget a face, a font found by name or a shaped text is let go
 // by the library; whoever still uses it keeps it.
@@ -169,7 +194,8 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
       VITREL_GUARDED_BY(mMutex);
   // The texts shaped last, by font and text: a caption shaped for one
   // control is not shaped again for the next.
-  LruCache<std::string, std::shared_ptr<const ShapedText>, StringHash> mShaped VITREL_GUARDED_BY(mMutex);
+  LruCache<ShapedKey, std::shared_ptr<const ShapedText>, ShapedKeyHash, ShapedKeyEqual> mShaped
+      VITREL_GUARDED_BY(mMutex);
 };
 
 // A FreeType face at one size with its shaping font and its glyphs, shared
