@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/form_render.h"
 #include "app/io.h"
+#include "app/options.h"
 #include <vitrel/base/files.h>
 #include <vitrel/render/image_io.h>
 
@@ -54,7 +55,7 @@ Command AddFormCommand(CLI::App& app) {
                    "the pixels the window and its buttons may take, and the decoded pixels of its pictures")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->transform(WholeNumber(1, kMaxPixelsOption));
   return {form, [args] {
             const Status status = DrawForm(args->document, args->output, args->strict, args->maxPixels);
             if (!status.IsOk()) return Fail(status.Message());

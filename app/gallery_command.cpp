@@ -72,14 +72,14 @@ Result<Image> RenderGallery() {
     for (int column = 0; column < 5; ++column) {
       ButtonSetup setup;
       setup.size = {kButtonWidth, kButtonHeight};
-      setup.style = styles[row / 2];
+      setup.buttonStyle = styles[row / 2];
       setup.state = states[column];
       setup.caption = "Vitrel";
       setup.parentColor = kWindow;
       setup.font = font;
       if (row % 2 == 1) {
         setup.picture = icon;
-        setup.alignment = eAlignment::PIC_LEFT;
+        setup.pictureAlignment = eAlignment::PIC_LEFT;
       }
       VITREL_TRY_ASSIGN(std::optional<Image> button, DrawButton(setup));
       if (button) Composite(image, *button, left(column), top(row));

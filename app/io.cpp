@@ -64,7 +64,7 @@ bool TraceBuffer::Flush() {
     }
     at += n;
   }
-  setp(mBuffer, mBuffer + sizeof mBuffer);
+  setp(mBuffer.data(), mBuffer.data() + mBuffer.size());
   return mErrno == 0;
 }
 

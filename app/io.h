@@ -42,9 +42,12 @@ Status WriteOutputImage(const Image& image, const std::string& path, MaskOutput 
 // (and writes nothing after it) so that the caller can report it.
 class TraceBuffer final : public std::streambuf {
  public:
-  TraceBuffer() { setp(mBuffer, mBuffer + sizeof mBuffer); }
+  TraceBuffer() { setp(mBuffer.data(), mBuffer.data() + mBuffer.size()); }
   TraceBuffer(const TraceBuffer&) = delete;
   TraceBuffer& operator=(const TraceBuffer&) = delete;
+  // What is still held is written, also when the session ends by an
+  // exception (memory run out): the trace stays whole up to there.
+  ~TraceBuffer() override { Flush(); }
 
   // The first write error, or ok.
   [[nodiscard]] Status Error() const;
@@ -56,7 +59,8 @@ class TraceBuffer final : public std::streambuf {
  private:
   bool Flush();
 
-  char mBuffer[65536];
+  // On the heap: the TraceBuffer itself lives on its caller's stack, which may be small.
+  std::vector<char> mBuffer = std::vector<char>(65536);
   int mErrno = 0;
 };
 

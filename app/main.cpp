@@ -30,10 +30,8 @@ std::string UnknownCommand(const std::string& name, const std::vector<vitrel::ap
   return best.empty() ? message + " (see 'vitrel --help')" : message + "; did you mean '" + best + "'?";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  vitrel::app::PrepareStandardStreams();
+// The tool, from its arguments to its exit status.
+int Run(int argc, char** argv) {
   CLI::App app{"vitrel: draw and drive VitrelButton without a screen.", "vitrel"};
   app.set_version_flag("--version", "vitrel " VITREL_VERSION, "Print the version and exit");
   app.require_subcommand(1);
@@ -78,14 +76,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const auto& command : commands) {
-    if (!command.subcommand->parsed()) continue;
-    try {
-      return command.run();
-    } catch (const std::bad_alloc&) {
-      // Whatever allocation failed, the message stays one line.
-      std::cerr << "vitrel: not enough memory\n";
-      return 1;
-    }
+    if (command.subcommand->parsed()) return command.run();
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vitrel::app::PrepareStandardStreams();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Whatever allocation failed, wherever, the message stays one line.
+    std::cerr << "vitrel: not enough memory\n";
+    return 1;
+  }
 }

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <string>
 
+#include <vitrel/base/text.h>
 #include <vitrel/render/styles.h>
+#include <vitrel/render/utf8.h>
 
 namespace vitrel::app {
 
@@ -51,7 +53,8 @@ Result<Color> ParseColor(std::string_view text) {
   } else if (const auto bits = ParseBits(text)) {
     return Color(*bits);
   }
-  return InvalidArgument("bad colour '" + std::string(text) + "': expected #RRGGBB or an integer (decimal, 0x... or &H...)");
+  return InvalidArgument("bad colour " + Quoted(text) +
+                         ": expected #RRGGBB or an integer from -2147483648 to 4294967295 (decimal, 0x... or &H...)");
 }
 
 Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
@@ -64,20 +67,22 @@ Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return value;
   }
-  return InvalidArgument("bad " + std::string(what) + " '" + std::string(text) + "': expected a 32-bit integer");
+  return InvalidArgument("bad " + std::string(what) + " " + Quoted(text) +
+                         ": expected an integer from -2147483648 to 2147483647 (or 0x... or &H..., 32 bits)");
 }
 
 Result<eStyle> ParseStyle(std::string_view text) {
   if (const auto style = StyleFromName(text)) return *style;
   if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
-  return InvalidArgument("bad style '" + std::string(text) +
-                         "': expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number");
+  return InvalidArgument("bad style " + Quoted(text) +
+                         ": expected xp, toolbar, crystal, iceblock, XP_Button ... IceBlock, or a number from "
+                         "-2147483648 to 2147483647");
 }
 
 Result<eState> ParseState(std::string_view text) {
   if (const auto state = StateFromName(text)) return *state;
-  return InvalidArgument("bad state '" + std::string(text) +
-                         "': expected normal, pressed, focus, hover, checked, or eNormal ... eChecked");
+  return InvalidArgument("bad state " + Quoted(text) +
+                         ": expected normal, pressed, focus, hover, checked, or eNormal ... eChecked");
 }
 
 Result<eAlignment> ParseAlignment(std::string_view text) {
@@ -87,7 +92,8 @@ Result<eAlignment> ParseAlignment(std::string_view text) {
   if (lower == "left" || lower == "pic_left") return eAlignment::PIC_LEFT;
   if (lower == "right" || lower == "pic_right") return eAlignment::PIC_RIGHT;
   if (auto number = ParseInt32(text, "alignment"); number.IsOk()) return static_cast<eAlignment>(number.Value());
-  return InvalidArgument("bad alignment '" + std::string(text) + "': expected top, bottom, left, right, or a number");
+  return InvalidArgument("bad alignment " + Quoted(text) +
+                         ": expected top, bottom, left, right, or a number from -2147483648 to 2147483647");
 }
 
 Result<Size> ParseSize(std::string_view text) {
@@ -102,7 +108,8 @@ Result<Size> ParseSize(std::string_view text) {
       return size;
     }
   }
-  return InvalidArgument("bad size '" + std::string(text) + "': expected WxH in whole pixels, such as 195x119");
+  return InvalidArgument("bad size " + Quoted(text) +
+                         ": expected WxH in whole pixels from 0 to 2147483647, such as 195x119");
 }
 
 Result<Bool16> ParseBool(std::string_view text, std::string_view what) {
@@ -114,7 +121,30 @@ Result<Bool16> ParseBool(std::string_view text, std::string_view what) {
   if (!text.empty() && error == std::errc() && end == text.data() + text.size() && value >= -32768 && value <= 32767) {
     return static_cast<Bool16>(value);
   }
-  return InvalidArgument("bad " + std::string(what) + " '" + std::string(text) + "': expected true, false or an integer");
+  return InvalidArgument("bad " + std::string(what) + " " + Quoted(text) +
+                         ": expected true, false or an integer from -32768 to 32767");
+}
+
+std::optional<std::string> NotUtf8(std::string_view text) {
+  const auto bad = FirstMalformedUtf8(text);
+  if (!bad) return std::nullopt;
+  return "the byte " + Printable(text.substr(*bad, 1)) + " (byte " + std::to_string(*bad + 1) + ") is not UTF-8";
+}
+
+CLI::Validator WholeNumber(std::int64_t min, std::int64_t max) {
+  const std::string range = "from " + std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        std::int64_t value = 0;
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!digits || error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+          return Quoted(text) + " is not a whole number " + range;
+        }
+        text = std::to_string(value);
+        return {};
+      },
+      "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
 }  // namespace vitrel::app

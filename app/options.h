@@ -1,6 +1,9 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +36,35 @@ struct Size {
 [[nodiscard]] Result<std::int32_t> ParseInt32(std::string_view text, std::string_view what);
 // true | false, or an integer (non-zero is true), as a Boolean of the control.
 [[nodiscard]] Result<Bool16> ParseBool(std::string_view text, std::string_view what);
+
+// What keeps `text` from being UTF-8 ("the byte \xFF (byte 3) is not
+// UTF-8"), or nullopt when it is: text the tool stores is refused unless it
+// is, so that a document saves it exactly.
+[[nodiscard]] std::optional<std::string> NotUtf8(std::string_view text);
+
+// The most --max-pixels may say: more than the pixels of the largest form
+// and all its pictures, so that it stands for no limit, and short to print.
+inline constexpr std::int64_t kMaxPixelsOption = 1'000'000'000'000;
+
+// A check for an option whose value is a whole number from `min` to `max`,
+// in decimal digits only: anything else, a sign, a fraction, a number too
+// large for any type included, is a mistake on the command line
+// ("'-0' is not a whole number from 1 to 1000000000000"). The value is
+// handed on in its plain spelling, so that nothing reads it otherwise.
+[[nodiscard]] CLI::Validator WholeNumber(std::int64_t min, std::int64_t max);
+
+// A check that an option's value reads with `parse`, so that a bad one is
+// a mistake on the command line, with `parse`'s message. An empty value
+// passes where the option takes it for "not given".
+template <typename T>
+[[nodiscard]] CLI::Validator Reads(Result<T> (*parse)(std::string_view), bool emptyIsAbsent = false) {
+  return CLI::Validator(
+      [parse, emptyIsAbsent](std::string& text) -> std::string {
+        if (emptyIsAbsent && text.empty()) return {};
+        const auto parsed = parse(text);
+        return parsed.IsOk() ? std::string() : parsed.GetStatus().Message();
+      },
+      "");
+}
 
 }  // namespace vitrel::app

@@ -54,6 +54,15 @@ std::optional<std::int16_t> PointerButton(std::string_view word) {
   return std::nullopt;
 }
 
+// "a, b or c".
+std::string JoinedNames(const std::vector<std::string_view>& names) {
+  std::string joined;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    joined += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  return joined;
+}
+
 struct LineParser {
   std::string_view source;
   std::int64_t number;
@@ -70,7 +79,7 @@ struct LineParser {
     if (words.size() != first + count) return Expected(usage);
     for (std::size_t i = 0; i < count; ++i) {
       const auto value = Integer(words[first + i]);
-      if (!value) return Expected(usage);
+      if (!value) return Expected(std::string(usage) + ", in whole numbers from -2147483648 to 2147483647");
       action.numbers[i] = *value;
     }
     return Status::Ok();
@@ -96,39 +105,43 @@ struct LineParser {
 
   // The value of `set NAME VALUE`, read as the property's type says.
   Status Set(PlayAction& action) const {
+    action.kind = Kind::kSet;
     if (words.size() < 2) return Expected("set NAME VALUE");
     action.property = FindProperty(words[1]);
     if (action.property == nullptr) {
-      std::string names;
-      const auto all = AllProperties();
-      for (std::size_t i = 0; i < all.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i].name);
-      }
-      return Expected("a property: " + names);
+      std::vector<std::string_view> names;
+      for (const PropertyRow& row : AllProperties()) names.push_back(row.name);
+      return Expected("a property: " + JoinedNames(names));
     }
     const std::string name(action.property->name);
     switch (action.property->type) {
-      case PropertyType::kString:
+      case PropertyType::kString: {
         // Everything after the name, spaces inside kept.
-        action.value = std::string(RestAfter(words[1]));
+        const std::string_view text = RestAfter(words[1]);
+        if (const auto fault = NotUtf8(text)) return Expected("UTF-8 text for " + name + ": " + *fault);
+        action.value = std::string(text);
         return Status::Ok();
+      }
       case PropertyType::kInteger: {
         const auto integer = words.size() == 3 ? Integer(words[2]) : std::nullopt;
-        if (!integer) return Expected(words.size() == 3 ? "an integer for " + name : "one value after set " + name);
+        if (!integer) {
+          return Expected(words.size() == 3 ? "an integer from -2147483648 to 2147483647 for " + name
+                                            : "one value after set " + name);
+        }
         action.value = *integer;
         return Status::Ok();
       }
       case PropertyType::kBoolean: {
         if (words.size() != 3) return Expected("one value after set " + name);
         auto parsed = ParseBool(words[2], name);
-        if (!parsed.IsOk()) return Expected("true, false or an integer for " + name);
+        if (!parsed.IsOk()) return Expected("true, false or an integer from -32768 to 32767 for " + name);
         action.value = BagBool{parsed.Value()};
         return Status::Ok();
       }
       case PropertyType::kColor: {
         if (words.size() != 3) return Expected("one value after set " + name);
         auto color = ParseColor(words[2]);
-        if (!color.IsOk()) return Expected("a colour (#RRGGBB or an integer) for " + name);
+        if (!color.IsOk()) return Expected("a colour (#RRGGBB, or an integer from -2147483648 to 4294967295) for " + name);
         action.value = static_cast<std::int32_t>(color.Value().Value());
         return Status::Ok();
       }
@@ -146,77 +159,122 @@ struct LineParser {
     return Expected("a property");
   }
 
+  // One of two words after the verb ("key down", "focus out"), as `a` or `b`.
+  Status Choose(PlayAction& action, std::string_view first, std::string_view second, Kind a, Kind b,
+                const char* usage) const {
+    if (words.size() < 2 || (words[1] != first && words[1] != second)) return Expected(usage);
+    action.kind = words[1] == first ? a : b;
+    return Status::Ok();
+  }
+
+  // One step per verb: each reads the words after it into the action.
+  Status Pointer(PlayAction& action) const {
+    action.kind = Kind::kPointer;
+    return Integers(action, 1, 2, "pointer X Y");
+  }
+
+  Status PointerButtonAction(PlayAction& action) const {
+    const std::string_view verb = words[0];
+    action.kind = verb == "press" ? Kind::kPress : verb == "release" ? Kind::kRelease : Kind::kDoubleClick;
+    return ButtonArgument(action, (std::string(verb) + " [left|right|middle]").c_str());
+  }
+
+  Status Key(PlayAction& action) const {
+    VITREL_TRY(Choose(action, "down", "up", Kind::kKeyDown, Kind::kKeyUp, "key down CODE or key up CODE"));
+    VITREL_TRY(Integers(action, 2, 1, "key down CODE or key up CODE, CODE a decimal key code"));
+    if (action.numbers[0] < -32768 || action.numbers[0] > 32767) return Expected("a key code from -32768 to 32767");
+    return Status::Ok();
+  }
+
+  Status Focus(PlayAction& action) const {
+    VITREL_TRY(Choose(action, "in", "out", Kind::kFocusIn, Kind::kFocusOut, "focus in or focus out"));
+    if (words.size() != 2) return Expected("focus in or focus out");
+    return Status::Ok();
+  }
+
+  Status Tick(PlayAction& action) const {
+    action.kind = Kind::kTick;
+    action.numbers[0] = 1;
+    if (words.size() > 1) VITREL_TRY(Integers(action, 1, 1, "tick [N]"));
+    if (action.numbers[0] < 0 || action.numbers[0] > options.maxTicksPerLine) {
+      return Expected("tick [N] with N not negative and at most " + std::to_string(options.maxTicksPerLine));
+    }
+    return Status::Ok();
+  }
+
+  Status Cover(PlayAction& action) const {
+    action.kind = Kind::kCover;
+    return Integers(action, 1, 4, "cover X Y W H");
+  }
+
+  Status Uncover(PlayAction& action) const {
+    action.kind = Kind::kUncover;
+    if (words.size() != 1) return Expected("uncover");
+    return Status::Ok();
+  }
+
+  Status Design(PlayAction& action) const {
+    VITREL_TRY(Choose(action, "on", "off", Kind::kDesign, Kind::kDesign, "design on or design off"));
+    if (words.size() != 2) return Expected("design on or design off");
+    action.flag = words[1] == "on";
+    return Status::Ok();
+  }
+
+  Status Resize(PlayAction& action) const {
+    action.kind = Kind::kResize;
+    VITREL_TRY(Integers(action, 1, 2, "resize W H"));
+    if (action.numbers[0] < 0 || action.numbers[1] < 0) return Expected("resize W H with sides not negative");
+    // Everything the buffer would refuse is refused before the script runs.
+    if (action.numbers[0] > Surface::kMaxSide || action.numbers[1] > Surface::kMaxSide) {
+      return Expected("resize W H with sides at most " + std::to_string(Surface::kMaxSide));
+    }
+    const std::int64_t most = options.maxPixels.value_or(kMaxImagePixels);
+    if (std::int64_t{action.numbers[0]} * action.numbers[1] > most) {
+      return Expected("resize W H with at most " + std::to_string(most) + " pixels");
+    }
+    return Status::Ok();
+  }
+
+  Status SaveOrLoad(PlayAction& action) const {
+    const std::string_view verb = words[0];
+    action.kind = verb == "save" ? Kind::kSave : Kind::kLoad;
+    if (!options.allowFiles) return Expected("no save or load: this session reads and writes no files");
+    const std::size_t most = verb == "save" ? 2 : 3;
+    if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
+    action.text = std::string(words[1]);
+    if (words.size() == 3) action.name = std::string(words[2]);
+    if (action.text == "-" || action.text == "/dev/stdout") {
+      return Expected(verb == "save" ? "save FILE naming a file: standard output holds the trace"
+                                     : "load FILE naming a file: standard input holds no document here");
+    }
+    return Status::Ok();
+  }
+
+  // The verbs, in the order the message for an unknown one lists them.
+  struct Verb {
+    std::string_view name;
+    Status (LineParser::*parse)(PlayAction&) const;
+  };
+  static constexpr Verb kVerbs[] = {
+      {"pointer", &LineParser::Pointer}, {"press", &LineParser::PointerButtonAction},
+      {"release", &LineParser::PointerButtonAction}, {"doubleclick", &LineParser::PointerButtonAction},
+      {"key", &LineParser::Key}, {"focus", &LineParser::Focus}, {"tick", &LineParser::Tick},
+      {"cover", &LineParser::Cover}, {"uncover", &LineParser::Uncover}, {"design", &LineParser::Design},
+      {"resize", &LineParser::Resize}, {"set", &LineParser::Set}, {"save", &LineParser::SaveOrLoad},
+      {"load", &LineParser::SaveOrLoad},
+  };
+
   Result<PlayAction> Parse() const {
     PlayAction action;
     action.line = number;
-    const std::string_view verb = words[0];
-    const auto choose = [&](std::string_view first, std::string_view second, Kind a, Kind b,
-                            const char* usage) -> Status {
-      if (words.size() < 2 || (words[1] != first && words[1] != second)) return Expected(usage);
-      action.kind = words[1] == first ? a : b;
-      return Status::Ok();
-    };
-    if (verb == "pointer") {
-      action.kind = Kind::kPointer;
-      VITREL_TRY(Integers(action, 1, 2, "pointer X Y"));
-    } else if (verb == "press" || verb == "release" || verb == "doubleclick") {
-      action.kind = verb == "press" ? Kind::kPress : verb == "release" ? Kind::kRelease : Kind::kDoubleClick;
-      VITREL_TRY(ButtonArgument(action, (std::string(verb) + " [left|right|middle]").c_str()));
-    } else if (verb == "key") {
-      VITREL_TRY(choose("down", "up", Kind::kKeyDown, Kind::kKeyUp, "key down CODE or key up CODE"));
-      VITREL_TRY(Integers(action, 2, 1, "key down CODE or key up CODE, CODE a decimal key code"));
-      if (action.numbers[0] < -32768 || action.numbers[0] > 32767) return Expected("a key code from -32768 to 32767");
-    } else if (verb == "focus") {
-      VITREL_TRY(choose("in", "out", Kind::kFocusIn, Kind::kFocusOut, "focus in or focus out"));
-      if (words.size() != 2) return Expected("focus in or focus out");
-    } else if (verb == "tick") {
-      action.kind = Kind::kTick;
-      action.numbers[0] = 1;
-      if (words.size() > 1) VITREL_TRY(Integers(action, 1, 1, "tick [N]"));
-      if (action.numbers[0] < 0 || action.numbers[0] > options.maxTicksPerLine) {
-        return Expected("tick [N] with N not negative and at most " + std::to_string(options.maxTicksPerLine));
-      }
-    } else if (verb == "cover") {
-      action.kind = Kind::kCover;
-      VITREL_TRY(Integers(action, 1, 4, "cover X Y W H"));
-    } else if (verb == "uncover") {
-      action.kind = Kind::kUncover;
-      if (words.size() != 1) return Expected("uncover");
-    } else if (verb == "design") {
-      VITREL_TRY(choose("on", "off", Kind::kDesign, Kind::kDesign, "design on or design off"));
-      if (words.size() != 2) return Expected("design on or design off");
-      action.flag = words[1] == "on";
-    } else if (verb == "resize") {
-      action.kind = Kind::kResize;
-      VITREL_TRY(Integers(action, 1, 2, "resize W H"));
-      if (action.numbers[0] < 0 || action.numbers[1] < 0) return Expected("resize W H with sides not negative");
-      // Everything the buffer would refuse is refused before the script runs.
-      if (action.numbers[0] > Surface::kMaxSide || action.numbers[1] > Surface::kMaxSide) {
-        return Expected("resize W H with sides at most " + std::to_string(Surface::kMaxSide));
-      }
-      const std::int64_t most = options.maxPixels.value_or(kMaxImagePixels);
-      if (std::int64_t{action.numbers[0]} * action.numbers[1] > most) {
-        return Expected("resize W H with at most " + std::to_string(most) + " pixels");
-      }
-    } else if (verb == "set") {
-      action.kind = Kind::kSet;
-      VITREL_TRY(Set(action));
-    } else if (verb == "save" || verb == "load") {
-      action.kind = verb == "save" ? Kind::kSave : Kind::kLoad;
-      if (!options.allowFiles) return Expected("no save or load: this session reads and writes no files");
-      const std::size_t most = verb == "save" ? 2 : 3;
-      if (words.size() < 2 || words.size() > most) return Expected(verb == "save" ? "save FILE" : "load FILE [NAME]");
-      action.text = std::string(words[1]);
-      if (words.size() == 3) action.name = std::string(words[2]);
-      if (action.text == "-" || action.text == "/dev/stdout") {
-        return Expected(verb == "save" ? "save FILE naming a file: standard output holds the trace"
-                                       : "load FILE naming a file: standard input holds no document here");
-      }
-    } else {
-      return Expected("an action: pointer, press, release, doubleclick, key, focus, tick, cover, uncover, design, "
-                      "resize, set, save or load");
+    for (const Verb& verb : kVerbs) {
+      if (words[0] != verb.name) continue;
+      VITREL_TRY((this->*verb.parse)(action));
+      return action;
     }
-    return action;
+    std::vector<std::string_view> names;
+    for (const Verb& verb : kVerbs) names.push_back(verb.name);
+    return Expected("an action: " + JoinedNames(names));
   }
 };
 
@@ -247,7 +305,7 @@ Status SetProperty(VitrelButton& button, const PlayAction& action) {
 Status Save(headless::HeadlessHost& host, const std::string& path, const PlayOptions& options) {
   FormButton entry;
   entry.name = std::string(VitrelButton::kClassName);
-  const Image& visible = host.Button().Buffer().Pixels();
+  const Image& visible = host.Button().BufferImage();
   const ScreenPoint origin = host.ToScreen(0, 0);
   entry.left = origin.x;
   entry.top = origin.y;

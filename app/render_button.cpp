@@ -8,12 +8,6 @@
 
 namespace vitrel::app {
 
-namespace {
-
-PropertyValue ColorValue(Color color) { return static_cast<std::int32_t>(color.Value()); }
-
-}  // namespace
-
 Result<std::optional<Image>> DrawButton(const ButtonSetup& setup) {
   std::shared_ptr<Font> font = setup.font;
   if (font == nullptr) {
@@ -21,16 +15,10 @@ Result<std::optional<Image>> DrawButton(const ButtonSetup& setup) {
   }
 
   MemoryPropertyBag bag = setup.stored;
-  const auto set = [&](std::string_view key, PropertyValue value) { bag.Set(std::string(key), std::move(value)); };
-  if (setup.caption) set(property::kCaption, *setup.caption);
-  if (setup.picture) set(property::kPicture, BagPicture{setup.picture});
-  if (setup.alignment) set(property::kPictureAlignment, static_cast<std::int32_t>(*setup.alignment));
-  if (setup.style) set(property::kStyle, static_cast<std::int32_t>(*setup.style));
-  if (setup.checked) set(property::kChecked, BagBool{kTrue16});
-  if (setup.colorButtonHover) set(property::kColorButtonHover, ColorValue(*setup.colorButtonHover));
-  if (setup.colorButtonUp) set(property::kColorButtonUp, ColorValue(*setup.colorButtonUp));
-  if (setup.colorButtonDown) set(property::kColorButtonDown, ColorValue(*setup.colorButtonDown));
-  if (setup.colorBright) set(property::kColorBright, ColorValue(*setup.colorBright));
+#define VITREL_SETUP_SET(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, ...) \
+  if (setup.camel) bag.Set(std::string(property::k##Name), ToBagValue(*setup.camel));
+  VITREL_PROPERTIES(VITREL_SETUP_SET)
+#undef VITREL_SETUP_SET
 
   headless::HeadlessOptions options;
   options.width = static_cast<float>(setup.size.width);
@@ -59,8 +47,8 @@ Result<Image> RenderButton(const ButtonSetup& setup) {
                                                 "x" + std::to_string(setup.size.height) + " pixels");
   }
   std::int32_t style = 0;
-  if (setup.style) {
-    style = static_cast<std::int32_t>(*setup.style);
+  if (setup.buttonStyle) {
+    style = static_cast<std::int32_t>(*setup.buttonStyle);
   } else if (const PropertyValue* stored = setup.stored.Find(property::kStyle)) {
     if (auto value = ToBagInt32(*stored, property::kStyle); value.IsOk()) style = value.Value();
   }

@@ -8,6 +8,7 @@
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/control/property_bag.h>
+#include <vitrel/control/property_list.h>
 #include <vitrel/render/colour.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
@@ -16,16 +17,16 @@
 namespace vitrel::app {
 
 // One button to draw, as the tool's options describe it. Unset properties
-// take what reading an empty property bag gives.
+// take what the stored properties, else an empty property bag, give.
 struct ButtonSetup {
   Size size{195, 119};
   eState state = eState::eNormal;
-  std::optional<eStyle> style;
-  std::optional<std::string> caption;
-  PictureRef picture;
-  std::optional<eAlignment> alignment;
-  std::optional<Color> colorButtonUp, colorButtonDown, colorButtonHover, colorBright;
-  bool checked = false;
+  // The properties given, one field for each row of property_list.h, named
+  // in lower camel case (caption, buttonStyle, colorBright, ...).
+#define VITREL_SETUP_FIELD(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, ...) \
+  std::optional<Type> camel;
+  VITREL_PROPERTIES(VITREL_SETUP_FIELD)
+#undef VITREL_SETUP_FIELD
   // The container's BackColor; nullopt for a container whose colour cannot
   // be read.
   std::optional<Color> parentColor = Color::System(SystemColorTable::kButtonFace);

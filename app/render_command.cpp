@@ -1,6 +1,8 @@
 // vitrel render: one button, one PNG.
 
 #include <iostream>
+#include <map>
+#include <optional>
 
 #include "app/commands.h"
 #include "app/io.h"
@@ -15,18 +17,109 @@ namespace vitrel::app {
 namespace {
 
 struct RenderArguments {
-  std::string style, state = "normal", size = "195x119", align, picture, output, form, button;
+  std::string state = "normal", size = "195x119", output, form, button;
   // Options that override a form's values only when given.
   CLI::Option* stateOption = nullptr;
   CLI::Option* sizeOption = nullptr;
-  std::optional<std::string> caption;
-  std::string colorUp, colorDown, colorHover, colorBright, parentColor;
-  bool checked = false;
+  // The properties' options by property name: a value's text, or whether
+  // a Boolean's flag was given.
+  std::map<std::string_view, std::optional<std::string>, std::less<>> values;
+  std::map<std::string_view, bool, std::less<>> flags;
+  std::string parentColor;
   bool keepMask = false;
   bool strict = false;
   std::int64_t maxPixels = kDefaultPixelBudget;
 };
 
+// A property option's value as the property's type. A text is taken as it
+// is, an empty one included; any other kind given as "" is not given.
+template <typename T, typename Parse>
+Status ParseNonEmpty(const std::optional<std::string>& text, std::optional<T>& value, Parse&& parse) {
+  if (!text || text->empty()) return Status::Ok();
+  VITREL_TRY_ASSIGN(value, parse(*text));
+  return Status::Ok();
+}
+Status ParseText(const std::optional<std::string>& text, std::optional<std::string>& value, std::string_view) {
+  value = text;
+  return Status::Ok();
+}
+Status ParseText(const std::optional<std::string>& text, std::optional<eStyle>& value, std::string_view) {
+  return ParseNonEmpty(text, value, ParseStyle);
+}
+Status ParseText(const std::optional<std::string>& text, std::optional<eAlignment>& value, std::string_view) {
+  return ParseNonEmpty(text, value, ParseAlignment);
+}
+Status ParseText(const std::optional<std::string>& text, std::optional<Color>& value, std::string_view) {
+  return ParseNonEmpty(text, value, ParseColor);
+}
+// For a plain integer property, which none is yet.
+[[maybe_unused]] Status ParseText(const std::optional<std::string>& text, std::optional<std::int32_t>& value,
+                                 std::string_view name) {
+  return ParseNonEmpty(text, value, [&](std::string_view t) { return ParseInt32(t, name); });
+}
+Status ParseText(const std::optional<std::string>& text, std::optional<PictureRef>& value, std::string_view) {
+  return ParseNonEmpty(text, value, [](const std::string& path) -> Result<PictureRef> {
+    if (path != "-") return Picture::LoadFile(path);
+    VITREL_TRY_ASSIGN(const auto bytes, ReadInput(path, InputKind::kStream));
+    return Picture::Decode(bytes, "standard input");
+  });
+}
+
+template <typename T>
+Status ParseGiven(const RenderArguments& args, std::string_view name, std::optional<T>& value) {
+  const auto given = args.values.find(name);
+  return ParseText(given != args.values.end() ? given->second : std::nullopt, value, name);
+}
+// A Boolean's flag sets it true; without the flag it is not given.
+Status ParseGiven(const RenderArguments& args, std::string_view name, std::optional<Bool16>& value) {
+  if (const auto given = args.flags.find(name); given != args.flags.end() && given->second) value = kTrue16;
+  return Status::Ok();
+}
+
+// The value's name in the help, by the property's type.
+std::string TypeName(const std::string&) { return "TEXT"; }
+std::string TypeName(const PictureRef&) { return "FILE"; }
+std::string TypeName(eStyle) { return "STYLE"; }
+std::string TypeName(eAlignment) { return "ALIGN"; }
+std::string TypeName(Color) { return "COLOR"; }
+[[maybe_unused]] std::string TypeName(std::int32_t) { return "N"; }
+
+// The files the command reads: the form document and the pictures.
+std::vector<std::string> InputsOf(const RenderArguments& args) {
+  std::vector<std::string> inputs{args.form};
+  for (const auto& [name, text] : args.values) {
+    if (FindProperty(name)->type == PropertyType::kPicture) inputs.push_back(text.value_or(""));
+  }
+  return inputs;
+}
+
+// What a property's value must be for the command line to take it: a usage
+// mistake there is one line and exit status 2, as for any other option.
+CLI::Validator ValueCheck(const std::string&) {
+  return CLI::Validator(
+      [](std::string& text) {
+        const auto fault = NotUtf8(text);
+        return fault ? "expected UTF-8 text: " + *fault : std::string();
+      },
+      "");
+}
+CLI::Validator ValueCheck(const PictureRef&) { return CLI::Validator(); }
+CLI::Validator ValueCheck(eStyle) { return Reads(&ParseStyle, true); }
+CLI::Validator ValueCheck(eAlignment) { return Reads(&ParseAlignment, true); }
+CLI::Validator ValueCheck(Color) { return Reads(&ParseColor, true); }
+[[maybe_unused]] CLI::Validator ValueCheck(std::int32_t) { return CLI::Validator(); }
+
+// A property's option: a flag for a Boolean, else an option with a value.
+template <typename T>
+void AddPropertyOption(CLI::App& command, RenderArguments& args, const PropertyRow& row) {
+  if (row.cliOption.empty()) return;
+  const std::string option(row.cliOption), help(row.cliHelp);
+  if constexpr (std::is_same_v<T, Bool16>) {
+    command.add_flag(option, args.flags[row.name], help);
+  } else {
+    command.add_option(option, args.values[row.name], help)->type_name(TypeName(T{}))->check(ValueCheck(T{}));
+  }
+}
 
 // A form document's entry as the starting point: its properties, size and
 // state, with the window as its container.
@@ -55,6 +148,12 @@ Status ApplyForm(const RenderArguments& args, ButtonSetup& setup) {
   return Status::Ok();
 }
 
+// The container's colour: "none", or a colour.
+Result<Color> ParseParentColor(std::string_view text) {
+  if (text == "none") return Color();
+  return ParseColor(text);
+}
+
 // Turns the options into a button; the first bad value ends it.
 Result<ButtonSetup> ToSetup(const RenderArguments& args) {
   ButtonSetup setup;
@@ -70,34 +169,15 @@ Result<ButtonSetup> ToSetup(const RenderArguments& args) {
   if (!fromForm || args.stateOption->count() > 0) {
     VITREL_TRY_ASSIGN(setup.state, ParseState(args.state));
   }
-  if (!args.style.empty()) {
-    VITREL_TRY_ASSIGN(setup.style, ParseStyle(args.style));
-  }
-  if (!args.align.empty()) {
-    VITREL_TRY_ASSIGN(setup.alignment, ParseAlignment(args.align));
-  }
-  setup.caption = args.caption;
-  const std::pair<const std::string*, std::optional<Color>*> colors[] = {
-      {&args.colorUp, &setup.colorButtonUp},
-      {&args.colorDown, &setup.colorButtonDown},
-      {&args.colorHover, &setup.colorButtonHover},
-      {&args.colorBright, &setup.colorBright},
-  };
-  for (const auto& [text, color] : colors) {
-    if (text->empty()) continue;
-    VITREL_TRY_ASSIGN(*color, ParseColor(*text));
-  }
+  // The properties' options, in the property table's order.
+#define VITREL_PARSE_OPTION(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, ...) \
+  VITREL_TRY(ParseGiven(args, property::k##Name, setup.camel));
+  VITREL_PROPERTIES(VITREL_PARSE_OPTION)
+#undef VITREL_PARSE_OPTION
   if (args.parentColor == "none") {
     setup.parentColor = std::nullopt;
   } else if (!args.parentColor.empty()) {
     VITREL_TRY_ASSIGN(setup.parentColor, ParseColor(args.parentColor));
-  }
-  setup.checked = args.checked;
-  if (args.picture == "-") {
-    VITREL_TRY_ASSIGN(const auto bytes, ReadInput(args.picture, InputKind::kStream));
-    VITREL_TRY_ASSIGN(setup.picture, Picture::Decode(bytes, "standard input"));
-  } else if (!args.picture.empty()) {
-    VITREL_TRY_ASSIGN(setup.picture, Picture::LoadFile(args.picture));
   }
   return setup;
 }
@@ -120,9 +200,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// A property's option, as the property table names it.
-std::string OptionOf(std::string_view property) { return std::string(FindProperty(property)->cliOption); }
-
 CLI::Option* AddOutputOption(CLI::App& command, std::string& path) {
   return command
       .add_option("-o,--output", path,
@@ -134,33 +211,22 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string& path) {
 Command AddRenderCommand(CLI::App& app) {
   auto args = std::make_shared<RenderArguments>();
   CLI::App* render = app.add_subcommand("render", "Draw one button in one state to a PNG or JPEG file.");
-  render
-      ->add_option(OptionOf(property::kStyle), args->style,
-                   "xp | toolbar | crystal | iceblock, XP_Button ... IceBlock, or a number (one outside 0...3 draws nothing)")
-      ->type_name("STYLE");
   args->stateOption =
       render->add_option("--state", args->state, "normal | pressed | focus | hover | checked, or eNormal ... eChecked")
           ->type_name("STATE")
-          ->capture_default_str();
+          ->capture_default_str()
+          ->check(Reads(&ParseState));
   args->sizeOption =
-      render->add_option("--size", args->size, "the control's inner size in pixels")->type_name("WxH")->capture_default_str();
-  render->add_option(OptionOf(property::kCaption), args->caption, "the caption (default: that of an empty property bag, \"VitrelButton\")")
-      ->type_name("TEXT");
-  render->add_option(OptionOf(property::kPicture), args->picture, "a PNG or JPEG file, or - for standard input")->type_name("FILE");
-  render->add_option(OptionOf(property::kPictureAlignment), args->align, "the picture against the caption: top | bottom | left | right, or a number")
-      ->type_name("ALIGN");
-  render->add_option(OptionOf(property::kColorButtonUp), args->colorUp,
-                     std::string(property::kColorButtonUp) + ": #RRGGBB, or the stored integer (decimal, 0x... or &H...)")
-      ->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorButtonDown), args->colorDown, std::string(property::kColorButtonDown))->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorButtonHover), args->colorHover, std::string(property::kColorButtonHover))->type_name("COLOR");
-  render->add_option(OptionOf(property::kColorBright), args->colorBright, std::string(property::kColorBright))->type_name("COLOR");
+      render->add_option("--size", args->size, "the control's inner size in pixels")->type_name("WxH")->capture_default_str()->check(Reads(&ParseSize));
+#define VITREL_ADD_OPTION(Name, Type, ...) AddPropertyOption<Type>(*render, *args, *FindProperty(property::k##Name));
+  VITREL_PROPERTIES(VITREL_ADD_OPTION)
+#undef VITREL_ADD_OPTION
   render
       ->add_option("--parent-color", args->parentColor,
                    "the container's BackColor, or none for a container whose colour cannot be read "
                    "(default: the system button face)")
-      ->type_name("COLOR");
-  render->add_flag(OptionOf(property::kChecked), args->checked, "the Checked property");
+      ->type_name("COLOR")
+      ->check(Reads(&ParseParentColor, true));
   render->add_flag("--keep-mask", args->keepMask, "write mask-coloured pixels opaque instead of transparent");
   render
       ->add_option("--form", args->form,
@@ -173,7 +239,7 @@ Command AddRenderCommand(CLI::App& app) {
       ->add_option("--max-pixels", args->maxPixels, "the decoded pixels the --form document's pictures may take together")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->transform(WholeNumber(1, kMaxPixelsOption));
   AddOutputOption(*render, args->output);
 
   return {render, [args] {
@@ -183,7 +249,7 @@ Command AddRenderCommand(CLI::App& app) {
             if (!image.IsOk()) return Fail(image.GetStatus().Message());
             const Status written = WriteOutputImage(image.Value(), args->output,
                                               args->keepMask ? MaskOutput::kKeep : MaskOutput::kTransparent,
-                                              {args->form, args->picture});
+                                              InputsOf(*args));
             if (!written.IsOk()) return Fail(written.Message());
             return 0;
           }};

@@ -1,10 +1,13 @@
-# cmake --install, in four components:
-#   Runtime      the shared libraries (libvitrel-qt)
+# cmake --install, in five components, each one Debian package
+# (cmake/Packaging.cmake):
+#   Runtime      the core's shared library, where the core is built shared
+#                (none while it is static)
+#   QtRuntime    the Qt widget's shared library, libvitrel-qt
 #   Development  the static libraries, the public headers, the CMake package
 #                (find_package(Vitrel)) and the pkg-config files
 #   Tools        vitrel and vitrel-demo, the man page and the bash completion
 #   Designer     the Qt Designer plugin
-# The demo and the plugin load libvitrel-qt, so each needs Runtime beside it.
+# The demo and the plugin load libvitrel-qt, so each needs QtRuntime beside it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -40,7 +43,7 @@ install(TARGETS ${VITREL_CORE_TARGETS} EXPORT VitrelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
 
-# The file of libvitrel-qt that programs load, which the Runtime component
+# The file of libvitrel-qt that programs load, which the QtRuntime component
 # brings: without it the package offers no Vitrel::qt.
 set(VITREL_QT_RUNTIME_FILE
     "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-qt${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
@@ -68,22 +71,26 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel.pc.in ${PROJECT_BINARY_DIR}/vitrel.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vitrel.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
 
-install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
-if(TARGET vitrel-man)
-  install(FILES ${VITREL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
+if(TARGET vitrel)
+  install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+  if(TARGET vitrel-man)
+    install(FILES ${VITREL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/app/vitrel.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME vitrel COMPONENT Tools)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/app/vitrel.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME vitrel COMPONENT Tools)
 
 if(TARGET vitrel_qt)
   set_target_properties(vitrel_qt PROPERTIES EXPORT_NAME qt)
   target_include_directories(vitrel_qt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(vitrel_qt PUBLIC cxx_std_17)
   install(TARGETS vitrel_qt EXPORT VitrelQtTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT QtRuntime NAMELINK_COMPONENT Development)
   install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-qt.pc.in ${PROJECT_BINARY_DIR}/vitrel-qt.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vitrel-qt.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
+endif()
+if(TARGET vitrel-demo)
   set_target_properties(vitrel-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS vitrel-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
 endif()

@@ -1,18 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Vitrel needs.
-# Safe to run again: it asks apt only for what is missing.
+# Installs the Debian packages that building and testing Vitrel needs, or
+# with --minimal only those that building the libraries and the `vitrel`
+# tool needs (scripts/run.sh then works; the tests, benchmarks, fuzzers and
+# the Qt parts are left out). Safe to run again: it asks apt only for what is
+# missing.
+#   scripts/setup.sh [--minimal]
 set -euo pipefail
 
-packages=(
+# The libraries and the tool: compiler, CMake, the libraries they link, the
+# default caption font, and help2man for the tool's man page.
+minimal=(
   cmake g++ make pkg-config
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libharfbuzz-dev libfribidi-dev fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva
+  libharfbuzz-dev libfribidi-dev
   libpng-dev libjpeg62-turbo-dev
   libcli11-dev nlohmann-json3-dev help2man perl
+)
+# Everything else the README's two commands and CI use: the fonts the
+# caption tests read, GoogleTest and Google Benchmark, clang and libFuzzer,
+# Qt 6 with Designer, an X server and AT-SPI for the Qt tests, Doxygen for
+# the API reference, and what the Debian package test runs.
+development=(
+  fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
+  doxygen file lintian
 )
+
+case "${1:-}" in
+  "") packages=("${minimal[@]}" "${development[@]}") ;;
+  --minimal) packages=("${minimal[@]}") ;;
+  *)
+    echo "setup: unknown option '$1'; the only one is --minimal" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

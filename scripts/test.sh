@@ -33,4 +33,5 @@ fi
 
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# A tree configured without GoogleTest has no tests: that fails here.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

@@ -196,6 +196,53 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"MissingPicture", "set Picture /nonexistent/x.png\n", "/nonexistent/x.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Numbers are whole and within what their value holds; nothing wraps or
+// saturates.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BadScriptTest,
+    ::testing::Values(
+        BadScript{"PointerPastInt32", "pointer 2147483648 0\n",
+                  ":1: expected pointer X Y, in whole numbers from -2147483648 to 2147483647"},
+        BadScript{"PointerNotWhole", "pointer 1.5 0\n", ":1: expected pointer X Y, in whole numbers"},
+        BadScript{"CoverWithAPlus", "cover +1 0 1 1\n", ":1: expected cover X Y W H, in whole numbers"},
+        BadScript{"TicksPastInt32", "tick 99999999999999999999999\n", ":1: expected tick [N], in whole numbers"},
+        BadScript{"StylePastInt32", "set Style 2147483648\n",
+                  ":1: expected an integer from -2147483648 to 2147483647 for Style"},
+        BadScript{"StyleAsUnsigned", "set Style 4294967295\n", "an integer from -2147483648 to 2147483647 for Style"},
+        BadScript{"AlignmentBelowInt32", "set PictureAlignment -2147483649\n",
+                  "an integer from -2147483648 to 2147483647 for PictureAlignment"},
+        BadScript{"ColourPastUint32", "set ColorBright 4294967296\n",
+                  "an integer from -2147483648 to 4294967295) for ColorBright"},
+        BadScript{"CheckedPastInt16", "set Checked 32768\n",
+                  "true, false or an integer from -32768 to 32767 for Checked"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text the control would store is UTF-8, so that a save keeps it exactly;
+// anything else is refused at its line, naming the first bad byte.
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, BadScriptTest,
+    ::testing::Values(
+        BadScript{"InvalidByte", "tick\nset Caption ab\xFF" "cd\xC0\xAF\n",
+                  ":2: expected UTF-8 text for Caption: the byte \\xFF (byte 3) is not UTF-8"},
+        BadScript{"Overlong", "set Caption \xC0\xAF\n", ":1: expected UTF-8 text for Caption: the byte \\xC0 (byte 1)"},
+        BadScript{"EncodedSurrogate", "set Caption a\xED\xA0\x80\n", "the byte \\xED (byte 2) is not UTF-8"},
+        BadScript{"CutShortAtTheLineEnd", "set Caption ok\xE2\x82\n", "the byte \\xE2 (byte 3) is not UTF-8"},
+        BadScript{"BeyondUnicode", "set Caption \xF4\x90\x80\x80\n", "the byte \\xF4 (byte 1) is not UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayCommandTest, NumbersAtTheEdgesOfTheirRangesAreKept) {
+  const std::string dir = test::TempDir();
+  const std::string doc = dir + "/form.json";
+  const ToolRun run = Vitrel({"play", Script(dir, "set Style -2147483648\nset PictureAlignment 2147483647\n"
+                                                  "set ColorBright 4294967295\nset Checked -32768\nsave " + doc + "\n")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string json = Slurp(doc);
+  for (const char* kept : {"\"Style\": -2147483648", "\"PictureAlignment\": 2147483647", "\"ColorBright\": -1",
+                           "\"Checked\": -32768"}) {
+    EXPECT_NE(json.find(kept), std::string::npos) << kept << " in " << json;
+  }
+}
+
 TEST(PlayCommandTest, SaveAndLoadRoundTripThroughADocument) {
   const std::string dir = test::TempDir();
   const std::string doc = dir + "/form.json";
@@ -659,6 +706,62 @@ INSTANTIATE_TEST_SUITE_P(
                         "vitrel: --output is required (see 'vitrel form --help')\n"},
         CommandLineCase{"GalleryExtraArgument", {"gallery", "-o", "x.png", "more"}, 2, "",
                         "vitrel: The following argument was not expected: more (see 'vitrel gallery --help')\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every number on the command line is read strictly: past its range, signed,
+// in another base or a fraction, it is a mistake on the command line, said
+// in one short line; nothing saturates or wraps.
+std::string NotWholePixels(const std::string& value, const std::string& command) {
+  return "vitrel: --max-pixels: '" + value + "' is not a whole number from 1 to 1000000000000 (see 'vitrel " + command +
+         " --help')\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"MaxPixelsPastInt64", {"form", "doc.json", "--max-pixels", "9223372036854775808", "-o", "x.png"}, 2,
+                        "", NotWholePixels("9223372036854775808", "form")},
+        CommandLineCase{"MaxPixelsPastUint64", {"form", "doc.json", "--max-pixels", "18446744073709551617", "-o", "x.png"},
+                        2, "", NotWholePixels("18446744073709551617", "form")},
+        CommandLineCase{"MaxPixelsPastAnyType", {"render", "--max-pixels", "99999999999999999999999", "-o", "x.png"}, 2, "",
+                        NotWholePixels("99999999999999999999999", "render")},
+        CommandLineCase{"MaxPixelsMinusZero", {"form", "doc.json", "--max-pixels", "-0", "-o", "x.png"}, 2, "",
+                        NotWholePixels("-0", "form")},
+        CommandLineCase{"MaxPixelsZero", {"render", "--max-pixels", "0", "-o", "x.png"}, 2, "", NotWholePixels("0", "render")},
+        CommandLineCase{"MaxPixelsJustPastTheBound", {"render", "--max-pixels", "1000000000001", "-o", "x.png"}, 2, "",
+                        NotWholePixels("1000000000001", "render")},
+        CommandLineCase{"MaxPixelsInHex", {"render", "--max-pixels", "0x10", "-o", "x.png"}, 2, "",
+                        NotWholePixels("0x10", "render")},
+        CommandLineCase{"MaxPixelsWithAPlus", {"render", "--max-pixels", "+5", "-o", "x.png"}, 2, "",
+                        NotWholePixels("+5", "render")},
+        CommandLineCase{"MaxPixelsFraction", {"render", "--max-pixels", "1.5", "-o", "x.png"}, 2, "",
+                        NotWholePixels("1.5", "render")},
+        CommandLineCase{"MaxPixelsLeadingZeroIsDecimal", {"form", kExampleForm, "--max-pixels", "010", "-o", "x.png"}, 1, "",
+                        std::string("vitrel: ") + kExampleForm +
+                            ": buttons[2].properties.Picture.data: the document's pictures take more than the budget "
+                            "of 10 decoded pixels together\n"},
+        CommandLineCase{"SizePastInt32", {"render", "--size", "99999999999x2", "-o", "x.png"}, 2, "",
+                        "vitrel: --size: bad size '99999999999x2': expected WxH in whole pixels from 0 to 2147483647, "
+                        "such as 195x119 (see 'vitrel render --help')\n"},
+        CommandLineCase{"StylePastInt32", {"render", "--style", "2147483648", "-o", "x.png"}, 2, "",
+                        "vitrel: --style: bad style '2147483648': expected xp, toolbar, crystal, iceblock, XP_Button ... "
+                        "IceBlock, or a number from -2147483648 to 2147483647 (see 'vitrel render --help')\n"},
+        CommandLineCase{"AlignmentAsUnsigned", {"render", "--align", "4294967295", "-o", "x.png"}, 2, "",
+                        "vitrel: --align: bad alignment '4294967295': expected top, bottom, left, right, or a number "
+                        "from -2147483648 to 2147483647 (see 'vitrel render --help')\n"},
+        CommandLineCase{"ColourPastUint32", {"render", "--color-bright", "4294967296", "-o", "x.png"}, 2, "",
+                        "vitrel: --color-bright: bad colour '4294967296': expected #RRGGBB or an integer from "
+                        "-2147483648 to 4294967295 (decimal, 0x... or &H...) (see 'vitrel render --help')\n"},
+        CommandLineCase{"ParentColourPastUint32", {"render", "--parent-color", "0x100000000", "-o", "x.png"}, 2, "",
+                        "vitrel: --parent-color: bad colour '0x100000000': expected #RRGGBB or an integer from "
+                        "-2147483648 to 4294967295 (decimal, 0x... or &H...) (see 'vitrel render --help')\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CommandLineTest,
+    ::testing::Values(CommandLineCase{"CaptionNotUtf8", {"render", "--caption", "ab\xFF" "cd", "-o", "x.png"}, 2, "",
+                                      "vitrel: --caption: expected UTF-8 text: the byte \\xFF (byte 3) is not UTF-8 "
+                                      "(see 'vitrel render --help')\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CommandHelpTest : public ::testing::TestWithParam<std::string> {};

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/document/base64.h>
@@ -285,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"PictureWrongFormat",
                     WithButton(R"({"Picture": {"format": "jpeg", "data": ")" + kPng + R"("}})"), "says jpeg but the data is png"},
         BadDocument{"PictureWithoutData", WithButton(R"({"Picture": {"format": "png"}})"), "missing field \"data\""},
-        BadDocument{"HugeNumber", WithButton(R"({"Style": 99999999999})"), "buttons[0].properties.Style: the number"},
+        BadDocument{"HugeNumber", WithButton(R"({"Style": 99999999999})"),
+                    "buttons[0].properties.Style: expected an integer from -2147483648 to 2147483647"},
         BadDocument{"ArrayValue", WithButton(R"({"Caption": ["a"]})"), "buttons[0].properties.Caption: expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -312,6 +314,102 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"JustWithinTheLimit", WithButton("{\"Caption\": " + Nested('[', ']', 28) + "}"),
                     "buttons[0].properties.Caption: expected a string"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An integer is within its property's range, never wrapped: 32 bits,
+// signed, but for a colour, which may be spelt unsigned too.
+INSTANTIATE_TEST_SUITE_P(
+    IntegerRanges, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"StyleJustPastInt32", WithButton(R"({"Style": 2147483648})"),
+                    "buttons[0].properties.Style: expected an integer from -2147483648 to 2147483647"},
+        BadDocument{"StyleAsUnsigned", WithButton(R"({"Style": 4294967295})"),
+                    "buttons[0].properties.Style: expected an integer from -2147483648 to 2147483647"},
+        BadDocument{"AlignmentBelowInt32", WithButton(R"({"PictureAlignment": -2147483649})"),
+                    "buttons[0].properties.PictureAlignment: expected an integer from -2147483648 to 2147483647"},
+        BadDocument{"CheckedPastInt32", WithButton(R"({"Checked": 4294967295})"),
+                    "buttons[0].properties.Checked: expected an integer from -2147483648 to 2147483647"},
+        BadDocument{"UnknownKeyPastInt32", WithButton(R"({"Styl": 2147483648})"),
+                    "buttons[0].properties.Styl: expected an integer from -2147483648 to 2147483647"},
+        BadDocument{"ColourPastUint32", WithButton(R"({"ColorBright": 4294967296})"),
+                    "buttons[0].properties.ColorBright: expected an integer from -2147483648 to 4294967295"},
+        BadDocument{"ColourBelowInt32", WithButton(R"({"ColorButtonUp": -2147483649})"),
+                    "buttons[0].properties.ColorButtonUp: expected an integer from -2147483648 to 4294967295"},
+        BadDocument{"WindowColourPastUint32",
+                    R"({"vitrel": 1, "window": {"width": 1, "height": 1, "BackColor": 4294967296}, "buttons": []})",
+                    "window.BackColor: expected a colour: an integer from -2147483648 to 4294967295"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentTest, IntegersAtTheEdgesOfTheirRangesAreKept) {
+  auto form = ParseForm(WithButton(R"({"Style": -2147483648, "PictureAlignment": 2147483647,)"
+                                   R"( "ColorBright": 4294967295, "ColorButtonUp": -2147483648})"),
+                        "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  const MemoryPropertyBag& bag = form.Value().buttons[0].properties;
+  EXPECT_EQ(std::get<std::int32_t>(*bag.Find("Style")), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(std::get<std::int32_t>(*bag.Find("PictureAlignment")), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(std::get<std::int32_t>(*bag.Find("ColorBright")), -1);
+  EXPECT_EQ(std::get<std::int32_t>(*bag.Find("ColorButtonUp")), std::numeric_limits<std::int32_t>::min());
+}
+
+// What reading may cost in memory is bounded before anything is built.
+std::string Buttons(int count) {
+  std::string text = kMinimal;
+  for (int i = 0; i < count; ++i) {
+    text += std::string(i == 0 ? "" : ",") + R"({"name": "b", "left": 0, "top": 0, "width": 1, "height": 1})";
+  }
+  return text + "]}";
+}
+
+std::string ManyValues(int count) {
+  std::string values;
+  for (int i = 0; i < count; ++i) values += i == 0 ? "0" : ",0";
+  return WithButton("{\"Caption\": [" + values + "]}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"ButtonsPastTheLimit", Buttons(10001), "doc.json: buttons: more than the limit of 10000 buttons"},
+        BadDocument{"ValuesPastTheLimit", ManyValues(1000000), "doc.json: more than the limit of 1000000 values"},
+        BadDocument{"ValuesWithinTheLimit", ManyValues(999000), "buttons[0].properties.Caption: expected a string"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text that is not UTF-8 is refused, naming the key it is under and the
+// byte or escape that makes it so.
+INSTANTIATE_TEST_SUITE_P(
+    NotUtf8, BadDocumentTest,
+    ::testing::Values(
+        BadDocument{"InvalidByte", WithButton("{\"Caption\": \"ab\xFF" "cd\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xFF at line 1, column"},
+        BadDocument{"Overlong", WithButton("{\"Caption\": \"ab\xC0\xAF\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xC0"},
+        BadDocument{"CutShort", WithButton("{\"Caption\": \"ab\xE2\x82\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xE2"},
+        BadDocument{"EncodedSurrogate", WithButton("{\"Caption\": \"ab\xED\xA0\x80\"}"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xED"},
+        BadDocument{"LoneHighSurrogate", WithButton(R"({"Caption": "ab\ud800cd"})"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\ud800"},
+        BadDocument{"LoneLowSurrogate", WithButton(R"({"Caption": "ab\uDC00"})"),
+                    "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\uDC00"},
+        BadDocument{"InAName", std::string(kMinimal) + "{\"name\": \"a\xFF\"}]}",
+                    "buttons[0].name: a string that is not UTF-8: the byte \\xFF"},
+        BadDocument{"InAnArray", WithButton("{\"Caption\": [\"ok\", \"b\xFF\"]}"),
+                    "buttons[0].properties.Caption[1]: a string that is not UTF-8"},
+        BadDocument{"InAKey", WithButton("{\"Caption\": \"ok\", \"Sty\xFFle\": 1}"),
+                    "buttons[0].properties: a key that is not UTF-8: the byte \\xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentTest, ButtonsUpToTheLimitAreRead) {
+  auto form = ParseForm(Buttons(10000), "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(form.Value().buttons.size(), 10000u);
+}
+
+TEST(DocumentTest, APairedSurrogateEscapeIsText) {
+  auto form = ParseForm(WithButton(R"({"Caption": "\ud83d\ude00"})"), "t");
+  ASSERT_TRUE(form.IsOk()) << form.GetStatus().Message();
+  EXPECT_EQ(std::get<std::string>(*form.Value().buttons[0].properties.Find("Caption")), "\xF0\x9F\x98\x80");
+}
 
 // One small picture whose header declares the largest sides, shared by ten
 // buttons: refused at the first, before any pixel memory is reserved.

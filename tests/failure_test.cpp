@@ -38,7 +38,7 @@ TEST_F(FailureTest, DrawingFailureKeepsPartialBufferAndPreviousFrame) {
   const Status status = host.Button().RefreshButton(eState::ePressed);
   EXPECT_EQ(status.Code(), StatusCode::kPlatformFailure);
   ExpectVisibleUnchanged();
-  const Image& buffer = host.Button().Buffer().Pixels();
+  const Image& buffer = host.Button().BufferImage();
   EXPECT_NE(buffer.At(5, 1), previous.At(5, 1));   // pressed band already drawn
   EXPECT_EQ(buffer.At(5, 25), kMaskColor);         // later rows never reached
 }
@@ -59,15 +59,15 @@ TEST_F(FailureTest, CaptionFailureStopsBeforePublishing) {
 TEST_F(FailureTest, SizeFailureEndsTheResize) {
   host.FailCall(HostCall::kScaleHeight);
   EXPECT_FALSE(host.Resize(80, 40).IsOk());
-  EXPECT_EQ(host.Button().Buffer().Width(), 80);   // the width was set before
-  EXPECT_EQ(host.Button().Buffer().Height(), 30);
+  EXPECT_EQ(host.Button().BufferImage().width, 80);   // the width was set before
+  EXPECT_EQ(host.Button().BufferImage().height, 30);
   ExpectVisibleUnchanged();
 }
 
 TEST_F(FailureTest, OversizedControlIsRefused) {
   const Status status = host.Resize(20000, 10);
   EXPECT_EQ(status.Code(), StatusCode::kInvalidArgument);
-  EXPECT_EQ(host.Button().Buffer().Width(), 60);
+  EXPECT_EQ(host.Button().BufferImage().width, 60);
   ExpectVisibleUnchanged();
 }
 

@@ -34,7 +34,7 @@ TEST_F(FrameTest, HostKeepsThePublishedFrameItself) {
   ASSERT_TRUE(button().RefreshButton(eState::eHover).IsOk());
   ASSERT_NE(host.VisibleFrame(), nullptr);
   // One image: the buffer's current pixels are the frame the host shows.
-  EXPECT_EQ(&host.Visible(), &button().Buffer().Pixels());
+  EXPECT_EQ(&host.Visible(), &button().BufferImage());
 }
 
 TEST_F(FrameTest, HandedOutFramesNeverChange) {
@@ -44,12 +44,12 @@ TEST_F(FrameTest, HandedOutFramesNeverChange) {
     ASSERT_TRUE(button().RefreshButton(state).IsOk());
     kept.push_back(host.VisibleFrame());
     copies.push_back(*kept.back());
-    EXPECT_EQ(button().Buffer().Pixels(), *kept.back());
+    EXPECT_EQ(button().BufferImage(), *kept.back());
   }
   ASSERT_TRUE(button().SetCaption("Later").IsOk());
   ASSERT_TRUE(host.Resize(70, 20).IsOk());
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(*kept[i], copies[i]) << "frame " << i;
-  EXPECT_EQ(button().Buffer().Pixels(), host.Visible());
+  EXPECT_EQ(button().BufferImage(), host.Visible());
 }
 
 TEST_F(FrameTest, DrawingOverTheBufferStartsFromTheShownFrame) {
@@ -61,7 +61,7 @@ TEST_F(FrameTest, DrawingOverTheBufferStartsFromTheShownFrame) {
   ASSERT_TRUE(button().DrawIconWCaption().IsOk());
   EXPECT_EQ(*first, before);
   EXPECT_NE(host.VisibleFrame(), first);
-  EXPECT_EQ(button().Buffer().Pixels(), host.Visible());
+  EXPECT_EQ(button().BufferImage(), host.Visible());
   EXPECT_EQ(host.Visible().width, before.width);
   // Only caption pixels changed, and the face around them stayed.
   EXPECT_EQ(host.Visible().At(1, 1), before.At(1, 1));
@@ -75,8 +75,8 @@ TEST_F(FrameTest, FailedDrawLeavesTheFrameAndAPartialBuffer) {
   EXPECT_FALSE(button().RefreshButton(eState::ePressed).IsOk());
   EXPECT_EQ(*shown, before);
   EXPECT_EQ(host.VisibleFrame(), shown);
-  EXPECT_NE(button().Buffer().Pixels(), before);
-  EXPECT_EQ(button().Buffer().Width(), 60);
+  EXPECT_NE(button().BufferImage(), before);
+  EXPECT_EQ(button().BufferImage().width, 60);
 }
 
 // The buffer on its own.
@@ -187,7 +187,7 @@ TEST_F(ReuseTest, AStateDrawnBeforeIsPublishedAgain) {
   EXPECT_NE(hover, normal);
   EXPECT_EQ(Draw(eState::eHover), hover);
   EXPECT_EQ(Draw(eState::eNormal), normal);
-  EXPECT_EQ(&host.Button().Buffer().Pixels(), normal.get());
+  EXPECT_EQ(&host.Button().BufferImage(), normal.get());
   // A hover made by the user flips between the same two frames, and the
   // host hears of every redraw and event as before.
   const int frames = host.FrameCount();
@@ -441,7 +441,7 @@ ScriptRun Script(std::size_t reuse, bool keepFaces, eStyle style, const LookChan
     for (const eState state : states) EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
   }
   run.trace = host.Trace();
-  run.buffer = host.Button().Buffer().Pixels();
+  run.buffer = host.Button().BufferImage();
   return run;
 }
 

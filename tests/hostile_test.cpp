@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "tests/heap.h"
 #include "tests/tool_run.h"
 #include "tests/support.h"
 
@@ -34,7 +35,17 @@ button() {  # NAME WIDTH HEIGHT PROPERTIES
   printf '{"name": "%s", "left": 0, "top": 0, "width": %s, "height": %s, "properties": {%s}}' "$1" "$2" "$3" "$4"
 }
 picture() { printf '"Picture": {"format": "png", "data": "%s"}' "$(base64 -w0 "$1")"; }
+# N copies of a JSON value, comma-separated
+copies() { yes "$2" | head -n "$1" | paste -sd, -; }
+# a case that limits memory or stack, which the sanitizers' own use outgrows
+unsanitized_only() { [ -z "$SANITIZED" ] || exit 77; }
 )sh";
+
+#ifdef VITREL_TEST_ASAN
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 struct HostileCase {
   const char* name;
@@ -50,9 +61,11 @@ class HostileTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileTest, LeavesEverythingWholeAndSaysOneLine) {
   const HostileCase& c = GetParam();
   const std::string dir = test::TempDir();
-  const std::string script = "SOURCE=" + test::ShellQuote(VITREL_SOURCE_DIR) + "\n" + kPrelude + c.script;
+  const std::string script = "SOURCE=" + test::ShellQuote(VITREL_SOURCE_DIR) + "\n" +
+                             (kSanitized ? "SANITIZED=1\n" : "") + kPrelude + c.script;
   const ToolRun run = c.privateDev ? test::ShellWithPrivateDev(script, dir) : test::Shell(script, dir);
   if (run.exitCode == -2) GTEST_SKIP() << "no private mount namespace here (needs root)";
+  if (run.exitCode == 77) GTEST_SKIP() << "limits memory or stack, which the sanitizers outgrow";
   EXPECT_EQ(run.out.find("BROKEN"), std::string::npos) << run.out;
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -290,6 +303,94 @@ exit $rc)sh", 1, ":2: expected resize W H with at most 16777216 pixels"},
 "$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
 [ -s "$DIR/trace" ] && broken "the script ran"
 exit $rc)sh", 1, ":10002: expected uncover: 10000 windows cover the control already"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Memory and stack: a document is refused before it costs more than its
+// limits, running out of memory is one line, and the tool runs on a small
+// stack.
+INSTANTIATE_TEST_SUITE_P(Resources, HostileTest, ::testing::Values(
+    HostileCase{"MillionButtonsRefusedBeforeTheyAreBuilt", false, R"sh(
+# as compact as a button can be, to stay within what a file read whole may be
+b='{"name":"b","left":0,"top":0,"width":1,"height":1,"properties":{}}'
+{ form "" | sed 's/\]}$//'; copies 1000000 "$b"; printf ']}'; } > "$DIR/big.json"
+[ "$(wc -c < "$DIR/big.json")" -gt 60000000 ] || broken "the document is too small to matter"
+"$VITREL" form "$DIR/big.json" -o "$DIR/out.png"; rc=$?
+[ -e "$DIR/out.png" ] && broken "a picture was written"
+exit $rc)sh", 1, "big.json: buttons: more than the limit of 10000 buttons"},
+    HostileCase{"ButtonsUpToTheLimitAreDrawn", false, R"sh(
+form "$(copies 10000 "$(button b 1 1 "")")" > "$DIR/doc.json"
+"$VITREL" form "$DIR/doc.json" -o "$DIR/out.png"; rc=$?
+is_png "$DIR/out.png" || broken "no picture"
+exit $rc)sh", 0, ""},
+    HostileCase{"ValuesPastTheLimitRefusedBeforeTheyAreBuilt", false, R"sh(
+form "$(button a 10 10 "\"Caption\": [$(copies 1000000 '[]')]")" > "$DIR/doc.json"
+"$VITREL" form "$DIR/doc.json" -o "$DIR/out.png"; rc=$?
+exit $rc)sh", 1, "doc.json: more than the limit of 1000000 values"},
+    HostileCase{"MemoryRunsOutWhileADocumentIsBuilt", false, R"sh(
+unsanitized_only
+(ulimit -v 60000; exec "$VITREL" form "$(example form.json)" -o "$DIR/small.png") || broken "no room left for a small form"
+form "$(button a 10 10 "\"Caption\": [$(copies 999000 '[]')]")" > "$DIR/doc.json"
+(ulimit -v 60000; exec "$VITREL" form "$DIR/doc.json" -o "$DIR/out.png"); rc=$?
+[ -e "$DIR/out.png" ] && broken "a picture was written"
+exit $rc)sh", 1, "vitrel: not enough memory"},
+    HostileCase{"MemoryRunsOutWhileAScriptLoads", false, R"sh(
+unsanitized_only
+form "$(button a 10 10 "\"Caption\": [$(copies 999000 '[]')]")" > "$DIR/doc.json"
+printf 'tick\nload %s\n' "$DIR/doc.json" > "$DIR/s.play"
+(ulimit -v 60000; exec "$VITREL" play "$DIR/s.play" > "$DIR/trace"); rc=$?
+grep -q 'event MouseLeave' "$DIR/trace" || broken "the trace before the load was lost"
+exit $rc)sh", 1, "vitrel: not enough memory"},
+    HostileCase{"TooDeepOnASmallStack", false, R"sh(
+unsanitized_only
+deep=0; i=0; while [ $i -lt 40 ]; do deep="[$deep]"; i=$((i + 1)); done
+form "$(button a 10 10 "\"Caption\": $deep")" > "$DIR/doc.json"
+(ulimit -s 64; exec "$VITREL" render --form "$DIR/doc.json" -o "$DIR/out.png") 2> "$DIR/err"
+grep -q 'nested more than 32 deep' "$DIR/err" || broken "render --form: $(cat "$DIR/err")"
+printf 'tick\njump\n' > "$DIR/s.play"
+(ulimit -s 64; exec "$VITREL" play "$DIR/s.play") 2> "$DIR/err"
+grep -q 's.play:2: expected an action' "$DIR/err" || broken "play: $(cat "$DIR/err")"
+(ulimit -s 64; exec "$VITREL" form "$DIR/doc.json" -o "$DIR/out.png"); rc=$?
+exit $rc)sh", 1, "buttons[0].properties.Caption: values nested more than 32 deep"},
+    HostileCase{"DeepDocumentDrawsOnASmallStack", false, R"sh(
+unsanitized_only
+# 128 KiB: fontconfig reading its configuration needs some 90 of them
+deep=0; i=0; while [ $i -lt 29 ]; do deep="[$deep]"; i=$((i + 1)); done
+printf '{"vitrel": 1, "extra": %s, "window": {"width": 300, "height": 40, "BackColor": 0}, "buttons": [%s]}' "$deep" \
+  "$(button a 60 30 '"Style": 0'),$(button b 60 30 '"Style": 1'),$(button c 60 30 '"Style": 2'),$(button d 60 30 '"Style": 3')" \
+  > "$DIR/doc.json"
+printf 'load %s c\npointer 5 5\ntick\npress\nrelease\nresize 300 100\nsave %s\n' "$DIR/doc.json" "$DIR/saved.json" > "$DIR/s.play"
+(ulimit -s 128; exec "$VITREL" form "$DIR/doc.json" -o "$DIR/form.png") 2> /dev/null || broken "form"
+is_png "$DIR/form.png" || broken "form drew nothing"
+(ulimit -s 128; exec "$VITREL" render --form "$DIR/doc.json" --button d -o "$DIR/button.png") 2> /dev/null || broken "render --form"
+(ulimit -s 128; exec "$VITREL" play "$DIR/s.play" > "$DIR/trace") 2> /dev/null; rc=$?
+grep -q 'event Click' "$DIR/trace" || broken "the script did not run"
+exit $rc)sh", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text: what is set is kept byte for byte, or refused when set.
+INSTANTIATE_TEST_SUITE_P(Text, HostileTest, ::testing::Values(
+    HostileCase{"CaptionNotUtf8RefusedWhenSet", false, R"sh(
+printf 'set Caption ab\377cd\300\257\nsave %s\n' "$DIR/doc.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+[ -s "$DIR/trace" ] && broken "the script ran"
+[ -e "$DIR/doc.json" ] && broken "a document was saved"
+exit $rc)sh", 1, "s.play:1: expected UTF-8 text for Caption: the byte \\xFF (byte 3) is not UTF-8"},
+    HostileCase{"Utf8CaptionSavesAndLoadsExactly", false, R"sh(
+caption=$(printf 'h\303\251 \342\202\254 \360\237\230\200 \357\277\275 \315\201')
+printf 'set Caption %s\nsave %s\nload %s\nsave %s\n' "$caption" "$DIR/a.json" "$DIR/a.json" "$DIR/b.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+grep -qF "\"Caption\": \"$caption\"" "$DIR/a.json" || broken "the caption was not saved as it was set"
+cmp -s "$DIR/a.json" "$DIR/b.json" || broken "what load read saves differently"
+exit $rc)sh", 0, ""},
+    HostileCase{"DocumentCaptionNotUtf8NamesTheKey", false, R"sh(
+form "$(button a 40 20 "$(printf '"Caption": "ab\377cd"')")" > "$DIR/doc.json"
+"$VITREL" render --form "$DIR/doc.json" -o "$DIR/out.png"; rc=$?
+exit $rc)sh", 1, "doc.json: buttons[0].properties.Caption: a string that is not UTF-8: the byte \\xFF at line 1"},
+    HostileCase{"DocumentLoneSurrogateNamesTheKey", false, R"sh(
+form "$(button a 40 20 '"Caption": "ab\ud800"')" > "$DIR/doc.json"
+printf 'load %s\n' "$DIR/doc.json" > "$DIR/s.play"
+"$VITREL" play "$DIR/s.play" > "$DIR/trace"; rc=$?
+exit $rc)sh", 1, "buttons[0].properties.Caption: a string that is not UTF-8: the lone surrogate \\ud800"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

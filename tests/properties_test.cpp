@@ -132,7 +132,7 @@ TEST_F(PropertiesTest, NewStyleResetsTheBufferBackground) {
   ASSERT_TRUE(button().SetStyle(eStyle::XP_ToolBarButton).IsOk());  // fills everything
   ASSERT_TRUE(button().SetStyle(eStyle::Crystal).IsOk());           // paints only its shape
   EXPECT_EQ(host.Visible().At(0, 0), kMaskColor);
-  EXPECT_EQ(button().Buffer().BackColor(), kMaskColor);
+  EXPECT_EQ(button().BufferImage().At(0, 0), kMaskColor);  // the buffer itself, not only the frame shown
 }
 
 TEST_F(PropertiesTest, GettersReturnExactlyWhatWasSet) {

@@ -1,11 +1,15 @@
-// The property table against the control: every row's setter, getter and
-// load reach the property it names, its change notice is what the setter
-// tells the host, and a bag written through the table reads back whole.
+// The property table against the control: every row's setter and getter
+// reach the property it names, its change notice is what the setter tells
+// the host, a read of a bag stores without notifying or redrawing, and a bag
+// written through the table reads back whole.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/render/picture.h>
 #include "tests/support.h"
 
 namespace vitrel {
@@ -46,9 +50,11 @@ TEST_F(PropertyTableTest, EveryRowSetsGetsAndNotifiesItsOwnProperty) {
         EXPECT_FALSE(SameValue(other.get(host.Button()), sample)) << other.name;
       }
     }
-    // and back, through a load, which neither notifies nor redraws
+    // and back, through a read of a bag, which neither notifies nor redraws
+    MemoryPropertyBag bag;
+    bag.Set(std::string(row.name), before);
     host.ClearTrace();
-    ASSERT_TRUE(row.load(host.Button(), before).IsOk());
+    ASSERT_TRUE(host.Button().UserControl_ReadProperties(bag).IsOk());
     EXPECT_TRUE(host.Trace().empty());
     EXPECT_TRUE(SameValue(row.get(host.Button()), before));
   }
@@ -59,15 +65,20 @@ TEST_F(PropertyTableTest, AValueOfAnotherTypeFailsNamingTheProperty) {
   for (const PropertyRow& row : AllProperties()) {
     const PropertyValue wrong =
         row.type == PropertyType::kPicture ? PropertyValue(std::int32_t{5}) : PropertyValue(BagPicture{picture});
-    const Status set = row.set(host.Button(), wrong), load = row.load(host.Button(), wrong);
+    MemoryPropertyBag bag;
+    bag.Set(std::string(row.name), wrong);
+    const Status set = row.set(host.Button(), wrong), read = host.Button().UserControl_ReadProperties(bag);
     EXPECT_EQ(set.Code(), StatusCode::kConversion) << row.name;
     EXPECT_NE(set.Message().find(row.name), std::string::npos) << set.Message();
-    EXPECT_EQ(load.Code(), StatusCode::kConversion) << row.name;
+    EXPECT_EQ(read.Code(), StatusCode::kConversion) << row.name;
+    EXPECT_NE(read.Message().find(row.name), std::string::npos) << read.Message();
   }
 }
 
 TEST_F(PropertyTableTest, ABagWrittenAfterTheTableReadsBackEveryValue) {
-  for (const PropertyRow& row : AllProperties()) ASSERT_TRUE(row.load(host.Button(), Sample(row, picture)).IsOk());
+  MemoryPropertyBag samples;
+  for (const PropertyRow& row : AllProperties()) samples.Set(std::string(row.name), Sample(row, picture));
+  ASSERT_TRUE(host.Button().UserControl_ReadProperties(samples).IsOk());
   MemoryPropertyBag bag;
   ASSERT_TRUE(host.Button().UserControl_WriteProperties(bag).IsOk());
   headless::HeadlessHost other(test::Options(60, 24));
@@ -75,6 +86,41 @@ TEST_F(PropertyTableTest, ABagWrittenAfterTheTableReadsBackEveryValue) {
   for (const PropertyRow& row : AllProperties()) {
     EXPECT_TRUE(SameValue(row.get(other.Button()), Sample(row, picture))) << row.name;
     EXPECT_EQ(bag.Contains(row.name), true) << row.name;
+  }
+}
+
+// Whether setting the row's property to `sample` changes a frame the control
+// publishes afterwards in some style and state, with its frames kept: a
+// property that draws must reach what decides a kept frame, or the frame
+// drawn before the change shows again.
+bool ChangesAFrame(const PropertyRow& row, const PropertyValue& sample, const PictureRef& base) {
+  for (const eStyle style : {eStyle::XP_Button, eStyle::XP_ToolBarButton, eStyle::Crystal, eStyle::IceBlock}) {
+    headless::HeadlessHost host(test::Options(60, 24));
+    MemoryPropertyBag bag;
+    bag.Set(std::string(property::kStyle), static_cast<std::int32_t>(style));
+    bag.Set(std::string(property::kCaption), std::string("Ab"));
+    bag.Set(std::string(property::kPicture), BagPicture{base});
+    EXPECT_TRUE(host.Open(bag).IsOk());
+    constexpr eState kStates[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
+    std::vector<Image> before;
+    for (const eState state : kStates) {
+      EXPECT_TRUE(host.Button().RefreshButton(state).IsOk());
+      before.push_back(host.Visible());
+    }
+    EXPECT_TRUE(row.set(host.Button(), sample).IsOk());
+    for (std::size_t s = 0; s < before.size(); ++s) {
+      EXPECT_TRUE(host.Button().RefreshButton(kStates[s]).IsOk());
+      if (host.Visible() != before[s]) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(PropertyTableTest, APropertyThatDrawsChangesTheFramesAndNoOtherDoes) {
+  auto base = Picture::Decode(test::SolidPng(8, 6, 200, 30, 40), "base picture");
+  ASSERT_TRUE(base.IsOk());
+  for (const PropertyRow& row : AllProperties()) {
+    EXPECT_EQ(ChangesAFrame(row, Sample(row, picture), base.Value()), row.draws) << row.name;
   }
 }
 

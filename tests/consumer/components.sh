@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The install components, each installed alone as the README says: each
 # holds only its own files and none is left out; Tools and Designer run when
-# installed with Runtime, Development with Runtime builds a program; the
+# installed with QtRuntime, Development with QtRuntime builds a program; the
 # man page and the bash completion come with Tools.
 #   tests/consumer/components.sh BUILD_DIR VERSION [DESIGNER_LOADER]
 set -euo pipefail
@@ -11,15 +11,12 @@ designer_loader="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/consumer/install.sh
 . "$here/install.sh"
-fail() {
-  echo "components: $*" >&2
-  exit 1
-}
 files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./||' | sort); }
 
 # What each component holds, as patterns of paths in the prefix.
 declare -A holds=(
-  [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
+  [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel\.so\.[0-9.]+$'
+  [QtRuntime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
   [Development]='^(include/vitrel/.*\.h|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt)?\.pc)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
@@ -27,7 +24,7 @@ declare -A holds=(
 vitrel_install "$build" "$work/all"
 files "$work/all" >"$work/all.files"
 : >"$work/union.files"
-for component in Runtime Development Tools Designer; do
+for component in Runtime QtRuntime Development Tools Designer; do
   vitrel_install "$build" "$work/$component" "$component"
   files "$work/$component" >"$work/$component.files"
   if grep -vE "${holds[$component]}" "$work/$component.files" >"$work/stray"; then
@@ -42,8 +39,8 @@ fi
 qt=no
 if grep -q 'libvitrel-qt' "$work/all.files"; then qt=yes; fi
 
-# Tools with Runtime: the tools start and work.
-vitrel_install "$build" "$work/tools" Runtime Tools
+# Tools with QtRuntime: the tools start and work.
+vitrel_install "$build" "$work/tools" QtRuntime Tools
 [ "$("$work/tools/bin/vitrel" --version)" = "vitrel $version" ] || fail "vitrel --version is not 'vitrel $version'"
 "$work/tools/bin/vitrel" render -o "$work/button.png" || fail "vitrel render failed"
 if [ "$qt" = yes ]; then
@@ -89,11 +86,15 @@ render --align |bottom left right top
 play --fr|--frames
 gallery -|--help --output -h -o
 render --picture $work/pictures/ic|$work/pictures/icon.png
+render -o $work/pictures/ic|$work/pictures/icon.png
+render --color-bright |
+render --caption |
+render --checked $work/pictures/ic|$work/pictures/icon.png
 CASES
 
-# Designer with Runtime: Designer's way of finding plugins loads it.
+# Designer with QtRuntime: Designer's way of finding plugins loads it.
 if [ "$qt" = yes ] && [ -n "$designer_loader" ]; then
-  vitrel_install "$build" "$work/designer" Runtime Designer
+  vitrel_install "$build" "$work/designer" QtRuntime Designer
   plugins="$(dirname "$(dirname "$(find "$work/designer" -name 'libvitrel_designer.so')")")"
   QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$plugins" "$designer_loader" "$work/designer" >/dev/null ||
     fail "the Designer plugin does not load"
@@ -107,16 +108,16 @@ cmake --build "$work/dev-only-build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --tar
 "$work/dev-only-build/consumer" >/dev/null || fail "the consumer does not run with Development alone"
 if [ "$qt" = yes ]; then
   if cmake -S "$here" -B "$work/dev-only-qt" -DCMAKE_PREFIX_PATH="$work/dev-only" -DVITREL_COMPONENTS=Qt >"$work/dev-only-qt.log" 2>&1 ||
-      ! tr -s ' \n' ' ' <"$work/dev-only-qt.log" | grep -q 'is not installed (the Runtime component)'; then
+      ! tr -s ' \n' ' ' <"$work/dev-only-qt.log" | grep -q 'is not installed (the QtRuntime component)'; then
     cat "$work/dev-only-qt.log"
-    fail "COMPONENTS Qt without Runtime does not fail saying why"
+    fail "COMPONENTS Qt without QtRuntime does not fail saying why"
   fi
 fi
 
-# Development with Runtime: a program of one's own builds and runs.
-vitrel_install "$build" "$work/dev" Runtime Development
+# Development with QtRuntime: a program of one's own builds and runs.
+vitrel_install "$build" "$work/dev" QtRuntime Development
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/dev" >"$work/consumer.log" 2>&1 ||
-  { cat "$work/consumer.log"; fail "find_package(Vitrel) fails with Development and Runtime"; }
+  { cat "$work/consumer.log"; fail "find_package(Vitrel) fails with Development and QtRuntime"; }
 cmake --build "$work/consumer" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target consumer >/dev/null
 "$work/consumer/consumer" >/dev/null || fail "the consumer does not run"
 echo "components: each holds its own files, and each works as the README says"

@@ -1,4 +1,5 @@
-# Sourced by the package tests: $work is a new folder, removed on exit, and
+# Sourced by the package tests: $work is a new folder, removed on exit;
+# fail MESSAGE ends the test, naming it; and
 # vitrel_install BUILD DEST [COMPONENT...]
 # installs BUILD as a user would, stripped (all of it, or the components
 # named), staged under DESTDIR so that a file meant for anywhere but the
@@ -24,6 +25,11 @@ vitrel_install() {
   mkdir -p "$stage$target" "$(dirname "$dest")"
   mv "$stage$target" "$dest"
   rm -rf "$stage"
+}
+
+fail() {
+  echo "$(basename "$0" .sh): $*" >&2
+  exit 1
 }
 
 work="$(mktemp -d)"

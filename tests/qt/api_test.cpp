@@ -9,10 +9,13 @@
 #include <QStyleFactory>
 #include <QKeySequence>
 #include <QIcon>
+#include <QMetaProperty>
+#include <QPixmap>
 #include <type_traits>
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/control/vitrel_button.h>
 
@@ -206,6 +209,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(info.param.property) + "_" + std::to_string(info.param.stored.Value());
     });
+
+// A Qt value of the property's kind that differs from every default.
+QVariant SampleFor(PropertyType type) {
+  switch (type) {
+    case PropertyType::kString: return QString("Table");
+    case PropertyType::kPicture: {
+      QPixmap pixmap(8, 8);
+      pixmap.fill(QColor(30, 60, 90));
+      return pixmap;
+    }
+    case PropertyType::kInteger: return 2;
+    case PropertyType::kBoolean: return true;
+    case PropertyType::kColor: return QColor(0x12, 0x34, 0x56);
+  }
+  return {};
+}
+
+// The widget's property surface is the property table's: every row is a Qt
+// property of its name, written through the property system it reaches the
+// control, and its <Name>Changed signal comes once, whether the control
+// announces the change or the widget finds it by comparing.
+TEST(WidgetApiTest, EveryPropertyOfTheTableIsAQtPropertyThatSignalsItsChange) {
+  VitrelWidget widget;
+  const QMetaObject* meta = widget.metaObject();
+  for (const PropertyRow& row : AllProperties()) {
+    SCOPED_TRACE(std::string(row.name));
+    const int index = meta->indexOfProperty(std::string(row.name).c_str());
+    ASSERT_GE(index, 0);
+    const QMetaProperty property = meta->property(index);
+    EXPECT_TRUE(property.isWritable());
+    ASSERT_TRUE(property.hasNotifySignal());
+    EXPECT_EQ(property.notifySignal().name().toStdString(), std::string(row.name) + "Changed");
+    EXPECT_EQ(property.name(), std::string(row.name));
+
+    const PropertyValue before = row.get(widget.button());
+    QSignalSpy changed(&widget, property.notifySignal());
+    ASSERT_TRUE(widget.setProperty(property.name(), SampleFor(row.type)));
+    EXPECT_FALSE(SameValue(row.get(widget.button()), before));
+    EXPECT_EQ(changed.count(), 1);
+  }
+}
 
 }  // namespace
 }  // namespace vitrel::qt

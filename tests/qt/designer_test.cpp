@@ -6,7 +6,9 @@
 #include <QPluginLoader>
 #include <QTest>
 #include <QUiLoader>
+#include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerWidgetBoxInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <memory>
 
@@ -80,6 +82,37 @@ TEST(DesignerPluginTest, PlacedInDesignerItIsBeingDesigned) {
   (void)widget->button().Timer1_Timer();  // ends the poll that runs from creation
   ASSERT_TRUE(widget->button().UserControl_MouseMove(0, 0, 5, 5).IsOk());
   EXPECT_EQ(entered, 0);
+}
+
+// Designer's own widget box, made as Designer makes it, finds the plugin in
+// a "designer" folder of the library paths and lists the widget by its
+// short name in the group "Vitrel". After the tests above: it initialises
+// the plugin as Designer does.
+TEST(DesignerPluginTest, WidgetBoxListsItAsVitrelWidget) {
+  QCoreApplication::addLibraryPath(QFileInfo(VITREL_DESIGNER_PLUGIN).absoluteDir().absoluteFilePath(".."));
+  QDesignerComponents::initializeResources();
+  std::unique_ptr<QDesignerFormEditorInterface> core(QDesignerComponents::createFormEditor(nullptr));
+  QDesignerComponents::initializePlugins(core.get());
+  std::unique_ptr<QDesignerWidgetBoxInterface> box(QDesignerComponents::createWidgetBox(core.get(), nullptr));
+  core->setWidgetBox(box.get());
+  box->setFileName(":/qt-project.org/widgetbox/widgetbox.xml");  // Qt's own widgets, as Designer starts
+  ASSERT_TRUE(box->load());
+  QStringList listed;
+  for (int c = 0; c < box->categoryCount(); ++c) {
+    const QDesignerWidgetBoxInterface::Category category = box->category(c);
+    for (int w = 0; w < category.widgetCount(); ++w) {
+      if (category.widget(w).domXml().contains("vitrel::qt::VitrelWidget")) {
+        listed << category.name() + "/" + category.widget(w).name();
+      }
+    }
+  }
+  EXPECT_EQ(listed.join(", ").toStdString(), "Vitrel/VitrelWidget");
+  QPluginLoader loader;
+  QDesignerCustomWidgetInterface* plugin = LoadPlugin(loader);
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->name(), "vitrel::qt::VitrelWidget");  // what forms store and uic writes
+  EXPECT_TRUE(plugin->toolTip().startsWith("A push button")) << plugin->toolTip().toStdString();
+  EXPECT_FALSE(plugin->toolTip().contains("::"));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class HiDpiTest : public ::testing::TestWithParam<eStyle> {
   Image Rendered(const std::string& caption, std::shared_ptr<Font> font = nullptr) const {
     app::ButtonSetup setup;
     setup.size = {2 * 121, 2 * 41};
-    setup.style = GetParam();
+    setup.buttonStyle = GetParam();
     setup.caption = caption;
     setup.parentColor = Color::FromRgb(40, 60, 80);
     setup.font = std::move(font);

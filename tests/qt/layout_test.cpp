@@ -138,7 +138,7 @@ TEST_F(WidgetFollowsTheApplicationTest, ContainerColourRedrawsAtOnce) {
   window.setPalette(dark);
   QApplication::processEvents();
   app::ButtonSetup setup;
-  setup.style = eStyle::XP_ToolBarButton;
+  setup.buttonStyle = eStyle::XP_ToolBarButton;
   setup.parentColor = Color::FromRgb(0x30, 0x34, 0x3A);
   EXPECT_EQ(button->frame(), Expected(setup));
 }
@@ -152,7 +152,7 @@ TEST_F(WidgetFollowsTheApplicationTest, SystemColoursRedrawAtOnce) {
   QApplication::setPalette(changed);
   QApplication::processEvents();  // Qt posts the change to each widget
   app::ButtonSetup setup;
-  setup.style = eStyle::Crystal;
+  setup.buttonStyle = eStyle::Crystal;
   setup.colorButtonUp = Color::FromRgb(0xA0, 0x40, 0x20);
   setup.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
   EXPECT_EQ(button->frame(), Expected(setup));

@@ -82,7 +82,7 @@ TEST(DemoScreenshotTest, EachStyleInEachStateMatchesRender) {
     setup.size = {sample.width, sample.height};
     auto style = app::ParseStyle(sample.style);
     ASSERT_TRUE(style.IsOk()) << sample.style;
-    setup.style = style.Value();
+    setup.buttonStyle = style.Value();
     setup.state = *state;
     setup.checked = sample.column == "Checked";
     setup.caption = sample.column;

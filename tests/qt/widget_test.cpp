@@ -274,7 +274,7 @@ TEST_F(WidgetTest, FrameMatchesTheHeadlessRendering) {
   MoveTo({20, 20});
   app::ButtonSetup setup;
   setup.size = {120, 40};
-  setup.style = eStyle::XP_ToolBarButton;
+  setup.buttonStyle = eStyle::XP_ToolBarButton;
   setup.state = eState::eHover;
   setup.parentColor = FromQColor(window.palette().color(window.backgroundRole()));
   auto expected = app::RenderButton(setup);

@@ -43,9 +43,10 @@ class Descriptor {
 Status ReadAll(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, const std::string& name) {
   const auto fail = [&](const std::string& why) { return IoError("cannot read " + name + ": " + why); };
   try {
-    std::uint8_t chunk[65536];
+    // On the heap: the tool must run on a small stack (ulimit -s).
+    std::vector<std::uint8_t> chunk(65536);
     for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      const ssize_t n = ::read(fd, chunk.data(), chunk.size());
       if (n < 0) {
         if (errno == EINTR) continue;
         return fail(Why());
@@ -54,10 +55,10 @@ Status ReadAll(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit, cons
       if (bytes.size() + static_cast<std::size_t>(n) > limit) {
         return fail("it is larger than " + std::to_string(limit) + " bytes");
       }
-      bytes.insert(bytes.end(), chunk, chunk + n);
+      bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
     }
   } catch (const std::bad_alloc&) {
-    return fail("out of memory");
+    return fail("not enough memory");
   }
 }
 
@@ -229,7 +230,7 @@ Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, InputKi
   try {
     if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   } catch (const std::bad_alloc&) {
-    return fail("out of memory");
+    return fail("not enough memory");
   }
   VITREL_TRY(ReadAll(fd.Get(), bytes, limit, Quoted(path)));
   return bytes;

@@ -4,111 +4,75 @@
 #include <utility>
 
 #include <vitrel/control/vitrel_button.h>
-#include <vitrel/control/vitrel_button_p.h>
 
 namespace vitrel {
-
-// The rows' loads store into the control's state, past its setters.
-struct PropertyAccess {
-  static VitrelButton::Impl& Of(VitrelButton& button) { return *button.d; }
-  static Color& ColorButtonHover(VitrelButton& button) { return button.d->mColorButtonHover; }
-  static Color& ColorButtonUp(VitrelButton& button) { return button.d->mColorButtonUp; }
-  static Color& ColorButtonDown(VitrelButton& button) { return button.d->mColorButtonDown; }
-  static Color& ColorBright(VitrelButton& button) { return button.d->mColorBright; }
-};
 
 namespace {
 
 using B = VitrelButton;
 using P = PropertyValue;
 
-// A bag's value as the type T, or a failure that names the key.
-template <typename T>
-Result<T> Convert(const P& value, std::string_view key) {
-  if constexpr (std::is_same_v<T, std::string>) return ToBagString(value, key);
-  if constexpr (std::is_same_v<T, PictureRef>) return ToBagPicture(value, key);
-  if constexpr (std::is_same_v<T, std::int32_t>) return ToBagInt32(value, key);
-  if constexpr (std::is_same_v<T, Bool16>) return ToBagBool(value, key);
+using namespace property_words;
+
+// A bag's zero of each kind: integers are 16-bit there, as a bag stores a
+// small number.
+P ZeroOf(PropertyType type) {
+  switch (type) {
+    case PropertyType::kString: return std::string();
+    case PropertyType::kPicture: return BagPicture{};
+    case PropertyType::kInteger: return std::int16_t{0};
+    case PropertyType::kBoolean: return BagBool{kFalse16};
+    case PropertyType::kColor: return std::int32_t{0};
+  }
+  return std::int16_t{0};
 }
 
-// `apply(converted)` for a value that converts to T.
-template <typename T, typename Apply>
-Status As(const P& value, std::string_view key, Apply&& apply) {
-  VITREL_TRY_ASSIGN(T converted, Convert<T>(value, key));
-  return apply(std::move(converted));
+template <PropertyType kType, auto kGet>
+P ReadDefault(ZeroDefault, const B&, const std::string&) {
+  return ZeroOf(kType);
+}
+template <PropertyType kType, auto kGet>
+P ReadDefault(HostNameDefault, const B&, const std::string& hostName) {
+  return hostName;
+}
+template <PropertyType kType, auto kGet>
+P ReadDefault(CurrentDefault, const B& button, const std::string&) {
+  return ToBagValue((button.*kGet)());
+}
+template <PropertyType kType, auto kGet, typename T>
+P ReadDefault(GivenDefault<T> given, const B&, const std::string&) {
+  return ToBagValue(given.value);
 }
 
-// Stores without a setter.
-template <typename Field, typename T>
-Status Store(Field& field, T value) {
-  field = static_cast<Field>(value);
-  return Status::Ok();
+// The setter, for a value that converts to the property's type.
+template <typename T, auto kSet>
+Status SetFromBag(B& button, const P& value, std::string_view key) {
+  VITREL_TRY_ASSIGN(T converted, FromBagValue<T>(value, key));
+  return (button.*kSet)(std::move(converted));
 }
 
-auto& State(B& button) { return PropertyAccess::Of(button); }
-P ColorValue(Color value) { return static_cast<std::int32_t>(value.Value()); }
-Color ToColor(std::int32_t value) { return Color(static_cast<std::uint32_t>(value)); }
+#define VITREL_PROPERTY_ROW(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, ...)     \
+  PropertyRow{                                                                                                     \
+      property::k##Name,                                                                                           \
+      PropertyType::k##Bag,                                                                                        \
+      Option,                                                                                                      \
+      Help,                                                                                                        \
+      #camel,                                                                                                      \
+      dashed,                                                                                                      \
+      PropertyNotice::k##Notice == PropertyNotice::kAnnounced,                                                     \
+      ((Flags) & Draws) != 0,                                                                                      \
+      ((Flags) & SizeHint) != 0,                                                                                   \
+      ((Flags) & Omit) != 0,                                                                                       \
+      [](const B& b, const std::string& hostName) -> P {                                                           \
+        return ReadDefault<PropertyType::k##Bag, &B::Name>(Default, b, hostName);                                  \
+      },                                                                                                           \
+      [](const B& b) -> P { return ToBagValue(b.Name()); },                                                        \
+      [](B& b, const P& v) { return SetFromBag<Type, &B::Set##Name>(b, v, property::k##Name); },                   \
+  },
 
-namespace p = property;
-using T = PropertyType;
+const std::array<PropertyRow, kPropertyCount> kProperties = {{VITREL_PROPERTIES(VITREL_PROPERTY_ROW)}};
 
-// A colour's row: it reads and writes the stored 32-bit value, and reads
-// kDefault for a missing key.
-template <const std::string_view& kName, Color (B::*kGet)() const, Status (B::*kSet)(Color), Color& (*kField)(B&),
-          std::uint32_t kDefault>
-PropertyRow ColorRow(std::string_view cliOption) {
-  return {kName, T::kColor, cliOption, false, false, false,
-          [](const B&, const std::string&) -> P { return ColorValue(Color(kDefault)); },
-          [](const B& b) -> P { return ColorValue((b.*kGet)()); },
-          [](B& b, const P& v) { return As<std::int32_t>(v, kName, [&](std::int32_t x) { return (b.*kSet)(ToColor(x)); }); },
-          [](B& b, const P& v) { return As<std::int32_t>(v, kName, [&](std::int32_t x) { return Store(kField(b), ToColor(x)); }); }};
-}
-
-// name, type, command-line option, notifies, size hint, bag may omit the default,
-// read default, get, set, load
-const std::array<PropertyRow, 10> kProperties = {{
-    {p::kCaption, T::kString, "--caption", true, true, true,
-     [](const B&, const std::string& hostName) -> P { return hostName; },
-     [](const B& b) -> P { return b.Caption(); },
-     [](B& b, const P& v) { return As<std::string>(v, p::kCaption, [&](std::string x) { return b.SetCaption(std::move(x)); }); },
-     [](B& b, const P& v) { return As<std::string>(v, p::kCaption, [&](std::string x) { return Store(State(b).mCaption, std::move(x)); }); }},
-    {p::kPicture, T::kPicture, "--picture", true, true, true,
-     [](const B&, const std::string&) -> P { return BagPicture{}; },
-     [](const B& b) -> P { return BagPicture{b.Picture()}; },
-     [](B& b, const P& v) { return As<PictureRef>(v, p::kPicture, [&](PictureRef x) { return b.SetPicture(std::move(x)); }); },
-     [](B& b, const P& v) { return As<PictureRef>(v, p::kPicture, [&](PictureRef x) { return Store(State(b).mPicture, std::move(x)); }); }},
-    {p::kPictureAlignment, T::kInteger, "--align", true, true, true,
-     [](const B&, const std::string&) -> P { return std::int16_t{0}; },
-     [](const B& b) -> P { return static_cast<std::int32_t>(b.PictureAlignment()); },
-     [](B& b, const P& v) { return As<std::int32_t>(v, p::kPictureAlignment, [&](std::int32_t x) { return b.SetPictureAlignment(static_cast<eAlignment>(x)); }); },
-     [](B& b, const P& v) { return As<std::int32_t>(v, p::kPictureAlignment, [&](std::int32_t x) { return Store(State(b).mPictureAlignment, x); }); }},
-    {p::kStyle, T::kInteger, "--style", true, true, true,
-     [](const B&, const std::string&) -> P { return std::int16_t{0}; },
-     [](const B& b) -> P { return static_cast<std::int32_t>(b.Style()); },
-     [](B& b, const P& v) { return As<std::int32_t>(v, p::kStyle, [&](std::int32_t x) { return b.SetStyle(static_cast<eStyle>(x)); }); },
-     [](B& b, const P& v) { return As<std::int32_t>(v, p::kStyle, [&](std::int32_t x) { return Store(State(b).mStyle, x); }); }},
-    // A bag without the key keeps the current value.
-    {p::kChecked, T::kBoolean, "--checked", true, false, false,
-     [](const B& b, const std::string&) -> P { return BagBool{b.Checked()}; },
-     [](const B& b) -> P { return BagBool{b.Checked()}; },
-     [](B& b, const P& v) { return As<Bool16>(v, p::kChecked, [&](Bool16 x) { return b.SetChecked(x); }); },
-     [](B& b, const P& v) { return As<Bool16>(v, p::kChecked, [&](Bool16 x) { return Store(State(b).mChecked, x); }); }},
-    // The colours' setters notify nothing: they go through a resize.
-    ColorRow<p::kColorButtonHover, &B::ColorButtonHover, &B::SetColorButtonHover, PropertyAccess::ColorButtonHover,
-             B::kDefaultColorButtonHover.Value()>("--color-hover"),
-    ColorRow<p::kColorButtonUp, &B::ColorButtonUp, &B::SetColorButtonUp, PropertyAccess::ColorButtonUp,
-             B::kDefaultColorButtonUp.Value()>("--color-up"),
-    ColorRow<p::kColorButtonDown, &B::ColorButtonDown, &B::SetColorButtonDown, PropertyAccess::ColorButtonDown,
-             B::kDefaultColorButtonDown.Value()>("--color-down"),
-    ColorRow<p::kColorBright, &B::ColorBright, &B::SetColorBright, PropertyAccess::ColorBright,
-             B::kDefaultColorBright.Value()>("--color-bright"),
-    // Reaches the pointer only when properties are read.
-    {p::kDisplayHand, T::kBoolean, "", false, false, false,
-     [](const B&, const std::string&) -> P { return BagBool{kFalse16}; },
-     [](const B& b) -> P { return BagBool{b.DisplayHand()}; },
-     [](B& b, const P& v) { return As<Bool16>(v, p::kDisplayHand, [&](Bool16 x) { return b.SetDisplayHand(x); }); },
-     [](B& b, const P& v) { return As<Bool16>(v, p::kDisplayHand, [&](Bool16 x) { return Store(State(b).mDisplayHand, x); }); }},
-}};
+#undef VITREL_PROPERTY_ROW
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 namespace vitrel {
 
 VitrelButton::Impl::Impl(VitrelButton& button, ControlHost& host)
-    : q(button), mHost(host), mPicture1(&host.ColorTranslation(), nullptr) {
-  mPicture1.SetProbe(host.BufferProbe());
-  mPicture1.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
+    : q(button), mHost(host), mBuffer(&host.ColorTranslation(), nullptr) {
+  mBuffer.SetProbe(host.BufferProbe());
+  mBuffer.SetSharpEdgesOverTransparent(host.SharpEdgesOverTransparent());
   FollowFont();
 }
 
@@ -24,54 +24,44 @@ void VitrelButton::Impl::FollowFont() {
   std::shared_ptr<Font> font = mHost.BufferFont();
   if (font == mFont) return;
   mFont = std::move(font);
-  mPicture1.SetFont(mFont);
+  mBuffer.SetFont(mFont);
 }
 
 void VitrelButton::ReloadBufferFont() { d->FollowFont(); }
 
-// Getters.
+// Getters and setters, each from its row of property_list.h; a row whose
+// Setter is Own has its setter below.
 
-Bool16 VitrelButton::DisplayHand() const { return d->mDisplayHand; }
-Color VitrelButton::ColorBright() const { return d->mColorBright; }
-Color VitrelButton::ColorButtonDown() const { return d->mColorButtonDown; }
-Color VitrelButton::ColorButtonUp() const { return d->mColorButtonUp; }
-Color VitrelButton::ColorButtonHover() const { return d->mColorButtonHover; }
-PictureRef VitrelButton::Picture() const { return d->mPicture; }
-Bool16 VitrelButton::Checked() const { return d->mChecked; }
-eStyle VitrelButton::Style() const { return d->mStyle; }
-eAlignment VitrelButton::PictureAlignment() const { return d->mPictureAlignment; }
-std::string VitrelButton::Caption() const { return d->mCaption; }
+#define VITREL_BUTTON_GETTER(Name, Type, ...) \
+  Type VitrelButton::Name() const { return d->m##Name; }
+VITREL_PROPERTIES(VITREL_BUTTON_GETTER)
+#undef VITREL_BUTTON_GETTER
+
+#define VITREL_BUTTON_MADE_SETTER(Name, Type, Setter, Notice)                                                  \
+  Status VitrelButton::Set##Name(Type value) {                                                                  \
+    return d->Set<SetRule::k##Setter, PropertyNotice::k##Notice>(d->m##Name, std::move(value), property::k##Name); \
+  }
+#define VITREL_BUTTON_SETTER_Store VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Resize VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Redraw VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_RedrawIfChanged VITREL_BUTTON_MADE_SETTER
+#define VITREL_BUTTON_SETTER_Own(...)
+#define VITREL_BUTTON_SETTER(Name, Type, Bag, Setter, Notice, ...) VITREL_BUTTON_SETTER_##Setter(Name, Type, Setter, Notice)
+VITREL_PROPERTIES(VITREL_BUTTON_SETTER)
+#undef VITREL_BUTTON_SETTER
+#undef VITREL_BUTTON_SETTER_Own
+#undef VITREL_BUTTON_SETTER_RedrawIfChanged
+#undef VITREL_BUTTON_SETTER_Redraw
+#undef VITREL_BUTTON_SETTER_Resize
+#undef VITREL_BUTTON_SETTER_Store
+#undef VITREL_BUTTON_MADE_SETTER
+
 std::int16_t VitrelButton::MousePointer() const { return d->mMousePointer; }
-const Surface& VitrelButton::Buffer() const { return d->mPicture1; }
+const Image& VitrelButton::BufferImage() const { return d->mBuffer.Pixels(); }
 bool VitrelButton::HasFocus() const { return IsTrue(d->mHasFocus); }
 std::int32_t VitrelButton::CornerRadius() const { return d->mCornerRadius; }
 
-// Setters. Each stores, notifies the host where the property is one it
-// stores, then redraws. Only Style and PictureAlignment skip an unchanged
-// value; the colour setters go through a resize, which drops any hover,
-// pressed or focus look.
-
-Status VitrelButton::SetDisplayHand(Bool16 value) {
-  // Takes effect on the pointer only when properties are next read.
-  d->mDisplayHand = value;
-  return Status::Ok();
-}
-
-Status VitrelButton::Impl::SetColor(Color& field, Color value) {
-  field = value;
-  return q.UserControl_Resize();
-}
-
-Status VitrelButton::SetColorBright(Color value) { return d->SetColor(d->mColorBright, value); }
-Status VitrelButton::SetColorButtonDown(Color value) { return d->SetColor(d->mColorButtonDown, value); }
-Status VitrelButton::SetColorButtonUp(Color value) { return d->SetColor(d->mColorButtonUp, value); }
-Status VitrelButton::SetColorButtonHover(Color value) { return d->SetColor(d->mColorButtonHover, value); }
-
-Status VitrelButton::SetPicture(PictureRef value) {
-  d->mPicture = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged(property::kPicture));
-  return RefreshButton(eState::eNormal);
-}
+// The setters written by hand.
 
 Status VitrelButton::SetChecked(Bool16 value) {
   // The host hears of the change before the value is stored.
@@ -88,20 +78,7 @@ Status VitrelButton::SetStyle(eStyle value) {
   VITREL_TRY(d->mHost.PropertyChanged(property::kStyle));
   // The rounded styles paint only their shape; a new style starts from the
   // background everywhere else.
-  VITREL_TRY(d->mPicture1.SetBackColor(kMaskColor));
-  return RefreshButton(eState::eNormal);
-}
-
-Status VitrelButton::SetPictureAlignment(eAlignment value) {
-  if (value == d->mPictureAlignment) return Status::Ok();
-  d->mPictureAlignment = value;
-  VITREL_TRY(d->mHost.PropertyChanged(property::kPictureAlignment));
-  return RefreshButton(eState::eNormal);
-}
-
-Status VitrelButton::SetCaption(std::string value) {
-  d->mCaption = std::move(value);
-  VITREL_TRY(d->mHost.PropertyChanged(property::kCaption));
+  VITREL_TRY(d->mBuffer.SetBackColor(kMaskColor));
   return RefreshButton(eState::eNormal);
 }
 
@@ -123,10 +100,10 @@ Result<Frame> VitrelButton::Impl::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleWidth, mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   const PictureRef drawn = mHost.BufferPicture(mPicture);
-  VITREL_TRY(DrawCaptionAndPicture(mPicture1, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
+  VITREL_TRY(DrawCaptionAndPicture(mBuffer, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
                                    mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
   // publish
-  VITREL_TRY_ASSIGN(Frame frame, mPicture1.GetFrame());
+  VITREL_TRY_ASSIGN(Frame frame, mBuffer.GetFrame());
   VITREL_TRY(mHost.SetMaskPicture(frame));
   VITREL_TRY(mHost.SetPicture(frame));
   return frame;
@@ -151,9 +128,9 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
                   .containerBackColor = containerBackColor,
                   .translator = translator,
                   .colorGeneration = translator->Generation(),
-                  .bufferWidth = mPicture1.Width(),
-                  .bufferHeight = mPicture1.Height(),
-                  .bufferBackColor = mPicture1.BackColor(),
+                  .bufferWidth = mBuffer.Width(),
+                  .bufferHeight = mBuffer.Height(),
+                  .bufferBackColor = mBuffer.BackColor(),
                   .font = mFont.get(),
                   .captionInset = mCornerRadius,
                   .cache = &mFaceCache};
@@ -187,7 +164,7 @@ Status VitrelButton::RefreshButton(eState state) {
   }
 
   PaintOutcome outcome;
-  const Status painted = PaintStyleFace(*style, d->mPicture1, view, state, outcome, d->mHost.KeepsFaces());
+  const Status painted = PaintStyleFace(*style, d->mBuffer, view, state, outcome, d->mHost.KeepsFaces());
   if (outcome.cornerRadius) d->mCornerRadius = *outcome.cornerRadius;
   VITREL_TRY(painted);
   if (!outcome.painted) return Status::Ok();
@@ -195,8 +172,8 @@ Status VitrelButton::RefreshButton(eState state) {
   // A frame is kept only when it shows exactly the look it was drawn for:
   // nothing failed on the way.
   if (reuse && !outcome.failureIgnored) {
-    d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mPicture1.CurrentX(),
-                     d->mPicture1.CurrentY()},
+    d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mBuffer.CurrentX(),
+                     d->mBuffer.CurrentY()},
                     limit);
   }
   return Status::Ok();
@@ -204,10 +181,10 @@ Status VitrelButton::RefreshButton(eState state) {
 
 Status VitrelButton::Impl::PublishKept(const KeptFrame& kept) {
   if (kept.cornerRadius) mCornerRadius = *kept.cornerRadius;
-  mPicture1.Show(kept.frame);
+  mBuffer.Show(kept.frame);
   // The buffer's text position as the caption left it.
-  VITREL_TRY(mPicture1.SetCurrentX(kept.currentX));
-  VITREL_TRY(mPicture1.SetCurrentY(kept.currentY));
+  VITREL_TRY(mBuffer.SetCurrentX(kept.currentX));
+  VITREL_TRY(mBuffer.SetCurrentY(kept.currentY));
   // The caption step asks for the size before it publishes.
   VITREL_TRY(mHost.ScaleWidth().GetStatus());
   VITREL_TRY(mHost.ScaleHeight().GetStatus());
@@ -229,9 +206,9 @@ Result<bool> VitrelButton::IsMouseOver() {
 Status VitrelButton::UserControl_Resize() {
   VITREL_TRY(d->ClearBuffer());
   VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
-  VITREL_TRY(d->mPicture1.SetWidth(scaleWidth));
+  VITREL_TRY(d->mBuffer.SetWidth(scaleWidth));
   VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
-  VITREL_TRY(d->mPicture1.SetHeight(scaleHeight));
+  VITREL_TRY(d->mBuffer.SetHeight(scaleHeight));
   return RefreshButton(IsTrue(d->mChecked) ? eState::eChecked : eState::eNormal);
 }
 

@@ -8,14 +8,13 @@
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/control/host.h>
+#include <vitrel/control/property_list.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/render/colour.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
 
 namespace vitrel {
-
-class Surface;
 
 // A push button that paints itself completely: a rounded, shaded face in one
 // of four styles, an optional picture and a caption. It lives in a host
@@ -46,27 +45,15 @@ class VitrelButton final {
   VitrelButton& operator=(const VitrelButton&) = delete;
   ~VitrelButton();
 
-  // Properties.
-  [[nodiscard]] Bool16 DisplayHand() const;
-  Status SetDisplayHand(Bool16 value);
-  [[nodiscard]] Color ColorBright() const;
-  Status SetColorBright(Color value);
-  [[nodiscard]] Color ColorButtonDown() const;
-  Status SetColorButtonDown(Color value);
-  [[nodiscard]] Color ColorButtonUp() const;
-  Status SetColorButtonUp(Color value);
-  [[nodiscard]] Color ColorButtonHover() const;
-  Status SetColorButtonHover(Color value);
-  [[nodiscard]] PictureRef Picture() const;
-  Status SetPicture(PictureRef value);
-  [[nodiscard]] Bool16 Checked() const;
-  Status SetChecked(Bool16 value);
-  [[nodiscard]] eStyle Style() const;
-  Status SetStyle(eStyle value);
-  [[nodiscard]] eAlignment PictureAlignment() const;
-  Status SetPictureAlignment(eAlignment value);
-  [[nodiscard]] std::string Caption() const;
-  Status SetCaption(std::string value);
+  // Properties: a getter and a setter for each row of property_list.h,
+  // `std::string Caption() const` and `Status SetCaption(std::string)` and
+  // so on. Each setter stores, tells the host where the property is
+  // announced, then redraws as its row says.
+#define VITREL_BUTTON_ACCESSORS(Name, Type, ...) \
+  [[nodiscard]] Type Name() const;               \
+  Status Set##Name(Type value);
+  VITREL_PROPERTIES(VITREL_BUTTON_ACCESSORS)
+#undef VITREL_BUTTON_ACCESSORS
 
   // Methods.
 
@@ -112,9 +99,11 @@ class VitrelButton final {
   // in the mask colour. Its active point is left to the host.
   [[nodiscard]] static Image MouseIcon();
 
-  // Read-only views for hosts, tools and tests. The buffer's class is the
-  // library's own (vitrel/render/surface.h, not installed).
-  [[nodiscard]] const Surface& Buffer() const;
+  // Read-only views for hosts, tools and tests: the off-screen buffer's
+  // pixels as last drawn or shown (valid until the next change of the
+  // control), whether the control has the focus, and the corner radius the
+  // last paint used.
+  [[nodiscard]] const Image& BufferImage() const;
   [[nodiscard]] bool HasFocus() const;
   [[nodiscard]] std::int32_t CornerRadius() const;
 
@@ -122,7 +111,6 @@ class VitrelButton final {
   // The control's state and its helpers (vitrel_button_p.h), so that a
   // change of them leaves this header as it is.
   struct Impl;
-  friend struct PropertyAccess;  // the property table's loads (properties.cpp)
   std::unique_ptr<Impl> d;
 };
 

@@ -5,8 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <vitrel/control/frame_cache.h>
+#include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/interaction/handlers.h>
 #include <vitrel/render/face.h>
@@ -28,8 +31,25 @@ struct VitrelButton::Impl final : interaction::Target {
   void SetFocusFlag(bool hasFocus) override { mHasFocus = ToBool16(hasFocus); }
   bool IsChecked() const override { return IsTrue(mChecked); }
 
-  Status SetColor(Color& field, Color value);
-  Status ClearBuffer() { return mPicture1.Clear(); }
+  // A setter made from its row of property_list.h: stores, tells the host
+  // when the property is announced, then does what the row's Setter says.
+  template <SetRule kRule, PropertyNotice kNotice, typename T>
+  Status Set(T& field, T value, std::string_view name) {
+    if constexpr (kRule == SetRule::kRedrawIfChanged) {
+      if (value == field) return Status::Ok();
+    }
+    field = std::move(value);
+    if constexpr (kNotice == PropertyNotice::kAnnounced) VITREL_TRY(mHost.PropertyChanged(name));
+    if constexpr (kRule == SetRule::kResize) {
+      // A resize drops any hover, pressed or focus look.
+      return q.UserControl_Resize();
+    } else if constexpr (kRule == SetRule::kRedraw || kRule == SetRule::kRedrawIfChanged) {
+      return q.RefreshButton(eState::eNormal);
+    } else {
+      return Status::Ok();
+    }
+  }
+  Status ClearBuffer() { return mBuffer.Clear(); }
   // What a redraw reads, also the key of its kept frame: the control's
   // fields and the buffer, with what the host gave for this redraw.
   FaceView ViewOf(float scaleWidth, float scaleHeight, const ::vitrel::Picture* drawn, std::optional<Color> containerBackColor);
@@ -44,23 +64,17 @@ struct VitrelButton::Impl final : interaction::Target {
 
   VitrelButton& q;
   ControlHost& mHost;
-  Surface mPicture1;  // the off-screen buffer
+  Surface mBuffer;  // the off-screen buffer the styles paint into
   std::shared_ptr<Font> mFont;  // the buffer's font, as the host gave it
   FrameCache mFrames;
   FaceCache mFaceCache;  // the renderers' tables and storage for this buffer
   std::int16_t mMousePointer = 0;
 
-  eAlignment mPictureAlignment{};
-  eStyle mStyle{};
-  Bool16 mChecked = 0;
+  // The properties, one field each, m<Name>, zero in a new instance.
+#define VITREL_BUTTON_FIELD(Name, Type, ...) Type m##Name{};
+  VITREL_PROPERTIES(VITREL_BUTTON_FIELD)
+#undef VITREL_BUTTON_FIELD
   Bool16 mHasFocus = 0;
-  std::string mCaption;
-  PictureRef mPicture;
-  Color mColorButtonHover;
-  Color mColorButtonUp;
-  Color mColorButtonDown;
-  Color mColorBright;
-  Bool16 mDisplayHand = 0;
   std::int32_t mCornerRadius = 0;
 };
 

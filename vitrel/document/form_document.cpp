@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <vitrel/document/base64.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 
@@ -41,10 +43,12 @@ class Place {
   std::string mPath;
 };
 
-// A first pass over the text that only follows its nesting, so that a
-// document nested without end is refused before any value is built (and
-// before copying or destroying one could run out of stack).
-class NestingCheck final : public nlohmann::json_sax<Json> {
+// A first pass over the text that only follows its shape, so that a
+// document nested without end, or holding more than a document may, is
+// refused before any value is built (and before copying or destroying one
+// could run out of stack or memory). It also says where a syntax error
+// lies, for a message that names the key.
+class ShapeCheck final : public nlohmann::json_sax<Json> {
  public:
   bool null() override { return Value(); }
   bool boolean(bool) override { return Value(); }
@@ -56,16 +60,55 @@ class NestingCheck final : public nlohmann::json_sax<Json> {
   bool start_object(std::size_t) override { return Open(false); }
   bool key(string_t& key) override {
     mFrames.back().key = key;
+    mAfterKey = true;
     return true;
   }
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override { return Open(true); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& error) override {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+    std::string what = error.what();
+    if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    std::string where;
+    if (const auto at = what.find(" at line "); at != std::string::npos) {
+      where = what.substr(at + 4, what.find(':', at) - at - 4);  // "line 1, column 2"
+    }
+    // A string that is not UTF-8 is named by its key, with the byte or the
+    // escape that makes it so.
+    const bool inKey = !mFrames.empty() && !mFrames.back().array && !mAfterKey;
+    if (inKey) mFrames.back().key.clear();  // the object's last key is not the one being read
+    const std::string_view token = lastToken;
+    if (what.find("ill-formed UTF-8 byte") != std::string::npos) {
+      const auto bad = FirstMalformedUtf8(token).value_or(token.empty() ? 0 : token.size() - 1);
+      mFailure = {Path(!inKey), std::string(inKey ? "a key" : "a string") + " that is not UTF-8: the byte " +
+                                    Printable(token.substr(bad, 1)) + " at " + where};
+    } else if (what.find("invalid string: surrogate") != std::string::npos) {
+      // The escape of the half that has no partner: "\ud800" or "\udc00".
+      std::string escape = "\\u";
+      for (std::size_t at = token.rfind("\\u"); at != std::string_view::npos; at = at > 0 ? token.rfind("\\u", at - 1) : std::string_view::npos) {
+        const std::string_view digits = token.substr(at + 2, 4);
+        if (digits.size() == 4 && (digits[0] == 'd' || digits[0] == 'D')) {
+          escape = std::string(token.substr(at, 6));
+          break;
+        }
+      }
+      mFailure = {Path(!inKey), std::string(inKey ? "a key" : "a string") + " that is not UTF-8: the lone surrogate " +
+                                    escape + " at " + where};
+    } else {
+      mFailure = {std::string(), "not valid JSON: " + what};
+    }
+    return false;
+  }
 
-  // Where the nesting went too deep ("buttons[0].properties.Caption"), or
-  // nullopt for a document within the limit.
-  [[nodiscard]] const std::optional<std::string>& TooDeep() const { return mTooDeep; }
+  // Where the document broke a rule and which, or nullopt for a document
+  // within every limit: ("buttons[0].properties.Caption", "values nested
+  // more than 32 deep").
+  struct Failure {
+    std::string path;
+    std::string what;
+  };
+  [[nodiscard]] const std::optional<Failure>& Failed() const { return mFailure; }
 
  private:
   struct Frame {
@@ -74,24 +117,25 @@ class NestingCheck final : public nlohmann::json_sax<Json> {
     std::string key;
   };
   bool Value() {
-    if (!mFrames.empty() && mFrames.back().array) ++mFrames.back().count;
+    mAfterKey = false;
+    if (++mValues > kMaxFormValues) {
+      mFailure = {std::string(), "more than the limit of " + std::to_string(kMaxFormValues) +
+                                     " values (each number, string, array and object is one)"};
+      return false;
+    }
+    if (mFrames.empty() || !mFrames.back().array) return true;
+    ++mFrames.back().count;
+    // An entry of the root's "buttons".
+    if (mFrames.size() == 2 && mFrames.front().key == "buttons" && mFrames.back().count > kMaxFormButtons) {
+      mFailure = {"buttons", "more than the limit of " + std::to_string(kMaxFormButtons) + " buttons"};
+      return false;
+    }
     return true;
   }
   bool Open(bool array) {
-    Value();
+    if (!Value()) return false;
     if (mFrames.size() >= kMaxFormNesting) {
-      // The path to the innermost key: "buttons[0].properties.Caption".
-      std::string path, named;
-      for (const Frame& frame : mFrames) {
-        if (frame.array) {
-          path += "[" + std::to_string(frame.count - 1) + "]";
-        } else if (!frame.key.empty()) {
-          path += (path.empty() ? "" : ".") + Printable(frame.key);
-          named = path;
-        }
-      }
-      path = named;
-      mTooDeep = path;
+      mFailure = {Path(false), "values nested more than " + std::to_string(kMaxFormNesting) + " deep"};
       return false;
     }
     mFrames.push_back({array, 0, {}});
@@ -101,9 +145,120 @@ class NestingCheck final : public nlohmann::json_sax<Json> {
     mFrames.pop_back();
     return true;
   }
+  // The path to the innermost key ("buttons[0].properties.Caption"), and
+  // with `element` to the value being read there (an array's next entry).
+  [[nodiscard]] std::string Path(bool element) const {
+    std::string path, named;
+    for (const Frame& frame : mFrames) {
+      if (frame.array) {
+        const bool next = element && &frame == &mFrames.back();
+        path += "[" + std::to_string(next ? frame.count : frame.count - 1) + "]";
+        if (next) named = path;
+      } else if (!frame.key.empty()) {
+        path += (path.empty() ? "" : ".") + Printable(frame.key);
+        named = path;
+      }
+    }
+    return named;
+  }
 
   std::vector<Frame> mFrames;
-  std::optional<std::string> mTooDeep;
+  std::size_t mValues = 0;
+  bool mAfterKey = false;
+  std::optional<Failure> mFailure;
+};
+
+// Empties `value` from its leaves up, so that what is left goes without
+// allocating. The library's own destructor first gathers a container's
+// children into a new list, which fails inside a destructor that may not
+// throw once memory has run out. Recurses as deep as the tree nests, which
+// the first pass bounds for a document read and the writer keeps to four.
+template <typename J>
+void Dismantle(J& value) noexcept {
+  if (value.is_array()) {
+    auto& array = value.template get_ref<typename J::array_t&>();
+    while (!array.empty()) {
+      Dismantle(array.back());
+      array.pop_back();
+    }
+  } else if (value.is_object()) {
+    auto& object = value.template get_ref<typename J::object_t&>();
+    while (!object.empty()) {
+      const auto last = std::prev(object.end());
+      Dismantle(last->second);
+      object.erase(last);
+    }
+  }
+}
+
+// A tree that is taken apart without allocating when it goes, however it
+// goes (a read or a write that ran out of memory included).
+template <typename J>
+class Tree {
+ public:
+  Tree() = default;
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+  ~Tree() { Dismantle(mRoot); }
+  [[nodiscard]] J& Root() { return mRoot; }
+
+ private:
+  J mRoot;
+};
+
+// Builds the tree of a document the first pass has checked, each value put
+// in its place as it is read, as the library's own reader does; only the
+// tree's owner is ours, so that a read that runs out of memory unwinds
+// through Tree.
+class TreeBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  explicit TreeBuilder(Json& root) : mRoot(root) {}
+
+  bool null() override { return Put(nullptr) != nullptr; }
+  bool boolean(bool value) override { return Put(value) != nullptr; }
+  bool number_integer(number_integer_t value) override { return Put(value) != nullptr; }
+  bool number_unsigned(number_unsigned_t value) override { return Put(value) != nullptr; }
+  bool number_float(number_float_t value, const string_t&) override { return Put(value) != nullptr; }
+  bool string(string_t& value) override { return Put(std::move(value)) != nullptr; }
+  bool binary(binary_t& value) override { return Put(Json::binary(std::move(value))) != nullptr; }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool key(string_t& key) override {
+    mSlot = &mOpen.back()->get_ref<Json::object_t&>()[key];
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  Json* Put(Json&& value) {
+    if (mOpen.empty()) {
+      mRoot = std::move(value);
+      return &mRoot;
+    }
+    Json& parent = *mOpen.back();
+    if (parent.is_array()) {
+      auto& array = parent.get_ref<Json::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    Dismantle(*mSlot);  // a key given twice: the last value counts
+    *mSlot = std::move(value);
+    return mSlot;
+  }
+  bool Open(Json&& container) {
+    mOpen.push_back(Put(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    mOpen.pop_back();
+    return true;
+  }
+
+  Json& mRoot;
+  std::vector<Json*> mOpen;  // the containers being filled, innermost last
+  Json* mSlot = nullptr;     // where the value of the last key goes
 };
 
 Result<const Json*> Member(const Json& object, const char* name, const Place& place) {
@@ -148,7 +303,7 @@ Result<Color> ReadColor(const Json& value, const Place& place) {
       return Color(static_cast<std::uint32_t>(n));
     }
   }
-  return place.Error("expected a colour: a 32-bit integer or \"#RRGGBB\"");
+  return place.Error("expected a colour: an integer from -2147483648 to 4294967295, or \"#RRGGBB\"");
 }
 
 // What the control's property of that key holds, if the key names one.
@@ -251,6 +406,13 @@ class KeyCheck {
 // property's type is the control's business when it reads the bag.
 bool IsBooleanKey(std::string_view key) { return TypeOf(key) == PropertyType::kBoolean; }
 
+// The integers a key's value may be: 32 bits, signed, but for a colour,
+// which may also be spelt unsigned.
+std::pair<std::int64_t, std::int64_t> IntegerRange(std::string_view key) {
+  return {std::numeric_limits<std::int32_t>::min(), IsColorKey(key) ? std::numeric_limits<std::uint32_t>::max()
+                                                                    : std::numeric_limits<std::int32_t>::max()};
+}
+
 Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const Place& place, PictureStore* pictures) {
   switch (value.type()) {
     case Json::value_t::string:
@@ -260,27 +422,20 @@ Result<PropertyValue> ReadValue(std::string_view key, const Json& value, const P
       return PropertyValue(value.get<std::string>());
     case Json::value_t::boolean:
       return PropertyValue(BagBool{value.get<bool>() ? kTrue16 : kFalse16});
-    case Json::value_t::number_unsigned: {
-      // Colours may be written with their unsigned spelling; the bits count.
-      const auto n = value.get<std::uint64_t>();
-      if (IsBooleanKey(key) && n <= static_cast<std::uint64_t>(std::numeric_limits<std::int16_t>::max())) {
-        return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
-      }
-      if (n <= std::numeric_limits<std::uint32_t>::max()) {
-        return PropertyValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
-      }
-      return place.Error("the number does not fit in 32 bits");
-    }
+    case Json::value_t::number_unsigned:
     case Json::value_t::number_integer: {
-      const auto n = value.get<std::int64_t>();
       // A stored Boolean other than true and false keeps its value.
+      const auto [min, max] = IntegerRange(key);
+      if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                                     : value.get<std::int64_t>() < min || value.get<std::int64_t>() > max) {
+        return place.Error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
+      }
+      const auto n = value.get<std::int64_t>();
       if (IsBooleanKey(key) && n >= std::numeric_limits<std::int16_t>::min() && n <= std::numeric_limits<std::int16_t>::max()) {
         return PropertyValue(BagBool{static_cast<std::int16_t>(n)});
       }
-      if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
-        return PropertyValue(static_cast<std::int32_t>(n));
-      }
-      return place.Error("the number does not fit in 32 bits");
+      // Colours may be written with their unsigned spelling; the bits count.
+      return PropertyValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
     }
     case Json::value_t::number_float:
       // Left to the property's conversion, which rounds or refuses it.
@@ -344,22 +499,29 @@ Result<FormButton> ReadButton(const Json& value, const Place& place, const KeyCh
   return button;
 }
 
-OrderedJson WriteValue(const PropertyValue& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  if (const auto* b = std::get_if<BagBool>(&value)) {
+// Writes `value` into `slot`, in place (see SerializeForm).
+void WriteValue(const PropertyValue& value, OrderedJson& slot) {
+  if (const auto* s = std::get_if<std::string>(&value)) {
+    slot = *s;
+  } else if (const auto* b = std::get_if<BagBool>(&value)) {
     // true and false as such; any other stored value as its number, so that
     // it reads back exactly.
-    if (b->value == 0 || b->value == -1) return b->value != 0;
-    return b->value;
+    if (b->value == 0 || b->value == -1) {
+      slot = b->value != 0;
+    } else {
+      slot = b->value;
+    }
+  } else if (const auto* n16 = std::get_if<std::int16_t>(&value)) {
+    slot = *n16;
+  } else if (const auto* n32 = std::get_if<std::int32_t>(&value)) {
+    slot = *n32;
+  } else if (const PictureRef& picture = std::get<BagPicture>(value).picture; picture == nullptr) {
+    slot = nullptr;
+  } else {
+    slot = OrderedJson::object();
+    slot["format"] = std::string(NameOf(picture->Format()));
+    slot["data"] = EncodeBase64(picture->Encoded());
   }
-  if (const auto* n = std::get_if<std::int16_t>(&value)) return *n;
-  if (const auto* n = std::get_if<std::int32_t>(&value)) return *n;
-  const PictureRef& picture = std::get<BagPicture>(value).picture;
-  if (picture == nullptr) return nullptr;
-  OrderedJson object = OrderedJson::object();
-  object["format"] = std::string(NameOf(picture->Format()));
-  object["data"] = EncodeBase64(picture->Encoded());
-  return object;
 }
 
 // The short, lower-case name a document uses: "normal", "hover".
@@ -381,21 +543,13 @@ const FormButton* FormDocument::Find(std::string_view name) const {
 Result<FormDocument> ParseForm(std::string_view text, std::string_view source, const FormReadOptions& options) {
   const Place root(source, "");
   const KeyCheck keys(options);
-  NestingCheck nesting;
-  Json::sax_parse(text.begin(), text.end(), &nesting);
-  if (const auto& where = nesting.TooDeep()) {
-    return Place(source, *where).Error("values nested more than " + std::to_string(kMaxFormNesting) + " deep");
-  }
-  Json json;
-  try {
-    json = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& error) {
-    // A syntax error, or a number too large for any type (out_of_range):
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-    std::string what = error.what();
-    if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-    return root.Error("not valid JSON: " + what);
-  }
+  ShapeCheck shape;
+  Json::sax_parse(text.begin(), text.end(), &shape);
+  if (const auto& failure = shape.Failed()) return Place(source, failure->path).Error(failure->what);
+  Tree<Json> tree;
+  TreeBuilder builder(tree.Root());
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return root.Error("not valid JSON");
+  const Json& json = tree.Root();
   if (!json.is_object()) return root.Error("expected a JSON object");
   VITREL_TRY(keys.Object(json, kRootKeys, root, "key"));
   VITREL_TRY_ASSIGN(const Json* version, Member(json, "vitrel", root));
@@ -449,24 +603,28 @@ std::int64_t FormPixels(const FormDocument& form) {
 }
 
 std::string SerializeForm(const FormDocument& form) {
-  OrderedJson json = OrderedJson::object();
+  // Every value is put in its place in the tree, with no temporary trees:
+  // each would be destroyed by the library's allocating destructor.
+  Tree<OrderedJson> tree;
+  OrderedJson& json = tree.Root();
   json["vitrel"] = kFormVersion;
-  json["window"] = {{"width", form.window.width},
-                    {"height", form.window.height},
-                    {"BackColor", static_cast<std::int32_t>(form.window.backColor.Value())}};
-  OrderedJson buttons = OrderedJson::array();
+  OrderedJson& window = json["window"];
+  window["width"] = form.window.width;
+  window["height"] = form.window.height;
+  window["BackColor"] = static_cast<std::int32_t>(form.window.backColor.Value());
+  OrderedJson& buttons = json["buttons"] = OrderedJson::array();
   for (const FormButton& button : form.buttons) {
-    OrderedJson properties = OrderedJson::object();
-    for (const auto& [key, value] : button.properties.Values()) properties[key] = WriteValue(value);
-    buttons.push_back({{"name", button.name},
-                       {"left", button.left},
-                       {"top", button.top},
-                       {"width", button.width},
-                       {"height", button.height},
-                       {"state", StateWord(button.state)},
-                       {"properties", std::move(properties)}});
+    buttons.push_back(OrderedJson::object());
+    OrderedJson& entry = buttons.back();
+    entry["name"] = button.name;
+    entry["left"] = button.left;
+    entry["top"] = button.top;
+    entry["width"] = button.width;
+    entry["height"] = button.height;
+    entry["state"] = StateWord(button.state);
+    OrderedJson& properties = entry["properties"] = OrderedJson::object();
+    for (const auto& [key, value] : button.properties.Values()) WriteValue(value, properties[key]);
   }
-  json["buttons"] = std::move(buttons);
   // A caption set through the interface may hold bytes that are not UTF-8;
   // they are stored as U+FFFD, which is how the caption shows them anyway.
   return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";

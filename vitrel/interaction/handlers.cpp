@@ -27,7 +27,9 @@ namespace vitrel::interaction {
 // clicks twice, MouseEnter comes once per hover, and the first tick after
 // creation (the timer runs from then) or after a keyboard focus raises
 // MouseLeave although the pointer never entered. Handlers act in the order
-// the table reads: flags, redraw, event, and the poll where a row says so.
+// the table reads (flags, redraw, event), with the poll last where a row
+// turns it off or on, except on a move: that starts the poll before its
+// redraw, so that a failing redraw still leaves the leave to be found.
 
 Status KeyDown(Target& button, std::int16_t keyCode, std::int16_t /*shift*/) {
   if (keyCode != kKeyEnter) return Status::Ok();

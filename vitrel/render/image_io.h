@@ -1,6 +1,7 @@
 #pragma once
 
-// Private to the library and its tools: PNG files of images.
+/// @file
+/// Private to the library and its tools: PNG and JPEG files of images.
 
 #include <cstdint>
 #include <string>
@@ -12,46 +13,53 @@
 
 namespace vitrel {
 
+/// What becomes of the pixels in the mask colour, which a host shows as
+/// transparent.
 enum class MaskOutput : std::uint8_t {
-  kTransparent = 0,  // mask-coloured pixels are written fully transparent
-  kKeep = 1,         // written as they are, opaque
+  kTransparent = 0,  ///< mask-coloured pixels are written fully transparent
+  kKeep = 1,         ///< written as they are, opaque
 };
 
-enum class ImageFormat : std::uint8_t { kPng = 0, kJpeg = 1 };
+/// The file formats an image is written in.
+enum class ImageFormat : std::uint8_t {
+  kPng = 0,   ///< PNG, 8-bit RGBA
+  kJpeg = 1,  ///< baseline JPEG
+};
 
-// The image encoded as the format: an 8-bit RGBA PNG, or a baseline JPEG
-// (quality 90, colour at full resolution) in which the pixels a PNG would
-// leave transparent are white.
+/// The image encoded as the format: an 8-bit RGBA PNG, or a baseline JPEG
+/// (quality 90, colour at full resolution) in which the pixels a PNG would
+/// leave transparent are white.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodeImage(const Image& image, ImageFormat format,
                                                             MaskOutput mask = MaskOutput::kTransparent);
+/// The image as 8-bit RGBA PNG bytes.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask = MaskOutput::kTransparent);
 
-// The format an output path names by its extension, in any case: .png, or
-// .jpg and .jpeg. A path without one (a device, a pipe, "-") takes PNG; any
-// other extension is refused, naming the formats.
+/// The format an output path names by its extension, in any case: .png, or
+/// .jpg and .jpeg. A path without one (a device, a pipe, "-") takes PNG; any
+/// other extension is refused, naming the formats.
 [[nodiscard]] Result<ImageFormat> ImageFormatFor(const std::string& path);
 
-// Writes the image in the format its path names to `path` as ReplaceFile
-// does: `path` holds either the old file or the new one, whole, even if the
-// program is killed; a device or pipe is written in place; a directory is
-// refused.
+/// Writes the image in the format its path names to `path` as ReplaceFile()
+/// does: `path` holds either the old file or the new one, whole, even if the
+/// program is killed; a device or pipe is written in place; a directory is
+/// refused.
 Status WriteImage(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
                   const WriteOptions& options = {});
-// The same, always as PNG.
+/// The same as WriteImage(), always as PNG.
 Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
                 const WriteOptions& options = {});
 
-// Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
+/// Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
                                                               const std::vector<std::uint8_t>& rgba);
 
-// Encodes RGB pixels (row by row from the top) as baseline JPEG bytes of the
-// given quality (1 ... 100), with the colour kept at full resolution.
+/// Encodes RGB pixels (row by row from the top) as baseline JPEG bytes of
+/// the given quality (1 ... 100), with the colour kept at full resolution.
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodeJpegRgb(int width, int height,
                                                               const std::vector<std::uint8_t>& rgb, int quality = 90);
 
-// Reads a PNG written by WritePng back into an image; fully transparent
-// pixels become the mask colour.
+/// Reads a PNG written by WritePng() back into an image; fully transparent
+/// pixels become the mask colour.
 [[nodiscard]] Result<Image> ReadPng(const std::string& path);
 
 }  // namespace vitrel

@@ -124,7 +124,8 @@ class Surface {
   // Makes `frame`, one this buffer handed out and of the buffer's size, the
   // buffer's current image without copying it.
   void Show(Frame frame);
-  // Direct read access for callers that only look (tests, tools).
+  // The current image, read in place by callers that only look: the face
+  // cache copying a painted face, hosts, tests and tools.
   [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
 
  private:

@@ -42,4 +42,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   return value;
 }
 
+std::optional<std::size_t> FirstMalformedUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t at = pos;
+    // U+FFFD itself takes three bytes; a malformed byte is replaced alone.
+    if (DecodeUtf8(text, pos) == kReplacementCharacter && pos == at + 1) return at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vitrel

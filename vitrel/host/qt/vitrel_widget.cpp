@@ -120,7 +120,7 @@ const QImage& VitrelWidget::frame() const { return mPrivate->mFrame; }
 Status VitrelWidget::readProperties(PropertyBag& bag) {
   VitrelWidgetPrivate& d = *mPrivate;
   const bool before = checked();
-  const VitrelWidgetPrivate::Plain plain = d.PlainValues();
+  const VitrelWidgetPrivate::Unannounced unannounced = d.UnannouncedValues();
   VitrelWidgetPrivate::Outcome read = d.Call(&VitrelButton::UserControl_ReadProperties, bag);
   if (!read.alive) return read.status;
   Status status = std::move(read.status);
@@ -141,7 +141,7 @@ Status VitrelWidget::readProperties(PropertyBag& bag) {
     }
     if (alive.isNull()) return status;
   }
-  d.AnnounceChanges(plain);
+  d.AnnounceChanges(unannounced);
   if (alive.isNull()) return status;
   updateGeometry();
   return status;
@@ -153,67 +153,94 @@ Status VitrelWidget::writeProperties(PropertyBag& bag) {
 
 // Properties.
 
-VitrelWidgetPrivate::Plain VitrelWidgetPrivate::PlainValues() const {
-  return {IsTrue(mButton->DisplayHand()), mButton->ColorBright(), mButton->ColorButtonDown(), mButton->ColorButtonUp(),
-          mButton->ColorButtonHover()};
-}
-
-void VitrelWidgetPrivate::AnnounceChanges(const Plain& before) {
-  const Plain now = PlainValues();
-  const struct {
-    bool changed;
-    void (VitrelWidget::*signal)();
-  } notices[] = {{now.displayHand != before.displayHand, &VitrelWidget::DisplayHandChanged},
-                 {now.bright != before.bright, &VitrelWidget::ColorBrightChanged},
-                 {now.down != before.down, &VitrelWidget::ColorButtonDownChanged},
-                 {now.up != before.up, &VitrelWidget::ColorButtonUpChanged},
-                 {now.hover != before.hover, &VitrelWidget::ColorButtonHoverChanged}};
-  VitrelWidget* widget = &q;
-  const QPointer<VitrelWidget> alive(widget);
-  for (const auto& notice : notices) {
-    if (alive.isNull()) return;  // a slot deleted the widget
-    if (notice.changed) emit(widget->*notice.signal)();
-  }
-}
-
 namespace {
 
-// A property setter of the control's whose change the control does not
-// announce: the widget compares and signals.
-template <typename Value>
-void SetPlain(VitrelWidgetPrivate& d, Status (VitrelButton::*setter)(Value), Value value) {
-  const VitrelWidgetPrivate::Plain before = d.PlainValues();
-  if (d.Deliver(setter, value)) d.AnnounceChanges(before);
+// A value of the control's as the widget's property gives it, and back.
+bool ToQt(Bool16 value, const ColorTranslator&) { return IsTrue(value); }
+QColor ToQt(Color value, const ColorTranslator& colors) { return ToPropertyColor(value, colors); }
+VitrelWidget::Style ToQt(eStyle value, const ColorTranslator&) { return static_cast<VitrelWidget::Style>(value); }
+VitrelWidget::Alignment ToQt(eAlignment value, const ColorTranslator&) {
+  return static_cast<VitrelWidget::Alignment>(value);
+}
+Bool16 FromQt(bool value) { return ToBool16(value); }
+Color FromQt(const QColor& value) { return FromPropertyColor(value); }
+eStyle FromQt(VitrelWidget::Style value) { return static_cast<eStyle>(value); }
+eAlignment FromQt(VitrelWidget::Alignment value) { return static_cast<eAlignment>(value); }
+
+// The change signal of the property at `index` in the property table.
+void EmitChanged(VitrelWidget& widget, std::size_t index) {
+  std::size_t row = 0;
+#define VITREL_QT_EMIT_CHANGED(Name, ...) \
+  if (index == row++) {                   \
+    emit widget.Name##Changed();          \
+    return;                               \
+  }
+  VITREL_PROPERTIES(VITREL_QT_EMIT_CHANGED)
+#undef VITREL_QT_EMIT_CHANGED
+}
+
+// Whether a property's Qt value stayed: a Boolean by its truth, as the
+// widget's bool gives it, anything else as stored.
+bool Stayed(const PropertyValue& before, const PropertyValue& now) {
+  const auto* a = std::get_if<BagBool>(&before);
+  const auto* b = std::get_if<BagBool>(&now);
+  if (a != nullptr && b != nullptr) return IsTrue(a->value) == IsTrue(b->value);
+  return SameValue(before, now);
 }
 
 }  // namespace
 
-bool VitrelWidget::displayHand() const { return IsTrue(mPrivate->mButton->DisplayHand()); }
-void VitrelWidget::setDisplayHand(bool value) { SetPlain(*mPrivate, &VitrelButton::SetDisplayHand, ToBool16(value)); }
-QColor VitrelWidget::colorBright() const {
-  return ToPropertyColor(mPrivate->mButton->ColorBright(), mPrivate->mColors);
+void VitrelWidgetPrivate::AnnounceChanged(std::string_view name) {
+  const PropertyRow* row = FindProperty(name);
+  if (row != nullptr) EmitChanged(q, static_cast<std::size_t>(row - AllProperties().data()));
 }
-void VitrelWidget::setColorBright(const QColor& value) {
-  SetPlain(*mPrivate, &VitrelButton::SetColorBright, FromPropertyColor(value));
+
+VitrelWidgetPrivate::Unannounced VitrelWidgetPrivate::UnannouncedValues() const {
+  Unannounced values;
+  const auto rows = AllProperties();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].notifiesChange) values[i] = rows[i].get(*mButton);
+  }
+  return values;
 }
-QColor VitrelWidget::colorButtonDown() const {
-  return ToPropertyColor(mPrivate->mButton->ColorButtonDown(), mPrivate->mColors);
+
+void VitrelWidgetPrivate::AnnounceChanges(const Unannounced& before) {
+  const Unannounced now = UnannouncedValues();
+  VitrelWidget* widget = &q;
+  const QPointer<VitrelWidget> alive(widget);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (alive.isNull()) return;  // a slot deleted the widget
+    if (!Stayed(before[i], now[i])) EmitChanged(*widget, i);
+  }
 }
-void VitrelWidget::setColorButtonDown(const QColor& value) {
-  SetPlain(*mPrivate, &VitrelButton::SetColorButtonDown, FromPropertyColor(value));
+
+template <PropertyNotice kNotice, typename Value>
+void VitrelWidgetPrivate::SetProperty(Status (VitrelButton::*setter)(Value), Value value) {
+  if constexpr (kNotice == PropertyNotice::kAnnounced) {
+    // The control tells the widget (PropertyChanged), which signals.
+    Deliver(setter, std::move(value));
+  } else {
+    // The control announces nothing: the widget compares and signals.
+    const Unannounced before = UnannouncedValues();
+    if (Deliver(setter, std::move(value))) AnnounceChanges(before);
+  }
 }
-QColor VitrelWidget::colorButtonUp() const {
-  return ToPropertyColor(mPrivate->mButton->ColorButtonUp(), mPrivate->mColors);
-}
-void VitrelWidget::setColorButtonUp(const QColor& value) {
-  SetPlain(*mPrivate, &VitrelButton::SetColorButtonUp, FromPropertyColor(value));
-}
-QColor VitrelWidget::colorButtonHover() const {
-  return ToPropertyColor(mPrivate->mButton->ColorButtonHover(), mPrivate->mColors);
-}
-void VitrelWidget::setColorButtonHover(const QColor& value) {
-  SetPlain(*mPrivate, &VitrelButton::SetColorButtonHover, FromPropertyColor(value));
-}
+
+// The accessors of the rows whose Qt column is Value; those of the rows it
+// says Own are written below.
+#define VITREL_QT_ACCESSORS_Own(Name, Type, Notice, QtType, camel, qtSetter)
+#define VITREL_QT_ACCESSORS_Value(Name, Type, Notice, QtType, camel, qtSetter)                                     \
+  auto VitrelWidget::camel() const->QtType { return ToQt(mPrivate->mButton->Name(), mPrivate->mColors); }          \
+  void VitrelWidget::qtSetter(PropertyArg<QtType> value) {                                                         \
+    mPrivate->SetProperty<PropertyNotice::k##Notice, Type>(&VitrelButton::Set##Name, FromQt(value));               \
+  }
+#define VITREL_QT_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                            QtType, Qt)                                                                           \
+  VITREL_QT_ACCESSORS_##Qt(Name, Type, Notice, QtType, camel, qtSetter)
+VITREL_PROPERTIES(VITREL_QT_ACCESSORS)
+#undef VITREL_QT_ACCESSORS
+#undef VITREL_QT_ACCESSORS_Value
+#undef VITREL_QT_ACCESSORS_Own
 
 QPixmap VitrelWidget::picture() const { return mPrivate->mPicture; }
 
@@ -316,7 +343,7 @@ bool VitrelWidgetPrivate::FollowButton() {
   if (q.isCheckable() != mCheckable) {
     mCheckable = q.isCheckable();
     // QAbstractButton clears its checked state either way. A button made
-    // checkable keeps the checked look it had; one made plain loses it.
+    // checkable keeps the checked look it had; one no longer checkable loses it.
     if (mCheckable && IsTrue(mButton->Checked())) {
       q.QAbstractButton::setChecked(true);
     } else if (!mCheckable && IsTrue(mButton->Checked())) {
@@ -362,16 +389,6 @@ void VitrelWidget::setText(const QString& text) {
   mPrivate->FollowButton();
 }
 
-VitrelWidget::Style VitrelWidget::buttonStyle() const { return static_cast<Style>(mPrivate->mButton->Style()); }
-void VitrelWidget::setButtonStyle(Style value) {
-  mPrivate->Deliver(&VitrelButton::SetStyle, static_cast<eStyle>(value));
-}
-VitrelWidget::Alignment VitrelWidget::pictureAlignment() const {
-  return static_cast<Alignment>(mPrivate->mButton->PictureAlignment());
-}
-void VitrelWidget::setPictureAlignment(Alignment value) {
-  mPrivate->Deliver(&VitrelButton::SetPictureAlignment, static_cast<eAlignment>(value));
-}
 QString VitrelWidget::caption() const { return QString::fromStdString(mPrivate->mButton->Caption()); }
 void VitrelWidget::setCaption(const QString& value) {
   if (!mPrivate->FollowButton()) return;

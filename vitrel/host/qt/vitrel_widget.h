@@ -12,6 +12,9 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <type_traits>
+
+#include <vitrel/control/property_list.h>
 
 namespace vitrel {
 class PropertyBag;
@@ -22,6 +25,11 @@ class VitrelButton;
 namespace vitrel::qt {
 
 class VitrelWidgetPrivate;
+
+// A property setter's parameter: a small value as it is, anything else by
+// reference.
+template <typename T>
+using PropertyArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
 // A QPushButton whose face a VitrelButton paints, so it goes wherever a
 // QPushButton goes: button groups, dialog button boxes, a dialog's default
@@ -41,16 +49,14 @@ class VitrelWidgetPrivate;
 // event, paint or size query, with the same result.
 class VitrelWidget : public QPushButton {
   Q_OBJECT
-  Q_PROPERTY(bool DisplayHand READ displayHand WRITE setDisplayHand NOTIFY DisplayHandChanged)
-  Q_PROPERTY(QColor ColorBright READ colorBright WRITE setColorBright NOTIFY ColorBrightChanged)
-  Q_PROPERTY(QColor ColorButtonDown READ colorButtonDown WRITE setColorButtonDown NOTIFY ColorButtonDownChanged)
-  Q_PROPERTY(QColor ColorButtonUp READ colorButtonUp WRITE setColorButtonUp NOTIFY ColorButtonUpChanged)
-  Q_PROPERTY(QColor ColorButtonHover READ colorButtonHover WRITE setColorButtonHover NOTIFY ColorButtonHoverChanged)
-  Q_PROPERTY(QPixmap Picture READ picture WRITE setPicture NOTIFY PictureChanged)
-  Q_PROPERTY(bool Checked READ checked WRITE setChecked NOTIFY CheckedChanged)
-  Q_PROPERTY(Style Style READ buttonStyle WRITE setButtonStyle NOTIFY StyleChanged)
-  Q_PROPERTY(Alignment PictureAlignment READ pictureAlignment WRITE setPictureAlignment NOTIFY PictureAlignmentChanged)
-  Q_PROPERTY(QString Caption READ caption WRITE setCaption NOTIFY CaptionChanged)
+  // The control's properties, one for each row of property_list.h, under
+  // their published names (Caption, Style, ColorBright, ...), each with its
+  // <Name>Changed signal.
+#define VITREL_QT_PROPERTY(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                           QtType, ...)                                                                          \
+  Q_PROPERTY(QtType Name READ camel WRITE qtSetter NOTIFY Name##Changed)
+  VITREL_PROPERTIES(VITREL_QT_PROPERTY)
+#undef VITREL_QT_PROPERTY
   // QAbstractButton's, declared again so that the property system and code
   // made from a form reach the widget's own setters. Designer shows and
   // stores Caption and Picture in place of text and icon.
@@ -80,37 +86,26 @@ class VitrelWidget : public QPushButton {
   // any; Qt's event handlers have no way to return it.
   [[nodiscard]] const Status& lastStatus() const;
 
-  [[nodiscard]] bool displayHand() const;
-  void setDisplayHand(bool value);
-  [[nodiscard]] QColor colorBright() const;
-  void setColorBright(const QColor& value);
-  [[nodiscard]] QColor colorButtonDown() const;
-  void setColorButtonDown(const QColor& value);
-  [[nodiscard]] QColor colorButtonUp() const;
-  void setColorButtonUp(const QColor& value);
-  [[nodiscard]] QColor colorButtonHover() const;
-  void setColorButtonHover(const QColor& value);
-  // The picture; the same picture as icon(), at iconSize when the icon set it.
-  [[nodiscard]] QPixmap picture() const;
-  void setPicture(const QPixmap& value);
-  // The checked look. While the button is checkable it is isChecked() and
-  // a click toggles it; otherwise it is the control's look alone and clicks
-  // leave it.
-  [[nodiscard]] bool checked() const;
-  void setChecked(bool value);
-  // The button's style; style() and setStyle(QStyle*) stay QWidget's.
-  [[nodiscard]] Style buttonStyle() const;
-  void setButtonStyle(Style value);
+  // The control's properties: for each row of property_list.h a getter and
+  // a setter named as its row says (caption() and setCaption(), buttonStyle()
+  // and setButtonStyle(), colorBright() and setColorBright(), ...), of its Qt
+  // type. The picture is the same picture as icon(), at iconSize
+  // when the icon set it. The checked look, while the button is checkable,
+  // is isChecked() and a click toggles it; otherwise it is the control's
+  // look alone and clicks leave it. The button's style leaves style() and
+  // setStyle(QStyle*) QWidget's. The caption is exactly what the control
+  // prints; text() is the same with Qt's mnemonic rule: setText("&Save")
+  // prints "Save" and Alt+S clicks.
+#define VITREL_QT_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                            QtType, ...)                                                                          \
+  [[nodiscard]] QtType camel() const;                                                                             \
+  void qtSetter(PropertyArg<QtType> value);
+  VITREL_PROPERTIES(VITREL_QT_ACCESSORS)
+#undef VITREL_QT_ACCESSORS
   using QPushButton::setStyle;
   // What code generated from a form calls for the Style property: the
   // same as setButtonStyle.
   void setStyle(Style value) { setButtonStyle(value); }
-  [[nodiscard]] Alignment pictureAlignment() const;
-  void setPictureAlignment(Alignment value);
-  // Exactly what the control prints. text() is the same with Qt's mnemonic
-  // rule: setText("&Save") prints "Save" and Alt+S clicks.
-  [[nodiscard]] QString caption() const;
-  void setCaption(const QString& value);
   void setText(const QString& text);
   // The picture taken from the icon at iconSize, in device pixels.
   void setIcon(const QIcon& icon);
@@ -144,16 +139,9 @@ class VitrelWidget : public QPushButton {
   // goes on using the widget, so a slot there deletes it with deleteLater.
   void mouseEntered();
   void mouseLeft();
-  void DisplayHandChanged();
-  void ColorBrightChanged();
-  void ColorButtonDownChanged();
-  void ColorButtonUpChanged();
-  void ColorButtonHoverChanged();
-  void PictureChanged();
-  void CheckedChanged();
-  void StyleChanged();
-  void PictureAlignmentChanged();
-  void CaptionChanged();
+#define VITREL_QT_SIGNAL(Name, ...) void Name##Changed();
+  VITREL_PROPERTIES(VITREL_QT_SIGNAL)
+#undef VITREL_QT_SIGNAL
   void textChanged();
   void iconChanged();
   void iconSizeChanged();

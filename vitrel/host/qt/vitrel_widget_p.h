@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <vitrel/control/host.h>
+#include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/host/qt/colour_mapping_p.h>
 #include <vitrel/host/qt/frame_image_p.h>
@@ -98,15 +100,18 @@ class VitrelWidgetPrivate final : public ControlHost {
   void TakeText();
   void TakeIcon();
   void SetPictureOf(const QPixmap& pixmap);
-  // The properties without a change notice of the control's own, compared
-  // before and after a change: their signals for the ones that changed.
-  struct Plain {
-    bool displayHand = false;
-    Color bright, down, up, hover;
-    friend bool operator==(const Plain&, const Plain&) = default;
-  };
-  [[nodiscard]] Plain PlainValues() const;
-  void AnnounceChanges(const Plain& before);
+  // The values of the properties the control does not announce (their
+  // Notice is Silent), by the property table's index, compared before and
+  // after a change: their signals for the ones that changed. The others'
+  // signals follow the control's PropertyChanged.
+  using Unannounced = std::array<PropertyValue, kPropertyCount>;
+  [[nodiscard]] Unannounced UnannouncedValues() const;
+  void AnnounceChanges(const Unannounced& before);
+  // The change signal of the property `name`, when it is one.
+  void AnnounceChanged(std::string_view name);
+  // A setter of the control's made from its row, with the row's Notice.
+  template <PropertyNotice kNotice, typename Value>
+  void SetProperty(Status (VitrelButton::*setter)(Value), Value value);
 
   // The mnemonic's underline in the frame's pixels; empty for none.
   [[nodiscard]] QRect MnemonicUnderline();

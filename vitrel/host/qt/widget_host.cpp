@@ -130,11 +130,7 @@ Status VitrelWidgetPrivate::PropertyChanged(std::string_view name) {
       emit q.iconChanged();
       if (alive.isNull()) return Status::Ok();  // the host link reports it
     }
-    emit q.PictureChanged();
   }
-  if (name == p::kChecked) emit q.CheckedChanged();
-  if (name == p::kStyle) emit q.StyleChanged();
-  if (name == p::kPictureAlignment) emit q.PictureAlignmentChanged();
   if (name == p::kCaption) {
     // text() shows what the control prints: a caption set as it is gets
     // its "&" doubled there.
@@ -146,8 +142,8 @@ Status VitrelWidgetPrivate::PropertyChanged(std::string_view name) {
       emit q.textChanged();
       if (alive.isNull()) return Status::Ok();
     }
-    emit q.CaptionChanged();
   }
+  AnnounceChanged(name);
   return Status::Ok();
 }
 

@@ -40,7 +40,7 @@ VitrelDesignerPlugin::VitrelDesignerPlugin(QObject* parent) : QObject(parent) {}
 QString VitrelDesignerPlugin::name() const { return "vitrel::qt::VitrelWidget"; }
 QString VitrelDesignerPlugin::group() const { return "Vitrel"; }
 QString VitrelDesignerPlugin::toolTip() const {
-  return "VitrelButton: a push button that paints itself (XP, toolbar, Crystal, IceBlock)";
+  return "A push button that paints itself: XP, toolbar, Crystal or IceBlock";
 }
 QString VitrelDesignerPlugin::whatsThis() const {
   return "A push button with a rounded, shaded face in one of four styles, an optional picture and a caption. "
@@ -59,8 +59,10 @@ void VitrelDesignerPlugin::initialize(QDesignerFormEditorInterface* core) {
   mInDesigner = core != nullptr;
 }
 
+// The widget box shows the display name; the class stays the full name,
+// which forms store and uic writes.
 QString VitrelDesignerPlugin::domXml() const {
-  return R"(<ui language="c++">
+  return R"(<ui language="c++" displayname="VitrelWidget">
   <widget class="vitrel::qt::VitrelWidget" name="vitrelButton">
     <property name="geometry"><rect><x>0</x><y>0</y><width>195</width><height>119</height></rect></property>
   </widget>

@@ -1,0 +1,28 @@
+# Run by the docs target after Doxygen: fails on any warning in a header of
+# DOCUMENTED (comma-separated paths from SOURCE_DIR), as WARN_AS_ERROR would
+# for the whole reference, and counts the warnings of the other headers.
+#   cmake -DLOG=FILE -DSOURCE_DIR=DIR -DDOCUMENTED=A,B -P DocsCheck.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${LOG}")
+  message(FATAL_ERROR "docs: Doxygen wrote no warning log ${LOG}")
+endif()
+file(STRINGS "${LOG}" lines)
+string(REPLACE "," ";" documented "${DOCUMENTED}")
+set(errors "")
+set(others 0)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^(/[^:]+):[0-9]+: ")
+    continue()
+  endif()
+  file(RELATIVE_PATH header "${SOURCE_DIR}" "${CMAKE_MATCH_1}")
+  if(header IN_LIST documented)
+    string(APPEND errors "\n  ${line}")
+  else()
+    math(EXPR others "${others} + 1")
+  endif()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "docs: the headers that are to be fully documented have warnings:${errors}")
+endif()
+list(LENGTH documented count)
+message(STATUS "docs: ${count} headers fully documented; ${others} warnings in the others (${LOG})")
