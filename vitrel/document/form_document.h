@@ -24,10 +24,11 @@ inline constexpr int kFormVersion = 1;
 /// The deepest nesting of objects and arrays a document may have; a document
 /// itself needs five (a picture in a button's properties).
 inline constexpr std::size_t kMaxFormNesting = 32;
-// The most buttons a document may hold, and the most values (each number,
-// string, array and object counts one): what reading a document may cost
-// in memory is bounded before any of it is built.
+/// The most buttons a document may hold: with kMaxFormValues, what reading
+/// a document may cost in memory is bounded before any of it is built.
 inline constexpr std::size_t kMaxFormButtons = 10000;
+/// The most values a document may hold, each number, string, array and
+/// object counting one.
 inline constexpr std::size_t kMaxFormValues = 1000000;
 
 /// The document's "window": the window the buttons sit on.

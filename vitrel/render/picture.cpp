@@ -161,12 +161,12 @@ bool FirstScanHoldsData(std::span<const std::uint8_t> bytes) {
     at += 2 + length;
     if (marker != 0xDA) continue;
     // Entropy-coded data until the next marker other than a restart.
-    for (; at + 1 < bytes.size(); ++at) {
+    while (at + 1 < bytes.size()) {
       if (bytes[at] != 0xFF) return true;
       const std::uint8_t next = bytes[at + 1];
       if (next == 0x00) return true;
       if (next < 0xD0 || next > 0xD7) return false;
-      ++at;  // a restart marker holds no data
+      at += 2;  // a restart marker holds no data
     }
     return false;
   }
