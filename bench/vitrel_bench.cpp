@@ -24,6 +24,7 @@
 #include <vitrel/render/font.h>
 #include <vitrel/render/image_io.h>
 #include <vitrel/render/styles.h>
+#include <vitrel/render/surface.h>
 
 namespace vitrel::bench {
 namespace {
@@ -241,6 +242,27 @@ void CaptionChange(benchmark::State& state, const char* first, const char* secon
   ReportAgainstFloor(state, kWidth, kHeight, clock);
 }
 
+// A caption of one letter and `marks` combining marks, measured and printed
+// as the control prints it: past the marks a letter keeps, the cost grows
+// only with the bytes read. Every iteration lays out a caption the font has
+// not kept, one of a cycle longer than its cache holds.
+void CaptionMarks(benchmark::State& state, int marks) {
+  constexpr int kWidth = 195, kHeight = 119, kCaptions = 128;
+  std::vector<std::string> captions;
+  std::string accents;
+  for (int i = 0; i < marks; ++i) accents += "\u0301";
+  for (int i = 0; i < kCaptions; ++i) captions.push_back(std::string{char('a' + i % 26), char('a' + i / 26)} + accents);
+  Surface surface(nullptr, BenchFont());
+  if (!surface.SetWidth(kWidth).IsOk() || !surface.SetHeight(kHeight).IsOk()) state.SkipWithError("no buffer");
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const std::string& caption = captions[next];
+    next = (next + 1) % captions.size();
+    benchmark::DoNotOptimize(surface.TextWidth(caption));
+    benchmark::DoNotOptimize(surface.Print(caption));
+  }
+}
+
 void RegisterAll() {
   constexpr eState states[] = {eState::eNormal, eState::ePressed, eState::eFocus, eState::eHover, eState::eChecked};
   for (const auto& [w, h] : kRedrawSizes) Register("Floor/" + SizeName(w, h), Floor, w, h);
@@ -281,6 +303,7 @@ void RegisterAll() {
       {"CJK", "另存为", "打开文件"},
   };
   for (const ScriptCaptions& c : kScripts) Register("Caption/" + std::string(c.script), CaptionChange, c.first, c.second);
+  for (const int marks : {1000, 10000, 100000}) Register("Caption/Marks/" + std::to_string(marks), CaptionMarks, marks);
   Register("DrawIconWCaption/caption", DrawIconWCaption, false);
   Register("DrawIconWCaption/picture", DrawIconWCaption, true);
   Register("HoverPoll/tick_over", HoverPollTick);

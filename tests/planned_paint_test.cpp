@@ -10,6 +10,7 @@
 
 #include <vitrel/render/gradient.h>
 #include <vitrel/render/planned_paint.h>
+#include <vitrel/render/row_kernels.h>
 #include "tests/render_support.h"
 
 namespace vitrel {
@@ -17,6 +18,8 @@ namespace {
 
 using detail::PlannedPaint;
 using detail::PlanStorage;
+using detail::RowKernels;
+using detail::RunnableKernels;
 
 // Refuses the k-th operation of one kind, counted from its making.
 class RefusingProbe final : public SurfaceProbe {
@@ -193,11 +196,13 @@ TEST(PlannedPaintTest, ARefusedOperationLeavesWhatCameBeforeIt) {
   }
 }
 
-// A gradient's colours worked out a few at a time are GradientColor's, for
-// the ranges faces ask for and for any other: indices beyond the divisor
-// (colours that wrap past a byte), far beyond it, negative divisors, ranges
-// of one index.
-TEST(PlannedPaintTest, GradientColoursAreGradientColorsOwn) {
+// A gradient's colours worked out a few at a time, by every vector variant
+// this processor runs, are GradientColor's, for the ranges faces ask for
+// and for any other: indices beyond the divisor (colours that wrap past a
+// byte), far beyond it, negative divisors, ranges of one index.
+class GradientColoursTest : public ::testing::TestWithParam<const RowKernels*> {};
+
+TEST_P(GradientColoursTest, AreGradientColorsOwn) {
   std::mt19937 random(5);
   struct Range {
     std::int32_t first, last, divisor;
@@ -213,13 +218,17 @@ TEST(PlannedPaintTest, GradientColoursAreGradientColorsOwn) {
   for (const Range& r : ranges) {
     const Color start(random() & 0xFFFFFFu), end(random() & 0xFFFFFFu);
     std::vector<Color> colours(static_cast<std::size_t>(r.last - r.first) + 1);
-    detail::GradientColors(colours.data(), r.first, r.last, r.divisor, start, end);
+    GetParam()->gradientColors(colours.data(), r.first, r.last, r.divisor, start, end);
     for (std::int32_t i = r.first; i <= r.last; ++i) {
       ASSERT_EQ(colours[static_cast<std::size_t>(i - r.first)], GradientColor(i, r.divisor, start, end))
           << i << " of " << r.first << " ... " << r.last << " over " << r.divisor;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, GradientColoursTest,
+                         ::testing::ValuesIn(RunnableKernels().begin(), RunnableKernels().end()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 TEST(PlannedPaintTest, AnOperationOffTheCutsFailsAndPlansNothing) {
   const SystemColorTable table;

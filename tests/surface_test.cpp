@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <vitrel/render/coverage_blend.h>
+#include <vitrel/render/row_kernels.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
@@ -266,11 +267,17 @@ INSTANTIATE_TEST_SUITE_P(Edges, SurfaceEdgeTest,
                                            EdgeCase{"mixed_over_a_colour_even_when_sharp", true, Rgb(255, 255, 255), true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The vector blend of a caption's coverage gives the one-pixel reference's
-// pixels: every length around the four-pixel step, every coverage class
-// (none, full, partial either side of half), pixels in the mask colour and
-// not, black ink and another, with and without sharp edges.
-TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
+// Every vector variant of the caption's coverage blend that this processor
+// runs gives the one-pixel reference's pixels: every length around the
+// four- and eight-pixel steps, every coverage class (none, full, partial
+// either side of half), pixels in the mask colour and not, black ink and
+// another, with and without sharp edges.
+class CoverageBlendTest : public ::testing::TestWithParam<const detail::RowKernels*> {
+ protected:
+  const detail::RowKernels& variant = *GetParam();
+};
+
+TEST_P(CoverageBlendTest, MatchesThePixelByPixelReference) {
   std::mt19937 random(11);
   const std::uint8_t kCoverages[] = {0, 0, 0, 1, 127, 128, 200, 254, 255, 255};
   for (const Color fore : {Color(), Rgb(200, 30, 90)}) {
@@ -285,7 +292,7 @@ TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
           }
           std::vector<Color> expected = pixels;
           detail::BlendCoverageReference(expected.data(), coverage.data(), count, fore, sharp);
-          detail::BlendCoverage(pixels.data(), coverage.data(), count, fore, sharp);
+          variant.blendCoverage(pixels.data(), coverage.data(), count, fore, sharp);
           ASSERT_EQ(pixels, expected) << count << " pixels, sharp " << sharp;
         }
       }
@@ -295,7 +302,7 @@ TEST(CoverageBlendTest, MatchesThePixelByPixelReference) {
 
 // A glyph's box of rows, blended at once: each row as the reference blends
 // it, and nothing between the rows touched, in black ink and another.
-TEST(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
+TEST_P(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
   std::mt19937 random(13);
   for (const bool sharp : {false, true}) {
     for (int count = 4; count <= 28; count += 4) {
@@ -311,13 +318,17 @@ TEST(CoverageBlendTest, RowsMatchThePixelByPixelReference) {
           detail::BlendCoverageReference(expected.data() + row * pixelStride, coverage.data() + row * count, count,
                                          fore, sharp);
         }
-        detail::BlendCoverageRows(pixels.data(), static_cast<std::size_t>(pixelStride), coverage.data(),
+        variant.blendCoverageRows(pixels.data(), static_cast<std::size_t>(pixelStride), coverage.data(),
                                   static_cast<std::size_t>(count), count, rows, fore, sharp);
         ASSERT_EQ(pixels, expected) << count << " x " << rows << ", sharp " << sharp;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, CoverageBlendTest,
+                         ::testing::ValuesIn(detail::RunnableKernels().begin(), detail::RunnableKernels().end()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace
 }  // namespace vitrel

@@ -250,6 +250,79 @@ TEST(FontSharingTest, BadSizesAndFilesAreClearErrors) {
   EXPECT_EQ(Font::LoadFile("/nonexistent/font.ttf", 8, 96).GetStatus().Code(), StatusCode::kIoError);
 }
 
+// Captions made to be costly: the layout keeps at most kMaxMarksPerBase
+// attached characters after a base and kMaxLaidOutCharacters in all, and
+// lays out and draws exactly what it keeps, so each case lays out and
+// draws like the caption written short.
+struct HostileCaption {
+  const char* name;
+  std::string caption;
+  std::string kept;
+};
+
+void PrintTo(const HostileCaption& c, std::ostream* os) { *os << c.name; }
+
+std::string Repeat(std::string_view piece, std::size_t count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+const std::string kAcute = "\u0301", kDiaeresis = "\u0308", kJoiner = "\u200D", kEmojiStyle = "\uFE0F";
+
+class HostileCaptionTest : public ::testing::TestWithParam<HostileCaption> {};
+
+TEST_P(HostileCaptionTest, LaysOutAndDrawsWhatIsKept) {
+  const HostileCaption& c = GetParam();
+  const auto hostile = Lay(c.caption), kept = Lay(c.kept);
+  ASSERT_EQ(hostile->Lines().size(), kept->Lines().size());
+  for (std::size_t l = 0; l < kept->Lines().size(); ++l) {
+    const LaidOutLine &a = hostile->Lines()[l], &b = kept->Lines()[l];
+    EXPECT_EQ(Indices(a), Indices(b)) << "line " << l;
+    EXPECT_EQ(Clusters(a), Clusters(b)) << "line " << l;
+    EXPECT_EQ(a.width, b.width) << "line " << l;
+  }
+  EXPECT_EQ(hostile->Width(), kept->Width());
+
+  Surface drawn(nullptr, test::SharedFont()), expected(nullptr, test::SharedFont());
+  for (Surface* surface : {&drawn, &expected}) {
+    ASSERT_TRUE(surface->SetWidth(60).IsOk());
+    ASSERT_TRUE(surface->SetHeight(40).IsOk());
+    ASSERT_TRUE(surface->SetCurrentX(4).IsOk());
+    ASSERT_TRUE(surface->SetCurrentY(4).IsOk());
+  }
+  ASSERT_TRUE(drawn.Print(c.caption).IsOk());
+  ASSERT_TRUE(expected.Print(c.kept).IsOk());
+  EXPECT_EQ(drawn.Pixels(), expected.Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HostileCaptionTest,
+    ::testing::Values(
+        HostileCaption{"ManyMarksOnOneLetter", "a" + Repeat(kAcute, 200000), "a" + Repeat(kAcute, kMaxMarksPerBase)},
+        HostileCaption{"MarksUpToTheLimitStay", "a" + Repeat(kAcute, kMaxMarksPerBase) + "b",
+                       "a" + Repeat(kAcute, kMaxMarksPerBase) + "b"},
+        HostileCaption{"TheMarkPastTheLimitGoes", "a" + Repeat(kAcute, kMaxMarksPerBase + 1) + "b",
+                       "a" + Repeat(kAcute, kMaxMarksPerBase) + "b"},
+        HostileCaption{"ManyMarksOnManyLetters", Repeat("e" + Repeat(kDiaeresis, 40), 1500),
+                       Repeat("e" + Repeat(kDiaeresis, kMaxMarksPerBase), 1500)},
+        HostileCaption{"MarksBeforeAnyLetter", Repeat(kAcute, 100000) + "x", Repeat(kAcute, kMaxMarksPerBase) + "x"},
+        HostileCaption{"LongRunOfJoiners", "\U0001F468" + Repeat(kJoiner, 100000) + "\U0001F469",
+                       "\U0001F468" + Repeat(kJoiner, kMaxMarksPerBase) + "\U0001F469"},
+        HostileCaption{"LongRunOfVariationSelectors", "\u263A" + Repeat(kEmojiStyle, 100000),
+                       "\u263A" + Repeat(kEmojiStyle, kMaxMarksPerBase)},
+        HostileCaption{"JoinersAndMarksCountTogether", "a" + Repeat(kAcute + kJoiner, 50000),
+                       "a" + Repeat(kAcute + kJoiner, kMaxMarksPerBase / 2)},
+        HostileCaption{"ControlCharactersDoNotCount", "a" + Repeat(kAcute + "\t", kMaxMarksPerBase) + kAcute,
+                       "a" + Repeat(kAcute, kMaxMarksPerBase)},
+        HostileCaption{"MarksOnEveryLine", "a" + Repeat(kAcute, 5000) + "\nb" + Repeat(kDiaeresis, 5000),
+                       "a" + Repeat(kAcute, kMaxMarksPerBase) + "\nb" + Repeat(kDiaeresis, kMaxMarksPerBase)},
+        HostileCaption{"HugePlainCaption", std::string(400000, 'x'), std::string(kMaxLaidOutCharacters, 'x')},
+        HostileCaption{"TheTotalSpansLines", std::string(40000, 'x') + "\n" + std::string(40000, 'y') + "\nz",
+                       std::string(40000, 'x') + "\n" + std::string(kMaxLaidOutCharacters - 40000, 'y') + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The same captions on the headless host: each draws what a reader expects,
 // checked against a caption that draws alike only when it does.
 struct HostCase {

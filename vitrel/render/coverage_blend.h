@@ -1,6 +1,7 @@
 #pragma once
 
 // Private to the drawing buffer: a row of text coverage blended onto pixels.
+// Its vector variants are in the renderers' kernel tables (row_kernels.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +27,8 @@ inline Color MixPlain(Color under, Color over, unsigned alpha) {
 // between mixes each channel as (under * (255 - c) + fore * c + 127) / 255).
 // With `sharp`, a pixel in the mask colour takes `fore` from coverage 128
 // on and stays as it is below. `fore` is a plain colour; so are the pixels
-// a partial coverage lands on.
-void BlendCoverage(Color* pixels, const std::uint8_t* coverage, int count, Color fore, bool sharp);
-
-// BlendCoverage over `rows` rows of `count` pixels each, `count` a multiple
-// of 4; row r's pixels start at pixels + r * pixelStride and its coverage at
-// coverage + r * coverageStride.
-void BlendCoverageRows(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
-                       std::size_t coverageStride, int count, int rows, Color fore, bool sharp);
-
-// The same, one pixel at a time: what BlendCoverage must match.
+// a partial coverage lands on. One pixel at a time: the reference that the
+// vector variants (RowKernels::blendCoverage, row_kernels.h) must match.
 void BlendCoverageReference(Color* pixels, const std::uint8_t* coverage, int count, Color fore, bool sharp);
 
 }  // namespace vitrel::detail

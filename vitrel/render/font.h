@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +44,15 @@ struct PlacedGlyph {
   std::uint32_t cluster = 0;  // the first character it stands for, counted in the line's code points
 };
 
+// What a caption's layout keeps, so that its cost stays bounded whatever
+// its text: after each base character at most this many marks, joiners and
+// variation selectors in a row (the Unicode stream-safe format's bound on
+// a run of non-starters), and at most kMaxLaidOutCharacters characters in
+// all lines together. What is past either limit is neither drawn nor
+// measured; no text of any writing system comes near them.
+inline constexpr std::size_t kMaxMarksPerBase = 30;
+inline constexpr std::size_t kMaxLaidOutCharacters = 65536;
+
 struct LaidOutLine {
   int width = 0;  // the line's advance in whole pixels
   std::vector<PlacedGlyph> glyphs;  // in display order, left to right
@@ -51,28 +60,22 @@ struct LaidOutLine {
 
 class Font;
 namespace detail {
+class FontLibrary;
 struct FontFace;
 struct FontFallbacks;
-}  // namespace detail
-
-namespace detail {
-// What shaping a text gives; a font keeps the last few, without itself.
-struct ShapedText {
-  std::string text;
-  std::vector<LaidOutLine> lines;
-  int width = 0;
-};
+struct ShapedText;
 }  // namespace detail
 
 // A text shaped and ordered for display, line by line. It keeps the font
-// (and so every glyph it points at) alive.
+// (and so every glyph it points at) alive. What it holds never changes, so
+// any thread may read it.
 class TextLayout {
  public:
-  [[nodiscard]] const std::string& Text() const { return mShaped->text; }
+  [[nodiscard]] const std::string& Text() const;
   [[nodiscard]] const Font& Owner() const { return *mFont; }
-  [[nodiscard]] const std::vector<LaidOutLine>& Lines() const { return mShaped->lines; }
+  [[nodiscard]] const std::vector<LaidOutLine>& Lines() const;
   // The widest line's advance and the height of all lines.
-  [[nodiscard]] int Width() const { return mShaped->width; }
+  [[nodiscard]] int Width() const;
   [[nodiscard]] int Height() const;
 
  private:
@@ -82,11 +85,14 @@ class TextLayout {
 };
 
 // A font face rendered with FreeType and shaped with HarfBuzz. Fonts are
-// shared: loading the same choice again gives the same object, kept for the
-// process's life, and two fonts of one face and size share its FreeType
-// face, shaping font and glyphs. A character the face lacks comes from the best
-// installed font that has it, in fontconfig's order for the font's family.
-// Fonts may be used from any thread; their work is serialised.
+// shared: loading the same choice again while anything uses the font gives
+// the same object, and two fonts of one face and size share its FreeType
+// face, shaping font and glyphs. A character the face lacks comes from the
+// best installed font that has it, in fontconfig's order for the font's
+// family. Fonts may be used from any thread; the work of all fonts is
+// serialised by one lock, and a layout, once made, is read without it.
+// What fonts share is kept within fixed budgets of bytes, the most
+// recently used first.
 class Font : public std::enable_shared_from_this<Font> {
  public:
   // Finds the face through fontconfig, whose configuration is read once per
@@ -116,25 +122,23 @@ class Font : public std::enable_shared_from_this<Font> {
   [[nodiscard]] float TextHeight(std::string_view utf8) const;
 
  private:
-  Font(std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi);
-  void LayOutLine(std::string_view utf8, LaidOutLine& out) const;
-  [[nodiscard]] std::uint16_t FaceFor(char32_t codePoint, std::uint16_t previous, bool followsPrevious) const;
-  [[nodiscard]] detail::FontFace& FaceAt(std::uint16_t face) const;
+  friend class detail::FontLibrary;
+  Font(std::shared_ptr<detail::FontLibrary> library, std::string key, std::uint64_t id,
+       std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi);
 
-  std::shared_ptr<detail::FontFace> mFace;
-  std::string mFallbackFamily;
-  double mPointSize = 0.0;
-  int mDpi = 0;
+  // First, so that it goes last: the faces' lock lives in it.
+  const std::shared_ptr<detail::FontLibrary> mLibrary;
+  const std::string mKey;   // in the library's list of fonts in use
+  const std::uint64_t mId;  // unique in its library, for its shaped texts
+  const std::shared_ptr<detail::FontFace> mFace;
+  const std::string mFallbackFamily;
+  const double mPointSize;
+  const int mDpi;
   // fontconfig's sorted list for the family, found on the first character
-  // the face lacks, and the faces opened from it.
-  std::unique_ptr<detail::FontFallbacks> mFallbacks;
+  // the face lacks, and the faces opened from it; under the library's lock.
+  const std::unique_ptr<detail::FontFallbacks> mFallbacks;
   int mAscender = 0;
   int mLineHeight = 0;
-  // The texts shaped last, under the process's font lock: a caption shaped
-  // for one control is not shaped again for the next.
-  static constexpr std::size_t kShapedTexts = 16;
-  mutable std::array<std::shared_ptr<const detail::ShapedText>, kShapedTexts> mShapedTexts;
-  mutable std::size_t mNextShaped = 0;
 };
 
 // Calls `line(text)` for each line of `utf8`, without allocating. A line

@@ -161,12 +161,12 @@ bool FirstScanHoldsData(std::span<const std::uint8_t> bytes) {
     at += 2 + length;
     if (marker != 0xDA) continue;
     // Entropy-coded data until the next marker other than a restart.
-    for (; at + 1 < bytes.size(); ++at) {
+    while (at + 1 < bytes.size()) {
       if (bytes[at] != 0xFF) return true;
       const std::uint8_t next = bytes[at + 1];
       if (next == 0x00) return true;
       if (next < 0xD0 || next > 0xD7) return false;
-      ++at;  // a restart marker holds no data
+      at += 2;  // a restart marker holds no data
     }
     return false;
   }
@@ -245,9 +245,83 @@ std::uint8_t InkToLight(std::uint8_t ink, std::uint8_t black, bool inverted) {
   return static_cast<std::uint8_t>((light * white + 127) / 255);
 }
 
+// Whether a JPEG whose header is read may be decoded: within the pixel
+// budget, and with data enough for its size. Huffman coding spends at least
+// one bit on every 8 x 8 block of the fullest component; arithmetic coding
+// can spend less, but not nothing. Says why not in `message`. Calls nothing
+// of the decoder's that can fail.
+bool AdmitJpeg(const jpeg_decompress_struct& info, std::span<const std::uint8_t> bytes, std::int64_t maxPixels,
+               std::string_view name, std::string& message) {
+  if (Status size = CheckSize(info.image_width, info.image_height, maxPixels, name); !size.IsOk()) {
+    message = size.Message();
+    return false;
+  }
+  if (!info.arith_code) {
+    const std::uint64_t blocks = (std::uint64_t{info.image_width} + 7) / 8 * ((std::uint64_t{info.image_height} + 7) / 8);
+    if (Status holds = CheckHolds(bytes.size(), blocks / 8, info.image_width, info.image_height, name, "JPEG");
+        !holds.IsOk()) {
+      message = holds.Message();
+      return false;
+    }
+  } else if (!FirstScanHoldsData(bytes)) {
+    message = "picture " + Quoted(name) + " is not a valid JPEG image: its first scan holds no data";
+    return false;
+  }
+  return true;
+}
+
+// A row of CMYK samples, four a pixel, turned into RGBA where they lie.
+void CmykRowToRgba(std::uint8_t* row, std::size_t width, bool inverted) {
+  for (std::size_t x = 0; x < width; ++x) {
+    std::uint8_t* pixel = row + x * 4;
+    const std::uint8_t c = pixel[0], m = pixel[1], yellow = pixel[2], k = pixel[3];
+    pixel[0] = InkToLight(c, k, inverted);
+    pixel[1] = InkToLight(m, k, inverted);
+    pixel[2] = InkToLight(yellow, k, inverted);
+    pixel[3] = 255;
+  }
+}
+
+// A row of RGB samples decoded into the tail of its RGBA row, spread to four
+// channels in place from the left; the source stays ahead of the
+// destination.
+void SpreadRgbRow(std::uint8_t* row, const std::uint8_t* samples, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint8_t r = samples[x * 3], g = samples[x * 3 + 1], b = samples[x * 3 + 2];
+    row[x * 4] = r;
+    row[x * 4 + 1] = g;
+    row[x * 4 + 2] = b;
+    row[x * 4 + 3] = 255;
+  }
+}
+
+// The rows of a started decompression, each added to `rgba` as it is
+// decoded, so that a header that promises more than the data holds costs
+// nothing. The decoder may jump out of here on an error: nothing with a
+// destructor lives in this frame.
+JpegOutcome ReadJpegRows(jpeg_decompress_struct& info, bool cmyk, bool inverted, std::vector<std::uint8_t>& rgba) {
+  const std::size_t width = info.output_width, rowBytes = width * 4;
+  while (info.output_scanline < info.output_height) {
+    const std::size_t y = info.output_scanline;
+    try {
+      rgba.resize((y + 1) * rowBytes);
+    } catch (const std::bad_alloc&) {
+      return JpegOutcome::kNoMemory;
+    }
+    std::uint8_t* target = rgba.data() + y * rowBytes;
+    JSAMPROW rows[1] = {cmyk ? target : target + width};
+    jpeg_read_scanlines(&info, rows, 1);
+    if (cmyk) {
+      CmykRowToRgba(target, width, inverted);
+    } else {
+      SpreadRgbRow(target, rows[0], width);
+    }
+  }
+  return JpegOutcome::kOk;
+}
+
 // Kept free of objects with destructors between setjmp and any longjmp: the
-// output buffer is owned by the caller. Rows are added as they are decoded,
-// so a header that promises more than the data holds costs nothing.
+// output buffer and the message are owned by the caller.
 JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t maxPixels, std::vector<std::uint8_t>& rgba,
                            int& width, int& height, int& orientation, std::string& message, std::string_view name) {
   jpeg_decompress_struct info;
@@ -266,23 +340,7 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
-  if (Status size = CheckSize(info.image_width, info.image_height, maxPixels, name); !size.IsOk()) {
-    message = size.Message();
-    jpeg_destroy_decompress(&info);
-    return JpegOutcome::kRefused;
-  }
-  // Huffman coding spends at least one bit on every 8 x 8 block of the
-  // fullest component; arithmetic coding can spend less, but not nothing.
-  if (!info.arith_code) {
-    const std::uint64_t blocks = (std::uint64_t{info.image_width} + 7) / 8 * ((std::uint64_t{info.image_height} + 7) / 8);
-    if (Status holds = CheckHolds(bytes.size(), blocks / 8, info.image_width, info.image_height, name, "JPEG");
-        !holds.IsOk()) {
-      message = holds.Message();
-      jpeg_destroy_decompress(&info);
-      return JpegOutcome::kRefused;
-    }
-  } else if (!FirstScanHoldsData(bytes)) {
-    message = "picture " + Quoted(name) + " is not a valid JPEG image: its first scan holds no data";
+  if (!AdmitJpeg(info, bytes, maxPixels, name, message)) {
     jpeg_destroy_decompress(&info);
     return JpegOutcome::kRefused;
   }
@@ -295,46 +353,10 @@ JpegOutcome DecodeJpegInto(std::span<const std::uint8_t> bytes, std::int64_t max
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  while (info.output_scanline < info.output_height) {
-    const std::size_t y = info.output_scanline;
-    try {
-      rgba.resize((y + 1) * rowBytes);
-    } catch (const std::bad_alloc&) {
-      jpeg_destroy_decompress(&info);
-      return JpegOutcome::kNoMemory;
-    }
-    std::uint8_t* target = rgba.data() + y * rowBytes;
-    if (cmyk) {
-      // Four samples a pixel, turned into RGBA where they lie.
-      JSAMPROW rows[1] = {target};
-      jpeg_read_scanlines(&info, rows, 1);
-      for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-        std::uint8_t* pixel = target + x * 4;
-        const std::uint8_t c = pixel[0], m = pixel[1], yellow = pixel[2], k = pixel[3];
-        pixel[0] = InkToLight(c, k, inverted);
-        pixel[1] = InkToLight(m, k, inverted);
-        pixel[2] = InkToLight(yellow, k, inverted);
-        pixel[3] = 255;
-      }
-      continue;
-    }
-    // Decode into the tail of the RGBA row, then spread to four channels in
-    // place from the left; the source stays ahead of the destination.
-    std::uint8_t* scratch = target + static_cast<std::size_t>(width);
-    JSAMPROW rows[1] = {scratch};
-    jpeg_read_scanlines(&info, rows, 1);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-      const std::uint8_t r = scratch[x * 3], g = scratch[x * 3 + 1], b = scratch[x * 3 + 2];
-      target[x * 4] = r;
-      target[x * 4 + 1] = g;
-      target[x * 4 + 2] = b;
-      target[x * 4 + 3] = 255;
-    }
-  }
-  jpeg_finish_decompress(&info);
+  const JpegOutcome read = ReadJpegRows(info, cmyk, inverted, rgba);
+  if (read == JpegOutcome::kOk) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return JpegOutcome::kOk;
+  return read;
 }
 
 Result<std::shared_ptr<const Picture>> DecodeJpeg(std::span<const std::uint8_t> bytes, std::int64_t maxPixels,

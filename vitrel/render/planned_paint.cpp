@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#include <vitrel/render/cpu_features.h>
 #include <vitrel/render/gradient.h>
 #include <vitrel/render/pixel_fill.h>
+#include <vitrel/render/row_kernels.h>
 
 namespace vitrel::detail {
 
@@ -72,73 +69,10 @@ Status PlannedPaint::Set(const PixelBox& unclipped, Color plain) {
   return Status::Ok();
 }
 
-#if VITREL_X86_VECTORS
-namespace {
-
-// One channel of four indices' colours, as GradientColor works it out.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m128i GradientChannelAvx2(__m256d t, std::uint8_t s,
-                                                                              std::uint8_t e) {
-  const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // as RoundToInt
-  const __m256d vs = _mm256_set1_pd(s), ve = _mm256_set1_pd(e);
-  const __m256d v = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(t, ve), vs), _mm256_mul_pd(t, vs));
-  return _mm_and_si128(_mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(v, shift), shift)), _mm_set1_epi32(0xFF));
-}
-
-// GradientColors' steps four indices at a time, for i = first ... up to
-// last, where GradientColors takes its vector steps; returns the first
-// index not done.
-[[gnu::target("avx2")]] std::int64_t GradientColorsAvx2(Color* out, std::int64_t first, std::int64_t last,
-                                                         std::int32_t divisor, Color start, Color end) {
-  const __m256d d = _mm256_set1_pd(static_cast<double>(divisor));
-  const __m256d step = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
-  std::int64_t i = first;
-  for (; i + 3 <= last; i += 4) {
-    const __m256d t = _mm256_div_pd(_mm256_add_pd(_mm256_set1_pd(static_cast<double>(i)), step), d);
-    const __m128i rgb =
-        _mm_or_si128(_mm_or_si128(GradientChannelAvx2(t, start.Red(), end.Red()),
-                                  _mm_slli_epi32(GradientChannelAvx2(t, start.Green(), end.Green()), 8)),
-                     _mm_slli_epi32(GradientChannelAvx2(t, start.Blue(), end.Blue()), 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - first)), rgb);
-  }
-  return i;
-}
-
-}  // namespace
-#endif
-
 void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
                     Color end) {
-  std::int64_t i = first;
-#if defined(__SSE2__)
-  const auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : std::int64_t{v}; };
-  // Up to t = 1024 every channel's value stays far inside 32 bits, where
-  // rounding it and keeping its low byte is what GradientColor does (a
-  // colour past its end wraps the same way).
-  const std::int64_t reach = 1024 * magnitude(divisor);
-  if (magnitude(first) <= reach && magnitude(last) <= reach) {
-#if VITREL_X86_VECTORS
-    if (HasAvx2()) i = GradientColorsAvx2(out, first, last, divisor, start, end);
-#endif
-    const __m128d d = _mm_set1_pd(static_cast<double>(divisor));
-    const __m128d shift = _mm_set1_pd(6755399441055744.0);  // as RoundToInt
-    const auto channel = [&](__m128d t, std::uint8_t s, std::uint8_t e) {
-      const __m128d vs = _mm_set1_pd(s), ve = _mm_set1_pd(e);
-      const __m128d v = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(t, ve), vs), _mm_mul_pd(t, vs));
-      return _mm_and_si128(_mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(v, shift), shift)), _mm_set1_epi32(0xFF));
-    };
-    for (; i < last; i += 2) {
-      const __m128d t = _mm_div_pd(_mm_set_pd(static_cast<double>(i + 1), static_cast<double>(i)), d);
-      const __m128i rgb =
-          _mm_or_si128(_mm_or_si128(channel(t, start.Red(), end.Red()),
-                                    _mm_slli_epi32(channel(t, start.Green(), end.Green()), 8)),
-                       _mm_slli_epi32(channel(t, start.Blue(), end.Blue()), 16));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (i - first)), rgb);
-    }
-  }
-#endif
-  for (; i <= last; ++i) out[i - first] = GradientColor(static_cast<std::int32_t>(i), divisor, start, end);
+  ChosenKernels().gradientColors(out, first, last, divisor, start, end);
 }
-
 
 const Color* PlannedPaint::Gradient(std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
                                     Color end) {

@@ -26,9 +26,9 @@ struct GradientMemo {
 };
 
 // out[i - first] = GradientColor(i, divisor, start, end) for i = first ...
-// last (divisor not 0): several indices at a time where |i| <= 1024
-// |divisor|, with the same operations on the same doubles and the same
-// rounding, so the same colours.
+// last (divisor not 0), by the chosen vector variant (row_kernels.h):
+// several indices at a time where |i| <= 1024 |divisor|, with the same
+// operations on the same doubles and the same rounding, so the same colours.
 void GradientColors(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start, Color end);
 
 // What a plan keeps between paints, so that a paint of a settled size

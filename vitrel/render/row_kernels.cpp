@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <vitrel/render/coverage_blend.h>
+#include <vitrel/render/gradient.h>
 
 namespace vitrel::detail {
 
@@ -16,8 +18,15 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
   for (; run != end; ++run) FillClipped(row, run->from, run->end, width, palette[run->slot]);
 }
 
-constexpr RowKernels kReference = {"reference",         CopyReversed,           BlendAllReference,
-                                   BlendStepsReference, BlendPercentsReference, PaintHalfRow};
+constexpr RowKernels kReference = {.name = "reference",
+                                   .copyReversed = CopyReversed,
+                                   .blendAll = BlendAllReference,
+                                   .blendSteps = BlendStepsReference,
+                                   .blendPercents = BlendPercentsReference,
+                                   .paintHalfRow = PaintHalfRow,
+                                   .gradientColors = GradientColorsReference,
+                                   .blendCoverage = BlendCoverageReference,
+                                   .blendCoverageRows = BlendCoverageRowsReference};
 
 }  // namespace
 
@@ -31,6 +40,21 @@ void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::i
 
 void BlendPercentsReference(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count) {
   for (std::int32_t k = 0; k < count; ++k) out[k] = BlendPlain(a, b, percents[k]);
+}
+
+void GradientColorsReference(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                             Color end) {
+  // In 64 bits, so that a range ending at the largest index ends.
+  for (std::int64_t i = first; i <= last; ++i) {
+    out[i - first] = GradientColor(static_cast<std::int32_t>(i), divisor, start, end);
+  }
+}
+
+void BlendCoverageRowsReference(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
+                                std::size_t coverageStride, int count, int rows, Color fore, bool sharp) {
+  for (int row = 0; row < rows; ++row, pixels += pixelStride, coverage += coverageStride) {
+    BlendCoverageReference(pixels, coverage, count, fore, sharp);
+  }
 }
 
 const RowKernels& ReferenceKernels() { return kReference; }

@@ -1,12 +1,15 @@
 #pragma once
 
-// Private to the rounded styles: the loops over a row's pixels that the
-// processor's vectors speed up. Each has a portable reference here and
-// variants for instruction sets in files of their own, built with their
-// own flags; a table of one variant is chosen once, from what the processor
-// has. Every variant gives exactly the reference's pixels.
+// Private to the renderers: the one runtime of their vector code. Every
+// loop over a row's pixels that the processor's vectors speed up (the
+// rounded faces' rows, the XP styles' gradients, the caption's coverage
+// blend) has a portable reference here and variants for instruction sets in
+// files of their own, each built with its own flags; one table of a variant
+// is chosen once, from what the processor has, and no algorithm asks the
+// processor itself. Every variant gives exactly the reference's pixels.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -44,6 +47,19 @@ struct RowKernels {
   // the next run, which overwrites it, but never at or past `halfEnd`.
   void (*paintHalfRow)(Color* row, const RoundedRun* run, const RoundedRun* end, const Color* palette,
                        std::int32_t halfEnd, std::int32_t width);
+  // out[i - first] = GradientColor(i, divisor, start, end) for i = first
+  // ... last, divisor not 0 (the XP styles' gradients).
+  void (*gradientColors)(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                         Color end);
+  // pixels[k] takes `fore` by coverage[k] for k = 0 ... count - 1, as
+  // BlendCoverageReference does (coverage_blend.h), reading and writing
+  // nothing past the row.
+  void (*blendCoverage)(Color* pixels, const std::uint8_t* coverage, int count, Color fore, bool sharp);
+  // blendCoverage over `rows` rows of `count` pixels each, `count` a
+  // multiple of 4; row r's pixels start at pixels + r * pixelStride and its
+  // coverage at coverage + r * coverageStride.
+  void (*blendCoverageRows)(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
+                            std::size_t coverageStride, int count, int rows, Color fore, bool sharp);
 };
 
 // The portable reference: plain loops.
@@ -63,10 +79,38 @@ struct RowKernels {
 extern const RowKernels kVector16Kernels;
 extern const RowKernels kAvx2Kernels;
 
-// The reference's blends, for variants that keep them.
+// The reference's loops, for variants that keep them.
 void BlendAllReference(Color* out, const Color* from, std::int32_t count, Color to, std::int32_t percent);
 void BlendStepsReference(Color* out, Color a, Color b, std::int32_t step, std::int32_t count);
 void BlendPercentsReference(Color* out, Color a, Color b, const std::int32_t* percents, std::int32_t count);
+void GradientColorsReference(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                             Color end);
+void BlendCoverageReference(Color* pixels, const std::uint8_t* coverage, int count, Color fore, bool sharp);
+void BlendCoverageRowsReference(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
+                                std::size_t coverageStride, int count, int rows, Color fore, bool sharp);
+
+// The x86 variants' gradient and blend loops, each in its own file
+// (gradient_sse2.cpp, coverage_blend_avx2.cpp, ...), built where the build
+// has them (VITREL_KERNELS_SSE2, VITREL_ROW_KERNELS_AVX2).
+void GradientColorsSse2(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                        Color end);
+void GradientColorsAvx2(Color* out, std::int32_t first, std::int32_t last, std::int32_t divisor, Color start,
+                        Color end);
+void BlendCoverageSse2(Color* pixels, const std::uint8_t* coverage, int count, Color fore, bool sharp);
+void BlendCoverageRowsSse2(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
+                           std::size_t coverageStride, int count, int rows, Color fore, bool sharp);
+void BlendCoverageRowsAvx2(Color* pixels, std::size_t pixelStride, const std::uint8_t* coverage,
+                           std::size_t coverageStride, int count, int rows, Color fore, bool sharp);
+
+// Whether a gradient's indices lie where its vector steps give
+// GradientColor's colours: up to t = 1024 every channel's value stays far
+// inside 32 bits, where rounding it and keeping its low byte is what
+// GradientColor does (a colour past its end wraps the same way).
+inline bool GradientInVectorReach(std::int32_t first, std::int32_t last, std::int32_t divisor) {
+  const auto magnitude = [](std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : std::int64_t{v}; };
+  const std::int64_t reach = 1024 * magnitude(divisor);
+  return magnitude(first) <= reach && magnitude(last) <= reach;
+}
 
 // Sets pixels [from, end) of a row, clipped to columns [0, width).
 inline void FillClipped(Color* row, std::int32_t from, std::int32_t end, std::int32_t width, Color color) {

@@ -85,6 +85,16 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
 
 }  // namespace
 
-const RowKernels kAvx2Kernels = {"avx2", CopyReversed, BlendAll, BlendSteps, BlendPercents, PaintHalfRow};
+// A caption's single rows keep SSE2's blend: they are a glyph's clipped
+// edge, a few pixels wide.
+const RowKernels kAvx2Kernels = {.name = "avx2",
+                                 .copyReversed = CopyReversed,
+                                 .blendAll = BlendAll,
+                                 .blendSteps = BlendSteps,
+                                 .blendPercents = BlendPercents,
+                                 .paintHalfRow = PaintHalfRow,
+                                 .gradientColors = GradientColorsAvx2,
+                                 .blendCoverage = BlendCoverageSse2,
+                                 .blendCoverageRows = BlendCoverageRowsAvx2};
 
 }  // namespace vitrel::detail

@@ -41,8 +41,22 @@ void PaintHalfRow(Color* row, const RoundedRun* run, const RoundedRun* end, cons
 }  // namespace
 
 // The blends stay the reference's loops: on 16-byte vectors without
-// 32-bit multiplies they are no faster.
-const RowKernels kVector16Kernels = {"vector16", CopyReversed, BlendAllReference, BlendStepsReference,
-                                      BlendPercentsReference, PaintHalfRow};
+// 32-bit multiplies they are no faster. The gradients and the caption's
+// blend are SSE2's on x86-64 and the reference's elsewhere.
+const RowKernels kVector16Kernels = {.name = "vector16",
+                                     .copyReversed = CopyReversed,
+                                     .blendAll = BlendAllReference,
+                                     .blendSteps = BlendStepsReference,
+                                     .blendPercents = BlendPercentsReference,
+                                     .paintHalfRow = PaintHalfRow,
+#if VITREL_KERNELS_SSE2
+                                     .gradientColors = GradientColorsSse2,
+                                     .blendCoverage = BlendCoverageSse2,
+                                     .blendCoverageRows = BlendCoverageRowsSse2};
+#else
+                                     .gradientColors = GradientColorsReference,
+                                     .blendCoverage = BlendCoverageReference,
+                                     .blendCoverageRows = BlendCoverageRowsReference};
+#endif
 
 }  // namespace vitrel::detail

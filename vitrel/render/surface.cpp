@@ -10,6 +10,7 @@
 #include <vitrel/render/coverage_blend.h>
 #include <vitrel/render/line_raster.h>
 #include <vitrel/render/pixel_fill.h>
+#include <vitrel/render/row_kernels.h>
 
 namespace vitrel {
 
@@ -313,6 +314,7 @@ Status Surface::Print(std::string_view utf8) {
   VITREL_TRY_ASSIGN(const Color fore, TranslateColor(mTranslator, mForeColor));
   VITREL_TRY(Own());
   const TextLayout& layout = LayoutOf(utf8);
+  const detail::RowKernels& kernels = detail::ChosenKernels();
   int top = ToPixel(mCurrentY);
   const int left = ToPixel(mCurrentX);
   for (const LaidOutLine& line : layout.Lines()) {
@@ -331,12 +333,12 @@ Status Surface::Print(std::string_view utf8) {
           glyph.coverage.data() + static_cast<std::size_t>(firstRow) * glyph.stride + firstColumn;
       if (firstColumn == 0 && originX + glyph.stride <= mImage.width) {
         // The whole of each row, padding included, lies inside the buffer.
-        detail::BlendCoverageRows(pixels, imageWidth, coverage, static_cast<std::size_t>(glyph.stride), glyph.stride,
+        kernels.blendCoverageRows(pixels, imageWidth, coverage, static_cast<std::size_t>(glyph.stride), glyph.stride,
                                   endRow - firstRow, fore, mSharpEdges);
         continue;
       }
       for (int row = firstRow; row < endRow; ++row, pixels += imageWidth, coverage += glyph.stride) {
-        detail::BlendCoverage(pixels, coverage, endColumn - firstColumn, fore, mSharpEdges);
+        kernels.blendCoverage(pixels, coverage, endColumn - firstColumn, fore, mSharpEdges);
       }
     }
     top += mFont->LineHeight();
