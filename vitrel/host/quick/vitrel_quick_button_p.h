@@ -1,0 +1,230 @@
+#pragma once
+
+// Private to the Qt Quick host: not installed. VitrelQuickButton's state and
+// its side of the control's host interface.
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <vitrel/control/host.h>
+#include <vitrel/control/property_bag.h>
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qt/picture_scaling_p.h>
+#include <vitrel/host/quick/vitrel_quick_button.h>
+
+namespace vitrel::quick {
+
+// One of the ten properties as the item shows it: its row in the property
+// table (by the table's name) and its change signal.
+struct QuickProperty {
+  std::string_view name;        // the table's published name
+  const char* qmlName;          // the item's property
+  void (VitrelQuickButton::*changed)();
+};
+// Every property of the table, once (quick_properties.cpp).
+[[nodiscard]] const std::vector<QuickProperty>& QuickProperties();
+[[nodiscard]] const QuickProperty* FindQuickProperty(std::string_view name);
+
+// What the render thread reads while the GUI thread waits: prepared on the
+// GUI thread, never the control itself.
+struct ShownFrame {
+  QImage image;          // device pixels
+  qint64 key = 0;        // image.cacheKey()
+  QRectF rect;           // where it lies in the item, on whole device pixels
+  std::vector<qint64> kept;  // the images whose textures stay
+};
+
+class VitrelQuickButtonPrivate final : public ControlHost {
+ public:
+  explicit VitrelQuickButtonPrivate(VitrelQuickButton& item);
+  ~VitrelQuickButtonPrivate() override;
+  VitrelQuickButtonPrivate(const VitrelQuickButtonPrivate&) = delete;
+  VitrelQuickButtonPrivate& operator=(const VitrelQuickButtonPrivate&) = delete;
+
+  static VitrelQuickButtonPrivate& Of(VitrelQuickButton& item) { return *item.mPrivate; }
+  static const VitrelQuickButtonPrivate& Of(const VitrelQuickButton& item) { return *item.mPrivate; }
+
+  void Open();
+
+  // Calling the control; nothing touches the item after a handler deleted it.
+  struct Outcome {
+    Status status;
+    bool alive;
+  };
+  template <typename Function>
+  Outcome CallWith(Function&& function);  // Status function(VitrelButton&)
+  template <typename... Parameters, typename... Arguments>
+  Outcome Call(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments) {
+    return CallWith([&](VitrelButton& button) { return (button.*handler)(std::forward<Arguments>(arguments)...); });
+  }
+  // The same, keeping a failure in lastStatus() and giving the item's
+  // signals for the press or click the call made; false once the item is
+  // gone.
+  template <typename... Parameters, typename... Arguments>
+  bool Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments);
+  void Keep(Status status);
+  bool FinishInput();
+  // Sets a property through its row of the property table, with the item's
+  // change signal where the control gives no notice of its own.
+  bool SetProperty(std::string_view name, PropertyValue value);
+  // The pressed look ended without a click (the grab was taken): drawn
+  // again as the pointer finds it, and `canceled`.
+  void Cancel();
+  // Down and up as Enter gives them.
+  void Press();
+
+  // ControlHost.
+  Status PropertyChanged(std::string_view name) override;
+  Status RaiseEvent(ButtonEvent event) override;
+  Result<bool> AmbientUserMode() override { return true; }
+  Result<std::string> Name() override { return std::string(VitrelButton::kClassName); }
+  Result<WindowHandle> HWnd() override { return Handle(); }
+  Result<float> ScaleWidth() override { return static_cast<float>(DeviceRect().width()); }
+  Result<float> ScaleHeight() override { return static_cast<float>(DeviceRect().height()); }
+  Result<Color> ParentBackColor() override;
+  Status SetMousePointer(std::int16_t pointer) override;
+  Result<bool> TimerEnabled() override { return mTimer.isActive(); }
+  Status SetTimerEnabled(bool enabled) override;
+  ScreenPoint GetCursorPos() override;
+  WindowHandle WindowFromPoint(ScreenPoint point) override;
+  const ColorTranslator& ColorTranslation() const override { return mColors; }
+  Status SetMaskPicture(const Frame& frame) override;
+  Status SetPicture(const Frame& frame) override;
+  std::shared_ptr<Font> BufferFont() override { return mDeviceFont; }
+  PictureRef BufferPicture(const PictureRef& picture) override;
+  bool SharpEdgesOverTransparent() override { return true; }
+  void OnRefresh(eState asked, eState painted) override;
+
+  [[nodiscard]] WindowHandle Handle() const {
+    return reinterpret_cast<WindowHandle>(static_cast<const QQuickItem*>(&q));
+  }
+
+  // Pixels.
+  [[nodiscard]] double PixelRatio() const;
+  // The device pixels of the window the item covers: its scene rectangle's
+  // edges rounded to device pixels.
+  [[nodiscard]] QRect DeviceRect() const;
+  // Takes a new device pixel ratio into the buffer's font; true if it changed.
+  bool FollowPixelRatio();
+  void MakeFonts();
+  [[nodiscard]] std::shared_ptr<Font> MakeBufferFont(double scale) const;
+  [[nodiscard]] QSize HintFor(bool minimum) const;
+  void UpdateImplicitSize();
+  bool Redraw() { return Deliver(&VitrelButton::RefreshButton, mLastAsked); }
+  bool Resize() { return Deliver(&VitrelButton::UserControl_Resize); }
+
+  // The poll: as the widget's, slow at rest and a display frame's interval
+  // while a pointer button is held.
+  void StartPoll();
+  void StopPoll();
+  void Poll();
+  void PacePoll();
+  void Tick();
+  void TickSoon();
+  [[nodiscard]] int FrameInterval() const;
+  static constexpr int kSafetyInterval = 1000;
+
+  // Text and pictures.
+  void TakeText(const QString& text);
+  bool LoadPicture(const QUrl& url);
+
+  // Frames, each converted once while the control may publish it again.
+  struct Converted {
+    Frame source;
+    QImage image;
+    qt::FrameShape shape;
+  };
+  Converted& ConvertedOf(const Frame& frame);
+  static constexpr std::size_t kMaxConverted = 8;
+  // Tells the scene graph what to show (GUI thread).
+  void PrepareShown();
+  // The frame as a disabled item shows it.
+  const QImage& DisabledFrame();
+
+  VitrelQuickButton& q;
+  qt::PaletteColors mColors;
+  QTimer mTimer;
+  bool mPollPaced = false;
+  QBasicTimer mHoldTimer;  // pressAndHold
+
+  class HostLink;
+  struct Core;
+  std::shared_ptr<Core> mCore;
+  VitrelButton* mButton = nullptr;
+  int mCalls = 0;
+  int mSignalling = 0;
+  Status mLastStatus;
+  eState mLastAsked = eState::eNormal;
+  eState mLastPainted = eState::eNormal;
+
+  // What the control did during the call under way.
+  bool mPressDrawn = false;
+  bool mClickRaised = false;
+  bool mDown = false;     // pressed and down, as the signals said
+  bool mHovered = false;  // between MouseEnter and MouseLeave
+
+  QFont mFont;
+  bool mFontSet = false;
+  std::shared_ptr<Font> mMeasureFont;  // the size hints' (one pixel to a pixel)
+  std::shared_ptr<Font> mDeviceFont;   // the buffer's
+  double mFontRatio = 1.0;
+
+  QString mText;
+  bool mCheckable = false;
+  bool mHoverEnabled = true;
+  Qt::MouseButtons mAcceptedButtons = Qt::AllButtons;
+  QUrl mPictureUrl;
+  PictureRef mPictureMade;  // the control's picture as mPictureUrl gave it
+  qt::ScaledPictures mScaled;
+  VitrelButtonIcon* mIcon = nullptr;
+
+  std::vector<Converted> mConverted;
+  QImage mFrame;                // on show
+  qt::FrameShape mShape;
+  struct {
+    qint64 source = 0;  // mFrame's cache key
+    Color face;
+    QImage image;
+  } mDisabled;
+  ShownFrame mShown;            // read by the render thread
+  int mTexturesMade = 0;        // written by the render thread, for tests
+};
+
+template <typename Function>
+VitrelQuickButtonPrivate::Outcome VitrelQuickButtonPrivate::CallWith(Function&& function) {
+  // The control and its host link outlive a handler that deletes the item
+  // until the call returns.
+  const std::shared_ptr<Core> core = mCore;
+  VitrelButton& button = *mButton;
+  const QPointer<VitrelQuickButton> alive(&q);
+  ++mCalls;
+  Status status = function(button);
+  if (alive.isNull()) return {std::move(status), false};
+  --mCalls;
+  return {std::move(status), true};
+}
+
+template <typename... Parameters, typename... Arguments>
+bool VitrelQuickButtonPrivate::Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments) {
+  Outcome outcome = Call(handler, std::forward<Arguments>(arguments)...);
+  if (!outcome.alive) return false;
+  Keep(std::move(outcome.status));
+  return mCalls > 0 || FinishInput();
+}
+
+}  // namespace vitrel::quick
