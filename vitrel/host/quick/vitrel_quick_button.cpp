@@ -424,10 +424,18 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
 
 void VitrelQuickButton::mousePressEvent(QMouseEvent* event) {
   VitrelQuickButtonPrivate& d = *mPrivate;
-  if (!(d.mAcceptedButtons & event->button())) {
+  // The first button pressed decides where the pointer belongs until every
+  // button is up, as on a desktop: the item's presses and releases are
+  // those that come while it holds the pointer.
+  const bool first = (event->buttons() & ~event->button()) == Qt::NoButton;
+  if (!(d.mAcceptedButtons & event->button()) || !(d.mCapture || first)) {
     event->ignore();
     return;
   }
+  d.BeginCapture();
+  // The second press of a double click comes again as the double click,
+  // which the control takes in place of the press.
+  if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
   const QPointF at = event->position() * d.PixelRatio();
   if (!d.Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
                  static_cast<float>(at.x()), static_cast<float>(at.y()))) {
@@ -437,9 +445,45 @@ void VitrelQuickButton::mousePressEvent(QMouseEvent* event) {
   if (d.mPollPaced) d.PacePoll();
 }
 
+void VitrelQuickButtonPrivate::BeginCapture() {
+  if (mCapture) return;
+  mCapture = true;
+  if (QQuickWindow* window = q.window(); window != nullptr) {
+    mCaptureWatch.window = window;
+    window->installEventFilter(&mCaptureWatch);
+  }
+}
+
+void VitrelQuickButtonPrivate::EndCapture() {
+  mCapture = false;
+  if (mCaptureWatch.window != nullptr) mCaptureWatch.window->removeEventFilter(&mCaptureWatch);
+  mCaptureWatch.window = nullptr;
+}
+
+bool VitrelQuickButtonPrivate::CaptureWatch::eventFilter(QObject*, QEvent* event) {
+  // Qt Quick gives a press to the items under the pointer; while the item
+  // holds the pointer, a press outside it (of a second button) is the
+  // item's, as a desktop's capture has it.
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  VitrelQuickButton& item = button.q;
+  const QPointF local = item.mapFromScene(mouse->scenePosition());
+  if (!button.mCapture || item.contains(local)) return false;
+  QMouseEvent mapped(event->type(), local, mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
+                     mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+  if (event->type() == QEvent::MouseButtonPress) {
+    item.mousePressEvent(&mapped);
+  } else {
+    item.mouseDoubleClickEvent(&mapped);
+  }
+  return true;
+}
+
 void VitrelQuickButton::mouseReleaseEvent(QMouseEvent* event) {
   VitrelQuickButtonPrivate& d = *mPrivate;
-  if (!(d.mAcceptedButtons & event->button())) {
+  const bool captured = d.mCapture;
+  if (event->buttons() == Qt::NoButton) d.EndCapture();
+  if (!(d.mAcceptedButtons & event->button()) || !captured) {
     event->ignore();
     return;
   }
@@ -468,6 +512,7 @@ void VitrelQuickButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VitrelQuickButton::mouseUngrabEvent() {
+  mPrivate->EndCapture();
   // Another item or handler took the pointer (a Flickable flicking): no
   // release will come, so the press ends here without a click.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) mPrivate->Cancel();
@@ -481,6 +526,9 @@ void VitrelQuickButton::hoverEnterEvent(QHoverEvent* event) {
 
 void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
   VitrelQuickButtonPrivate& d = *mPrivate;
+  // A pointer button held down over something else keeps the pointer
+  // there: its moves are not the item's, as on a desktop.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
   const QPointF at = event->position() * d.PixelRatio();
   d.Deliver(&VitrelButton::UserControl_MouseMove,
             static_cast<std::int16_t>(QGuiApplication::mouseButtons().toInt() & 7), Shift(event->modifiers()),

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -188,6 +189,16 @@ class VitrelQuickButtonPrivate final : public ControlHost {
   bool mCheckable = false;
   bool mHoverEnabled = true;
   Qt::MouseButtons mAcceptedButtons = Qt::AllButtons;
+  bool mCapture = false;  // the item holds the pointer until every button is up
+  void BeginCapture();
+  void EndCapture();
+  class CaptureWatch final : public QObject {
+   public:
+    explicit CaptureWatch(VitrelQuickButtonPrivate& owner) : button(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    VitrelQuickButtonPrivate& button;
+    QPointer<QQuickWindow> window;
+  } mCaptureWatch{*this};
   QUrl mPictureUrl;
   PictureRef mPictureMade;  // the control's picture as mPictureUrl gave it
   qt::ScaledPictures mScaled;
