@@ -71,6 +71,41 @@ TEST_F(FailureTest, OversizedControlIsRefused) {
   ExpectVisibleUnchanged();
 }
 
+// A size the buffer refuses is refused by every redraw at that size too,
+// at once: no face as large as the request is worked out and clipped away
+// (at 100000 square that took seconds per redraw), nothing is published,
+// and the control draws again once its size is one the buffer takes.
+struct Oversize {
+  const char* name;
+  float width, height;
+};
+
+class OversizedRedrawTest : public FailureTest, public ::testing::WithParamInterface<Oversize> {};
+
+TEST_P(OversizedRedrawTest, IsRefusedAsTheResizeWasAndDrawsAgainAfter) {
+  ASSERT_TRUE(host.Button().SetStyle(eStyle::Crystal).IsOk());  // the rounded face costs the most
+  previous = host.Visible();
+  frames = host.FrameCount();
+  const Status refused = host.Resize(GetParam().width, GetParam().height);
+  ASSERT_FALSE(refused.IsOk());
+  for (const auto& redraw : {+[](HeadlessHost& h) { return h.MovePointer(5, 5); },
+                             +[](HeadlessHost& h) { return h.Press(); }, +[](HeadlessHost& h) { return h.Release(); },
+                             +[](HeadlessHost& h) { return h.Button().RefreshButton(eState::eFocus); }}) {
+    EXPECT_EQ(redraw(host).Message(), refused.Message());
+  }
+  ExpectVisibleUnchanged();
+  ASSERT_TRUE(host.Resize(50, 20).IsOk());
+  EXPECT_EQ(host.Visible().width, 50);
+  EXPECT_EQ(host.Visible().height, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedRedrawTest,
+                         ::testing::Values(Oversize{"wider_than_a_buffer", 20000, 10},
+                                           Oversize{"a_hundred_thousand_square", 100000, 100000},
+                                           Oversize{"past_the_pixel_budget", 4097, 4097},
+                                           Oversize{"taller_than_a_buffer", 10, 16385}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FailureTest, NotificationFailureKeepsTheStoredValue) {
   host.FailCall(HostCall::kPropertyChanged);
   EXPECT_FALSE(host.Button().SetStyle(eStyle::Crystal).IsOk());

@@ -262,3 +262,155 @@ TEST(ReentrancyTest, NoTickInterruptsANotification) {
 
 }  // namespace
 }  // namespace vitrel::qt
+
+#include <sys/resource.h>
+
+#include <limits>
+#include <fstream>
+
+#include <vitrel/host/headless/headless_host.h>
+
+namespace vitrel::qt {
+namespace {
+
+// Sizes past what the control draws: the control refuses them as it does
+// on the headless host, the widget keeps the frame it had and stays usable,
+// and the masks and images it makes stay within that frame's extent.
+struct Oversize {
+  const char* name;
+  QSize size;
+};
+
+void PrintTo(const Oversize& c, std::ostream* out) { *out << c.name; }
+
+const Oversize kOversizes[] = {
+    {"a_hundred_thousand_square", {100000, 100000}},
+    {"twenty_thousand_square", {20000, 20000}},
+    {"one_side_past_the_buffer", {16385, 40}},
+    {"past_the_pixel_budget", {4097, 4097}},
+    {"as_tall_as_qt_allows", {120, QWIDGETSIZE_MAX}},
+};
+
+// The status the headless host gets for the same size.
+std::string HeadlessRefusal(QSize size) {
+  headless::HeadlessHost host;
+  if (!host.OpenNew().IsOk()) return "the headless host did not open";
+  const Status status = host.Resize(static_cast<float>(size.width()), static_cast<float>(size.height()));
+  return status.IsOk() ? "accepted" : status.Message();
+}
+
+// Hovers, presses and releases at the widget's top left, which publish
+// frames (and their masks) at the size the widget is now.
+void HoverAndPress(VitrelWidget& widget) {
+  const QPointF at(20, 20);
+  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
+class OversizedTest : public ::testing::TestWithParam<Oversize> {
+ protected:
+  void SetUp() override {
+    window.resize(300, 200);
+    button = new VitrelWidget(&window);
+    button->setGeometry(10, 10, 120, 40);
+    button->setButtonStyle(VitrelWidget::Crystal);  // cut corners: a mask
+    ASSERT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(290, 190)));
+  }
+
+  QWidget window;
+  VitrelWidget* button = nullptr;
+};
+
+TEST_P(OversizedTest, IsRefusedAsOnTheHeadlessHostAndNothingCrashes) {
+  const QSize size = GetParam().size;
+  const QSize drawn = button->frame().size();
+  button->resize(size);
+  ASSERT_EQ(button->size(), size);
+  EXPECT_EQ(button->lastStatus().Message(), HeadlessRefusal(size));
+  HoverAndPress(*button);
+  button->repaint();  // the window's backing store is its own 300 × 200
+  // The frame it had, and a mask no larger than that frame.
+  EXPECT_EQ(button->frame().size(), drawn);
+  EXPECT_TRUE(QRect(QPoint(), drawn).contains(button->mask().boundingRect()));
+  // As on the headless host, a press ends at its redraw: no click.
+  int clicks = 0;
+  QObject::connect(button, &VitrelWidget::clicked, [&clicks] { ++clicks; });
+  HoverAndPress(*button);
+  EXPECT_EQ(clicks, 0);
+
+  // Back at a size it draws, it draws at that size and clicks again.
+  button->resize(100, 30);
+  EXPECT_EQ(button->frame().size(), QSize(100, 30));
+  HoverAndPress(*button);
+  EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedTest, ::testing::ValuesIn(kOversizes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLimitsAddressSpace = false;  // the sanitizers reserve terabytes of shadow
+#else
+constexpr bool kLimitsAddressSpace = true;
+#endif
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmSize:") {
+      rlim_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+// With little memory to spare, a size the control refuses leaves nothing
+// that the widget could not allocate: it paints on, within the limit. Run in
+// a process of its own, which exits 0 when all went well.
+enum Outcome { kRefused, kEither };
+[[noreturn]] void ResizeUnderALimit(QSize size, Outcome outcome, rlim_t spareMegabytes = 256) {
+  QWidget window;
+  window.resize(300, 200);
+  auto* button = new VitrelWidget(&window);
+  button->setGeometry(10, 10, 120, 40);
+  button->setButtonStyle(VitrelWidget::Crystal);
+  if (!test::ShowPastTheFirstTick(window, *button, QPoint(290, 190))) std::_Exit(2);
+  const rlimit limit{AddressSpaceInUse() + (spareMegabytes << 20), RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  button->resize(size);
+  HoverAndPress(*button);
+  button->repaint();
+  button->setEnabled(false);  // the dimmed frame is an image of its own
+  button->repaint();
+  std::_Exit(outcome == kRefused && button->lastStatus().IsOk() ? 4 : 0);
+}
+
+// A size the control refuses, and one it draws whose images Qt then cannot
+// allocate: the widget paints what it could make (its container colour
+// around the frame it had, or no frame at all), and nothing is written
+// through an image that was never made.
+TEST(OversizedUnderALimitTest, TwentyThousandSquareInAQuarterGigabyte) {
+  if (!kLimitsAddressSpace) GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ResizeUnderALimit(QSize(20000, 20000), kRefused), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(OversizedUnderALimitTest, FourThousandSquareInAHundredMegabytes) {
+  if (!kLimitsAddressSpace) GTEST_SKIP() << "an address-space limit and a sanitizer do not mix";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ResizeUnderALimit(QSize(4000, 4000), kEither, 100), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vitrel::qt

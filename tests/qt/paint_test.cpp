@@ -111,6 +111,28 @@ TEST(FrameMaskTest, IsTheRegionOfTheOpaquePixels) {
   }
 }
 
+// A widget larger than its frame (a frame for the size before, or one the
+// control refused to draw larger) is transparent past the frame: its mask is
+// the frame's, made within the frame's extent whatever the widget's size,
+// so a widget of Qt's largest size allocates nothing of that size.
+TEST(FrameMaskTest, StopsAtTheFrameOfAWidgetLargerThanIt) {
+  const QImage image = ToQImage(FrameOf({".rr.", "rrrr", ".rr."}));
+  const QRegion own = LogicalMask(image, image.size());
+  for (const QSize logical : {QSize(5, 3), QSize(4, 1000), QSize(100000, 100000),
+                              QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)}) {
+    EXPECT_EQ(LogicalMask(image, logical), own) << logical.width() << "x" << logical.height();
+  }
+  // At two device pixels to a pixel, and at a fractional ratio shifted.
+  QImage twice = ToQImage(FrameOf({"..rrrr..", "..rrrr..", "rrrrrrrr", "rrrrrrrr"}));
+  twice.setDevicePixelRatio(2.0);
+  EXPECT_EQ(LogicalMask(twice, QSize(100000, 100000)), LogicalMask(twice, QSize(4, 2)));
+  QImage fractional = twice;
+  fractional.setDevicePixelRatio(1.5);
+  EXPECT_EQ(LogicalMask(fractional, QSize(QWIDGETSIZE_MAX, 9), QPointF(0.25, -0.25)),
+            LogicalMask(fractional, QSize(6, 3), QPointF(0.25, -0.25)));
+  EXPECT_TRUE(LogicalMask(QImage(), QSize(100000, 100000)).isEmpty());
+}
+
 // A window of one colour with a button on it.
 class Background : public QWidget {
  public:

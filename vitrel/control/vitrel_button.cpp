@@ -170,6 +170,9 @@ Status VitrelButton::RefreshButton(eState state) {
 
   VITREL_TRY_ASSIGN(const float scaleWidth, d->mHost.ScaleWidth());
   VITREL_TRY_ASSIGN(const float scaleHeight, d->mHost.ScaleHeight());
+  // A size the buffer refused is not painted either: a face that large would
+  // cost time in proportion to its area, all of it clipped away.
+  VITREL_TRY(Surface::CheckSize(scaleWidth, scaleHeight));
   const PictureRef drawn = d->mHost.BufferPicture(d->mPicture);  // held while the paint reads it
   std::optional<Color> container;
   if (style->readsContainerColor) {

@@ -116,12 +116,27 @@ void Surface::Show(Frame frame) {
   mShown = std::move(frame);
 }
 
-Status Surface::Resize(int width, int height) {
-  if (width == mImage.width && height == mImage.height) return Status::Ok();
+namespace {
+
+Status CheckPixels(int width, int height) {
   if (static_cast<std::int64_t>(width) * height > kMaxImagePixels) {
     return InvalidArgument("a buffer of " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels is more than the limit of " + std::to_string(kMaxImagePixels) + " pixels");
   }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status Surface::CheckSize(float width, float height) {
+  VITREL_TRY_ASSIGN(const int w, ToSide(width, "width"));
+  VITREL_TRY_ASSIGN(const int h, ToSide(height, "height"));
+  return CheckPixels(w, h);
+}
+
+Status Surface::Resize(int width, int height) {
+  if (width == mImage.width && height == mImage.height) return Status::Ok();
+  VITREL_TRY(CheckPixels(width, height));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const int keepWidth = std::min(width, Pixels().width);
   const int keepHeight = std::min(height, Pixels().height);

@@ -61,6 +61,9 @@ class Surface {
   // is a buffer of more than kMaxImagePixels pixels.
   Status SetWidth(float width);
   Status SetHeight(float height);
+  // The refusal SetWidth and SetHeight would give a buffer of this size,
+  // without making it: Ok for a size the buffer can take.
+  [[nodiscard]] static Status CheckSize(float width, float height);
 
   // Every pixel takes the background colour.
   Status Clear();

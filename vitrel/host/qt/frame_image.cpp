@@ -147,15 +147,28 @@ QRegion OpaqueRegion(const QImage& image) {
 QRegion LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
   const double ratio = frame.devicePixelRatio();
   if (ratio == 1.0 && shift.isNull() && logical == frame.size()) return OpaqueRegion(frame);
-  const int width = logical.width(), height = logical.height();
-  QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
-  alpha.fill(Qt::transparent);
   const auto first = [ratio](int pixel, double offset) {
     return std::max(0, static_cast<int>(std::floor(pixel * ratio + offset)));
   };
   const auto end = [ratio](int pixel, double offset, int limit) {
     return std::min(limit, static_cast<int>(std::ceil((pixel + 1) * ratio + offset)));
   };
+  // A widget larger than its frame (one the control refused to draw at its
+  // size) is transparent past the frame's last device pixel, so the work
+  // and the image stay within the frame's extent, whatever the widget's
+  // size.
+  const auto within = [&first, ratio](int logicalSide, double offset, int frameSide) {
+    const double estimate = std::ceil((frameSide - offset) / ratio) + 1.0;
+    int side = estimate < logicalSide ? std::max(0, static_cast<int>(estimate)) : logicalSide;
+    while (side > 0 && first(side - 1, offset) >= frameSide) --side;
+    return side;
+  };
+  const int width = within(logical.width(), shift.x(), frame.width());
+  const int height = within(logical.height(), shift.y(), frame.height());
+  if (width == 0 || height == 0) return {};
+  QImage alpha(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (alpha.isNull()) return {};  // out of memory: no mask rather than a write through nothing
+  alpha.fill(Qt::transparent);
   for (int y = 0; y < height; ++y) {
     auto* target = reinterpret_cast<std::uint32_t*>(alpha.scanLine(y));
     for (int x = 0; x < width; ++x) {
