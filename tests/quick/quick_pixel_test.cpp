@@ -24,6 +24,9 @@ struct PixelCase {
   eState state;
   bool checked;
   const char* caption;
+  friend void PrintTo(const PixelCase& c, std::ostream* out) {
+    *out << *vitrel::NameOf(c.style) << " " << *vitrel::NameOf(c.state) << (c.checked ? " checked" : "");
+  }
 };
 
 std::string NameOf(const ::testing::TestParamInfo<PixelCase>& info) {

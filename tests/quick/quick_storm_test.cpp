@@ -78,6 +78,9 @@ class QuickStorm {
     actionOf.clear();
   }
 
+  // The item goes first: it signals into the trace while it goes.
+  ~QuickStorm() { delete item; }
+
   void Run(const std::string& script, const std::vector<std::string>& expected) {
     mExpected = &expected;
     lines.clear();

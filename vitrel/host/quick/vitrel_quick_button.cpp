@@ -416,7 +416,11 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
     case ItemVisibleHasChanged:
       if (!value.boolValue) d.TickSoon();
       break;
-    case ItemParentHasChanged: d.Redraw(); break;  // the container's colour
+    case ItemParentHasChanged:
+      // The container's colour; an item taken out of its parent (its
+      // parent going) shows nothing until it has another.
+      if (value.item != nullptr) d.Redraw();
+      break;
     case ItemEnabledHasChanged: d.PrepareShown(); break;
     default: break;
   }
