@@ -110,6 +110,7 @@ Status VitrelQuickButtonPrivate::PropertyChanged(std::string_view name) {
     mPictureMade = nullptr;
     mPictureUrl = QUrl();
   }
+  if (name == property::kCaption || name == property::kChecked) UpdateAccessibility();
   if (const QuickProperty* shown = FindQuickProperty(name); shown != nullptr) emit(q.*shown->changed)();
   if (!alive.isNull() && name == property::kPicture) emit q.icon()->sourceChanged();
   return Status::Ok();
@@ -138,7 +139,9 @@ Status VitrelQuickButtonPrivate::RaiseEvent(ButtonEvent event) {
 
 void VitrelQuickButtonPrivate::OnRefresh(eState asked, eState painted) {
   mLastAsked = asked;
+  const bool pressedLook = (mLastPainted == eState::ePressed) != (painted == eState::ePressed);
   mLastPainted = painted;
+  if (pressedLook) UpdateAccessibility();
   if (asked == eState::ePressed) mPressDrawn = true;
   emit q.redrawn(static_cast<int>(asked), static_cast<int>(painted));
 }

@@ -172,6 +172,7 @@ bool VitrelQuickButton::isCheckable() const { return mPrivate->mCheckable; }
 void VitrelQuickButton::setCheckable(bool checkable) {
   if (checkable == mPrivate->mCheckable) return;
   mPrivate->mCheckable = checkable;
+  mPrivate->UpdateAccessibility();
   emit checkableChanged();
 }
 
@@ -373,6 +374,7 @@ void VitrelQuickButtonPrivate::UpdateImplicitSize() {
 
 void VitrelQuickButton::componentComplete() {
   QQuickItem::componentComplete();
+  mPrivate->OpenAccessibility();
   mPrivate->Resize();
 }
 

@@ -115,6 +115,13 @@ class VitrelQuickButtonPrivate final : public ControlHost {
     return reinterpret_cast<WindowHandle>(static_cast<const QQuickItem*>(&q));
   }
 
+  // Accessibility (quick_accessibility.cpp): the item's Accessible
+  // attached properties, kept to its caption and states.
+  void OpenAccessibility();
+  void UpdateAccessibility();
+  QPointer<QObject> mAccessible;
+  QString mAccessibleName;  // the name last given, while the program gives none
+
   // Pixels.
   [[nodiscard]] double PixelRatio() const;
   // The device pixels of the window the item covers: its scene rectangle's
