@@ -13,6 +13,7 @@ set(VITREL_PUBLIC_HEADERS
   vitrel/render/picture.h
   vitrel/render/surface_probe.h
   vitrel/control/host.h
+  vitrel/control/host_overrides.inc
   vitrel/control/property_bag.h
   vitrel/control/vitrel_button.h
   vitrel/document/form_document.h

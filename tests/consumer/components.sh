@@ -20,7 +20,7 @@ files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./|
 # What each component holds, as patterns of paths in the prefix.
 declare -A holds=(
   [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
-  [Development]='^(include/vitrel/.*\.h|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/libvitrel-quick\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick)?\.pc)$'
+  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/libvitrel-quick\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick)?\.pc)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|bin/vitrel-quick-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
   [Quick]='^lib[^/]*(/[^/]+)?/(libvitrel-quick\.so\.[0-9.]+|qt6/qml/Vitrel/.+)$'

@@ -8,6 +8,7 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -15,25 +16,16 @@ namespace {
 class AccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.resize(300, 200);
-    other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(200, 150, 10, 10);
-    button = new VitrelWidget(&window);
-    button->setGeometry(40, 40, 120, 40);
+    button = focus.AddButton({40, 40, 120, 40});
     button->setCaption("Save");
     button->setToolTip("Writes the form to disk");
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus();
+    ASSERT_TRUE(focus.ShowActive());
     accessible = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(accessible, nullptr);
   }
 
-  QWidget window;
-  QWidget* other = nullptr;
+  test::FocusWindow focus;
+  QWidget& window = focus.window;
   VitrelWidget* button = nullptr;
   QAccessibleInterface* accessible = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/control/vitrel_button.h>
 

@@ -17,7 +17,7 @@
 #include "app/render_button.h"
 #include <vitrel/control/property_bag.h>
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {

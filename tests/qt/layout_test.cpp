@@ -9,8 +9,8 @@
 
 #include "app/render_button.h"
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/control/vitrel_button.h>
 
 namespace vitrel::qt {

@@ -16,7 +16,7 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
-#include "tests/qt/first_tick.h"
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -46,11 +46,7 @@ std::function<void(VitrelWidget&, std::function<void()>)> OnRedraw() {
   };
 }
 
-void Hover(VitrelWidget& widget) {
-  const QPointF at(20, 20);
-  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &move);
-}
+void Hover(VitrelWidget& widget) { test::SendMove(widget, QPointF(20, 20)); }
 
 void Click(VitrelWidget& widget, QWidget& window) {
   const QPoint at = widget.mapTo(&window, QPoint(30, 20));
@@ -60,8 +56,7 @@ void Click(VitrelWidget& widget, QWidget& window) {
 void Leave(VitrelWidget& widget, QWidget& window) {
   Hover(widget);
   QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(&widget, &leave);
+  test::SendLeave(widget);
 }
 
 const Case kCases[] = {
@@ -148,21 +143,11 @@ const Case kInsideQt[] = {
 class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, Deletion>> {
  protected:
   void SetUp() override {
-    window.resize(300, 200);
-    other = new QWidget(&window);
-    other->setObjectName("other");
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(250, 150, 10, 10);
-    doomed = new VitrelWidget(&window);
-    doomed->setGeometry(10, 10, 120, 40);
-    neighbour = new VitrelWidget(&window);
-    neighbour->setGeometry(10, 100, 120, 40);
+    doomed = focus.AddButton({10, 10, 120, 40});
+    neighbour = focus.AddButton({10, 100, 120, 40});
     QSignalSpy neighbourLeft(neighbour.data(), &VitrelWidget::mouseLeft);
     QCursor::setPos(window.mapToGlobal(QPoint(290, 190)));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(focus.ShowActive());
     QSignalSpy doomedLeft(doomed.data(), &VitrelWidget::mouseLeft);
     doomed->setFocus();
     // The next tick, after the focus (or the first after creation, if a
@@ -172,8 +157,8 @@ class DeletedFromItsSignal : public ::testing::TestWithParam<std::tuple<Case, De
     ASSERT_TRUE(neighbourLeft.count() > 0 || neighbourLeft.wait(5000));
   }
 
-  QWidget window;
-  QWidget* other = nullptr;
+  test::FocusWindow focus{{250, 150, 10, 10}};
+  QWidget& window = focus.window;
   QPointer<VitrelWidget> doomed;
   QPointer<VitrelWidget> neighbour;
 };
@@ -252,10 +237,8 @@ TEST(ReentrancyTest, NoTickInterruptsANotification) {
     loop.exec();  // ticks are due all along: the pointer is away
     words.emplace_back("Click returns");
   });
-  const QPointF at(20, 20);
-  QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(button, &move);  // the poll runs
-  QTest::mouseClick(button, Qt::LeftButton, {}, at.toPoint());
+  test::SendMove(*button, QPointF(20, 20));  // the poll runs
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
   for (int i = 0; i < 100 && words.size() < 3; ++i) QTest::qWait(5);
   EXPECT_EQ(words, (std::vector<std::string>{"Click", "Click returns", "MouseLeave"}));
 }
@@ -303,28 +286,30 @@ std::string HeadlessRefusal(QSize size) {
 // frames (and their masks) at the size the widget is now.
 void HoverAndPress(VitrelWidget& widget) {
   const QPointF at(20, 20);
-  QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
+  test::SendMove(widget, at);
+  test::SendPress(widget, at);
+  test::SendRelease(widget, at);
 }
 
-class OversizedTest : public ::testing::TestWithParam<Oversize> {
- protected:
-  void SetUp() override {
+// A window with a Crystal button, whose cut corners make a mask.
+struct MaskedButton {
+  MaskedButton() {
     window.resize(300, 200);
     button = new VitrelWidget(&window);
     button->setGeometry(10, 10, 120, 40);
-    button->setButtonStyle(VitrelWidget::Crystal);  // cut corners: a mask
-    ASSERT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(290, 190)));
+    button->setButtonStyle(VitrelWidget::Crystal);
   }
-
+  ::testing::AssertionResult Show() { return test::ShowPastTheFirstTick(window, *button, QPoint(290, 190)); }
   QWidget window;
   VitrelWidget* button = nullptr;
+};
+
+class OversizedTest : public ::testing::TestWithParam<Oversize> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(shown.Show()); }
+
+  MaskedButton shown;
+  VitrelWidget* button = shown.button;
 };
 
 TEST_P(OversizedTest, IsRefusedAsOnTheHeadlessHostAndNothingCrashes) {
@@ -380,12 +365,9 @@ rlim_t AddressSpaceInUse() {
 // a process of its own, which exits 0 when all went well.
 enum Outcome { kRefused, kEither };
 [[noreturn]] void ResizeUnderALimit(QSize size, Outcome outcome, rlim_t spareMegabytes = 256) {
-  QWidget window;
-  window.resize(300, 200);
-  auto* button = new VitrelWidget(&window);
-  button->setGeometry(10, 10, 120, 40);
-  button->setButtonStyle(VitrelWidget::Crystal);
-  if (!test::ShowPastTheFirstTick(window, *button, QPoint(290, 190))) std::_Exit(2);
+  MaskedButton shown;
+  VitrelWidget* button = shown.button;
+  if (!shown.Show()) std::_Exit(2);
   const rlimit limit{AddressSpaceInUse() + (spareMegabytes << 20), RLIM_INFINITY};
   if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
   button->resize(size);
@@ -411,6 +393,28 @@ TEST(OversizedUnderALimitTest, FourThousandSquareInAHundredMegabytes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ResizeUnderALimit(QSize(4000, 4000), kEither, 100), ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace
+}  // namespace vitrel::qt
+
+#include <thread>
+
+namespace vitrel::qt {
+namespace {
+
+// The widget and its control belong to the GUI thread; a debug build stops
+// a call from any other thread where it enters the control.
+#ifndef QT_NO_DEBUG
+TEST(GuiThreadTest, ACallFromAnotherThreadStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        VitrelWidget widget;
+        std::thread([&widget] { widget.setButtonStyle(VitrelWidget::Crystal); }).join();
+      },
+      "GUI thread");
+}
+#endif
 
 }  // namespace
 }  // namespace vitrel::qt

@@ -16,10 +16,10 @@
 #include <functional>
 
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/control/vitrel_button.h>
-#include "tests/qt/first_tick.h"
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -152,12 +152,9 @@ class WindowPixelsTest : public ::testing::Test {
   // One hover: a move, then Qt reporting the pointer gone.
   void Flip() {
     QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
-    const QPointF at(30, 30);
-    QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &move);
+    test::SendMove(*button, QPointF(30, 30));
     button->repaint();
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(button, &leave);
+    test::SendLeave(*button);
     button->repaint();
   }
 
@@ -263,16 +260,12 @@ TEST_F(WindowPixelsTest, PressAndReleaseChangeTheShapeExactly) {
   button->repaint();
   const QRegion released = button->mask();
   const QPointF at(80, 30);
-  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
   for (int i = 0; i < 3; ++i) {
-    QApplication::sendEvent(button, &press);
+    test::SendPress(*button, at);
     button->repaint();
     ExpectWindowShowsTheFrame("pressed");
     EXPECT_NE(button->mask(), released);
-    QApplication::sendEvent(button, &release);
+    test::SendRelease(*button, at);
     button->repaint();
     ExpectWindowShowsTheFrame("released");
     EXPECT_EQ(button->mask(), released);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <vitrel/host/qt/vitrel_widget.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -49,14 +50,7 @@ class Bench {
   }
 
   // Shows the dialog, active, with the focus in the line edit.
-  ::testing::AssertionResult Show() {
-    dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog)) return ::testing::AssertionFailure() << "not exposed";
-    dialog.activateWindow();
-    if (!QTest::qWaitForWindowActive(&dialog)) return ::testing::AssertionFailure() << "not active";
-    edit->setFocus();
-    return ::testing::AssertionSuccess();
-  }
+  ::testing::AssertionResult Show() { return test::ShowActive(dialog, *edit); }
 
   // A second button of the same kind, for groups.
   QAbstractButton* PartnerOf(QAbstractButton& button) {

@@ -14,9 +14,11 @@
 
 #include "app/render_button.h"
 #include <vitrel/host/qt/vitrel_widget.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/frame_image.h>
+#include <vitrel/host/qtgui/resting_poll.h>
 #include <vitrel/control/vitrel_button.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -39,24 +41,13 @@ class Recorder : public QObject {
 class WidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.resize(300, 200);
-    // Something else takes the focus when the window opens, so that each
-    // test decides when the button gets it.
-    other = new QWidget(&window);
-    other->setFocusPolicy(Qt::StrongFocus);
-    other->setGeometry(200, 150, 10, 10);
-    button = new VitrelWidget(&window);
-    button->setGeometry(40, 40, 120, 40);
+    button = focus.AddButton({40, 40, 120, 40});
     // The timer runs from creation; its first tick with the pointer away
     // raises MouseLeave. Each test starts after it, however late a loaded
     // machine lets it come.
     recorder = std::make_unique<Recorder>(*button);
     QCursor::setPos(window.mapToGlobal(QPoint(280, 180)));  // away from the button
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    other->setFocus();
+    ASSERT_TRUE(focus.ShowActive());
     for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
     ASSERT_TRUE(Has("MouseLeave"));
     recorder->words.clear();
@@ -78,8 +69,8 @@ class WidgetTest : public ::testing::Test {
     for (int i = 0; i < 1000 && !Has("MouseLeave"); ++i) QTest::qWait(5);
   }
 
-  QWidget window;
-  QWidget* other = nullptr;
+  test::FocusWindow focus;
+  QWidget& window = focus.window;
   VitrelWidget* button = nullptr;
   std::unique_ptr<Recorder> recorder;
 };
@@ -140,6 +131,34 @@ TEST_F(WidgetTest, ReportsThatMayEndAHoverTickAtOnce) {
     WaitForLeave();
     recorder->words.clear();
   }
+}
+
+// However many buttons poll, the application has one watch for the windows
+// that may cover them, and it serves each button whose poll runs: one poll
+// stopping leaves it watching for the next.
+TEST_F(WidgetTest, OneApplicationWatchServesEveryPoll) {
+  auto* second = new VitrelWidget(&window);
+  second->setGeometry(40, 100, 120, 40);
+  second->show();
+  Recorder secondWords(*second);
+  for (int i = 0; i < 1000 && secondWords.words.empty(); ++i) QTest::qWait(5);  // its first tick
+  MoveTo({20, 20});
+  QTest::qWait(30);  // the first button's poll is paced and slow
+  ASSERT_TRUE(Has("MouseEnter"));
+  const QPoint onSecond = second->mapToGlobal(QPoint(20, 20));
+  QCursor::setPos(onSecond);
+  QTest::mouseMove(second, QPoint(20, 20));
+  WaitForLeave();  // the first button's poll finds the pointer gone and stops
+  QTest::qWait(30);  // the second button's poll is paced and slow
+  const auto watches = QCoreApplication::instance()->findChildren<QObject*>(
+      QString::fromLatin1(RestingPoll::kWatchName), Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(watches.size(), 1);
+  secondWords.words.clear();
+  QWidget cover;
+  cover.setGeometry(QRect(onSecond - QPoint(20, 20), QSize(120, 40)));
+  cover.show();
+  for (int i = 0; i < 5 && secondWords.words.empty(); ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(secondWords.words, (Words{"eNormal", "MouseLeave"}));
 }
 
 TEST_F(WidgetTest, ReleaseOutsideStillClicks) {

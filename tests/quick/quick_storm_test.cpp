@@ -174,7 +174,7 @@ class QuickStorm {
     } else if (verb == "tick") {
       VitrelQuickButtonPrivate& d = VitrelQuickButtonPrivate::Of(*item);
       for (int i = 0, n = a.empty() ? 1 : std::stoi(a); i < n; ++i) {
-        if (d.mTimer.isActive()) d.Tick();
+        if (d.mPoll.IsRunning()) d.Tick();
       }
     } else if (verb == "resize") {
       item->setSize(QSizeF(std::stoi(a), std::stoi(b)));

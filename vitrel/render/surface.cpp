@@ -129,6 +129,12 @@ Status CheckPixels(int width, int height) {
 }  // namespace
 
 Status Surface::CheckSize(float width, float height) {
+  // Every redraw asks: the sizes a buffer takes answer without a status
+  // being made.
+  if (width >= 0.0f && height >= 0.0f) {
+    const std::int32_t w = RoundToInt(width), h = RoundToInt(height);
+    if (w <= kMaxSide && h <= kMaxSide && static_cast<std::int64_t>(w) * h <= kMaxImagePixels) return Status::Ok();
+  }
   VITREL_TRY_ASSIGN(const int w, ToSide(width, "width"));
   VITREL_TRY_ASSIGN(const int h, ToSide(height, "height"));
   return CheckPixels(w, h);

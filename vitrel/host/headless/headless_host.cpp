@@ -270,6 +270,11 @@ void HeadlessHost::OnRefresh(eState asked, eState painted) {
   if (mOptions.recordTrace) mTrace.push_back({TraceEntry::Kind::kDraw, asked, painted, {}, {}});
 }
 
+ScreenPoint HeadlessHost::GetCursorPos() { return mPointer; }
+WindowHandle HeadlessHost::WindowFromPoint(ScreenPoint point) { return HitTest(point); }
+const ColorTranslator& HeadlessHost::ColorTranslation() const { return mSystemColors; }
+std::shared_ptr<Font> HeadlessHost::BufferFont() { return mOptions.font; }
+
 Result<bool> HeadlessHost::AmbientUserMode() {
   VITREL_TRY(Check(HostCall::kAmbientUserMode));
   return mOptions.userMode;

@@ -158,27 +158,10 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   void SetFrameSink(std::function<void(const Image&)> sink) { mFrameSink = std::move(sink); }
 
   // ControlHost
-  Status PropertyChanged(std::string_view name) override;
-  Status RaiseEvent(ButtonEvent event) override;
-  Result<bool> AmbientUserMode() override;
-  Result<std::string> Name() override;
-  Result<WindowHandle> HWnd() override;
-  Result<float> ScaleWidth() override;
-  Result<float> ScaleHeight() override;
-  Result<Color> ParentBackColor() override;
-  Status SetMousePointer(std::int16_t pointer) override;
-  Result<bool> TimerEnabled() override;
-  Status SetTimerEnabled(bool enabled) override;
-  ScreenPoint GetCursorPos() override { return mPointer; }
-  WindowHandle WindowFromPoint(ScreenPoint point) override { return HitTest(point); }
-  const ColorTranslator& ColorTranslation() const override { return mSystemColors; }
-  Status SetMaskPicture(const Frame& frame) override;
-  Status SetPicture(const Frame& frame) override;
-  std::shared_ptr<Font> BufferFont() override { return mOptions.font; }
+#include <vitrel/control/host_overrides.inc>
   SurfaceProbe* BufferProbe() override { return this; }
   std::size_t ReusedFrameLimit() override { return mOptions.reusedFrames; }
   bool KeepsFaces() override { return mOptions.keepFaces; }
-  void OnRefresh(eState asked, eState painted) override;
 
  private:
   struct Window {

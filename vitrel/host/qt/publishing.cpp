@@ -1,41 +1,17 @@
-// The control's published frames as VitrelWidget shows them: converted once
-// each, the mask as the widget's shape, and the disabled look.
+// The control's published frames as VitrelWidget shows them: the mask as
+// the widget's shape, the paint mode, and the disabled look's face. The
+// frames themselves are converted and kept by the Qt hosts' shared layer.
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/render/styles.h>
 
-#include <QPainter>
-#include <algorithm>
-
 namespace vitrel::qt {
 
-VitrelWidgetPrivate::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
-  for (Converted& kept : mConverted) {
-    if (kept.source != frame) continue;
-    if (kept.image.isNull() && !frame->pixels.empty()) {
-      // Let go while other frames were on show: converted again, its mask kept.
-      (void)ConvertFrame(*frame, kept.image);
-      kept.image.setDevicePixelRatio(kept.ratio);
-    }
-    return kept;
-  }
-  // A frame that only this list still holds will not be published again:
-  // the control has let it go. Its image is taken for the new frame.
-  QImage reused;
-  for (auto it = mConverted.begin(); it != mConverted.end();) {
-    if (it->source.use_count() == 1 && it->image.cacheKey() != mFrame.cacheKey()) {
-      reused = std::move(it->image);
-      it = mConverted.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
-  Converted converted{frame, std::move(reused), {}, PixelRatio(), {}};
-  converted.shape = ConvertFrame(*frame, converted.image);
-  converted.image.setDevicePixelRatio(converted.ratio);
-  mConverted.push_back(std::move(converted));
-  return mConverted.back();
+ConvertedFrames::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
+  // The device pixel ratio only for a frame seen first: asking Qt for it
+  // costs more than finding a kept frame.
+  ConvertedFrames::Converted* kept = mFrames.Find(frame);
+  return kept != nullptr ? *kept : mFrames.Add(frame, PixelRatio());
 }
 
 Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
@@ -45,7 +21,7 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // so frames that take turns (pressed and released, hover and normal) only
   // swap their masks.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
-  Converted& converted = ConvertedOf(frame);
+  ConvertedFrames::Converted& converted = ConvertedOf(frame);
   const QPointF shift = FrameShift();
   mShape = converted.shape;
   mShapeShift = shift;
@@ -53,7 +29,7 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
     q.clearMask();  // nothing to do when the widget has none
     return Status::Ok();
   }
-  Converted::Mask& mask = converted.mask;
+  ConvertedFrames::Converted::Mask& mask = converted.mask;
   if (!mask.made || mask.size != q.size() || mask.shift != shift) {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
@@ -66,16 +42,8 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
 Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   // A frame published again (the control reuses the frames of the states it
   // drew last) is converted only the first time.
-  const Converted& converted = ConvertedOf(frame);
-  const qint64 before = mFrame.cacheKey();
-  mFrame = converted.image;
-  // Only the frames on show and shown just before keep their converted
-  // pixels (a hover and a press each take turns between two): the others
-  // keep their shape and mask, and are converted again if shown again.
-  for (Converted& kept : mConverted) {
-    const qint64 key = kept.image.cacheKey();
-    if (key != 0 && key != before && key != mFrame.cacheKey()) kept.image = QImage();
-  }
+  const ConvertedFrames::Converted& converted = ConvertedOf(frame);
+  mFrames.Show(converted);
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended. With more device pixels to a pixel the mask, in
   // pixels, also lets through the transparent device pixels beside an edge.
@@ -85,34 +53,11 @@ Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   return Status::Ok();
 }
 
-void VitrelWidgetPrivate::DrawFrame(QPainter& painter, QPointF origin, const QImage& image) const {
-  // Qt's raster engine hands an image of more than about 96 rows to its
-  // thread pool, which costs more in waking threads than it saves on a
-  // button. In bands of at most 64 device rows it paints on this thread.
-  // A band is a whole number of the widget's pixels, so that each lands on
-  // the device pixels it would have in one piece; at a fractional ratio the
-  // frame is painted whole.
-  const double ratio = image.devicePixelRatio();
-  const int scale = static_cast<int>(ratio);
-  if (static_cast<double>(scale) != ratio || scale > kBandRows || !origin.isNull() || image.height() <= kBandRows) {
-    painter.drawImage(origin, image);
-    return;
-  }
-  const int band = kBandRows / scale * scale;
-  const int width = image.width();
-  for (int y = 0; y < image.height(); y += band) {
-    const int rows = std::min(band, image.height() - y);
-    painter.drawImage(QRectF(0.0, static_cast<double>(y / scale), static_cast<double>(width) / scale,
-                             static_cast<double>(rows) / scale),
-                      image, QRectF(0.0, y, width, rows));
-  }
-}
-
 void VitrelWidgetPrivate::UpdatePaintMode() {
   // Qt need not paint what lies beneath a frame that covers the widget
   // whole. A frame with transparent pixels leaves Qt to paint beneath them,
   // so that grab() and render() find them transparent too.
-  const bool covers = mPaintOpaque && mShape.IsOpaque() && mFrame.size() == q.size();
+  const bool covers = mPaintOpaque && mShape.IsOpaque() && mFrames.Current().size() == q.size();
   if (q.testAttribute(Qt::WA_OpaquePaintEvent) != covers) q.setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
@@ -128,10 +73,8 @@ const QImage& VitrelWidgetPrivate::DisabledFrame() {
   } else if (const QWidget* parent = q.parentWidget(); parent != nullptr) {
     face = FromQColor(parent->palette().color(parent->backgroundRole()));
   }
-  if (mDisabled.source != mFrame.cacheKey() || mDisabled.face != face) {
-    mDisabled = {mFrame.cacheKey(), face, DimFrame(mFrame, ToQColor(face))};
-  }
-  return mDisabled.image;
+  mDisabledFace = face;
+  return mFrames.Dimmed(face);
 }
 
 }  // namespace vitrel::qt

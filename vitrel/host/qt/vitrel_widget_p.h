@@ -10,42 +10,32 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QRegion>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <vitrel/control/host.h>
 #include <vitrel/control/vitrel_button.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
-#include <vitrel/host/qt/picture_scaling_p.h>
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/converted_frames.h>
+#include <vitrel/host/qtgui/frame_image.h>
+#include <vitrel/host/qtgui/gui_thread.h>
+#include <vitrel/host/qtgui/host_link.h>
+#include <vitrel/host/qtgui/mnemonic.h>
+#include <vitrel/host/qtgui/picture_scaling.h>
+#include <vitrel/host/qtgui/resting_poll.h>
+#include <vitrel/host/qtgui/size_hints.h>
 #include <vitrel/interaction/handlers.h>
 
 namespace vitrel::qt {
 
-// Qt's key to the control's key code: Return and Enter are 13.
-[[nodiscard]] std::int16_t KeyCode(int qtKey);
-
-// A text with Qt's mnemonic rule applied: "&&" is "&", "&x" is "x" with x
-// the mnemonic (the first one counts), a lone "&" at the end is dropped.
-struct Mnemonic {
-  QString shown;
-  int index = -1;  // of the mnemonic in `shown`, -1 for none
-};
-[[nodiscard]] Mnemonic SplitMnemonic(const QString& text);
-// The text that shows `shown` as it is: every "&" doubled.
-[[nodiscard]] QString EscapeMnemonics(const QString& shown);
-
 // The host side of a VitrelWidget (widget_host.cpp), its frames
 // (publishing.cpp) and its state (vitrel_widget.cpp).
-class VitrelWidgetPrivate final : public ControlHost {
+class VitrelWidgetPrivate final : public ControlHost, private PollHost {
  public:
   VitrelWidgetPrivate(VitrelWidget& widget, bool designMode);
   ~VitrelWidgetPrivate() override;
@@ -113,74 +103,21 @@ class VitrelWidgetPrivate final : public ControlHost {
 
   // ControlHost (widget_host.cpp): the control's questions and
   // notifications, answered from Qt.
-  Status PropertyChanged(std::string_view name) override;
-  Status RaiseEvent(ButtonEvent event) override;
-  Result<bool> AmbientUserMode() override;
-  Result<std::string> Name() override;
-  Result<WindowHandle> HWnd() override;
-  Result<float> ScaleWidth() override;
-  Result<float> ScaleHeight() override;
-  Result<Color> ParentBackColor() override;
-  Status SetMousePointer(std::int16_t pointer) override;
-  Result<bool> TimerEnabled() override;
-  Status SetTimerEnabled(bool enabled) override;
-  ScreenPoint GetCursorPos() override;
-  WindowHandle WindowFromPoint(ScreenPoint point) override;
-  const ColorTranslator& ColorTranslation() const override { return mColors; }
-  Status SetMaskPicture(const Frame& frame) override;
-  Status SetPicture(const Frame& frame) override;
-  std::shared_ptr<Font> BufferFont() override;
+#include <vitrel/control/host_overrides.inc>
   PictureRef BufferPicture(const PictureRef& picture) override;
   // On a screen a mask-coloured edge shows as a fringe.
   bool SharpEdgesOverTransparent() override { return true; }
-  void OnRefresh(eState asked, eState painted) override;
 
-  // The poll (widget_host.cpp).
-  void StartPoll();
-  void StopPoll();
-  void Poll();
+  // The poll (widget_host.cpp): a tick of the control's timer, which waits
+  // while a notification is under way.
   void Tick();
-  // The poll's pace after its first tick: slow at rest, a display frame's
-  // interval while a pointer button is held.
-  void PacePoll();
-  // A tick at the next turn of the event loop, for a report that may end a
-  // hover.
-  void TickSoon();
-  [[nodiscard]] int FrameInterval() const;
-  static constexpr int kSafetyInterval = 1000;  // milliseconds
-  // Watches the application, while the poll runs paced, for other windows
-  // shown or pressed.
-  class PollWatch final : public QObject {
-   public:
-    explicit PollWatch(VitrelWidgetPrivate& widget) : mWidget(widget) {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
+  void OnPollTick() override { Tick(); }
+  [[nodiscard]] const QScreen* PollScreen() const override { return q.screen(); }
+  [[nodiscard]] const QWindow* PollWindow() const override { return q.window()->windowHandle(); }
 
-   private:
-    VitrelWidgetPrivate& mWidget;
-  };
-
-  // Frames (publishing.cpp). A published frame as the widget paints it,
-  // kept while the control may publish the frame again.
-  struct Converted {
-    Frame source;
-    QImage image;
-    FrameShape shape;
-    double ratio = 1.0;  // device pixels to the widget's
-    // The widget's shape for this frame, made when the frame is first shown
-    // with transparent pixels, for the widget's size and place then.
-    struct Mask {
-      bool made = false;
-      QSize size;
-      QPointF shift;
-      QRegion region;
-    } mask;
-  };
-  Converted& ConvertedOf(const Frame& frame);
+  // Frames (publishing.cpp).
+  ConvertedFrames::Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
-  // Paints a converted frame with its top left corner at `origin`, in the
-  // widget's pixels, all on the calling thread.
-  void DrawFrame(QPainter& painter, QPointF origin, const QImage& image) const;
-  static constexpr int kBandRows = 64;
   // The frame as a disabled widget shows it.
   const QImage& DisabledFrame();
 
@@ -198,6 +135,8 @@ class VitrelWidgetPrivate final : public ControlHost {
   // Where the widget's top left corner lies in the frame, in device pixels:
   // 0, or a fraction between -0.5 and 0.5 at a fractional ratio.
   [[nodiscard]] QPointF FrameShift() const;
+  // The widget's top left corner in its window.
+  [[nodiscard]] QPoint PlaceInWindow() const;
   // A picture's pixels to the widget's: the pixmap's own device pixel ratio
   // for the picture setPicture made of it, 1 for any other.
   [[nodiscard]] double OwnRatioOf(const PictureRef& picture) const;
@@ -210,28 +149,17 @@ class VitrelWidgetPrivate final : public ControlHost {
 
   VitrelWidget& q;
   PaletteColors mColors;
-  QTimer mTimer;
-  bool mPollPaced = false;  // past the poll's first tick
-  std::unique_ptr<PollWatch> mWatch;
+  RestingPoll mPoll{*this};
   bool mDesignMode;
-  std::shared_ptr<Font> mFont;        // measures the caption for the size hints
-  // The caption's size in mFont, as the size hints last measured it.
-  mutable struct {
-    std::shared_ptr<Font> font;
-    std::string caption;
-    int width = 0;
-    int height = 0;
-  } mCaptionSize;
+  std::shared_ptr<Font> mFont;  // measures the caption for the size hints
+  SizeHints mHints;
   std::shared_ptr<Font> mDeviceFont;  // prints it: mFont at the device pixel ratio
   double mFontRatio = 1.0;            // mDeviceFont's
 
-  // The control's host as the control sees it: answers from the widget
-  // while the widget lives, and a failure once a slot has deleted it, so
-  // that the control ends what it was doing without touching the widget.
-  class HostLink;
-  // The control with its host link, shared by the widget and every call into
-  // the control under way, so that both outlive a slot that deletes the
-  // widget until the call returns.
+  // The control with the link it calls the widget through, shared by the
+  // widget and every call into the control under way, so that both outlive
+  // a slot that deletes the widget until the call returns; from then on the
+  // control hears only that the widget is gone.
   struct Core;
   std::shared_ptr<Core> mCore;
   VitrelButton* mButton = nullptr;  // mCore's
@@ -260,14 +188,8 @@ class VitrelWidgetPrivate final : public ControlHost {
   bool mCheckable = false;
   bool mPictureFromIcon = false;  // the picture is the icon's, at the icon size
 
-  static constexpr std::size_t kMaxConverted = 8;
-  std::vector<Converted> mConverted;
-  QImage mFrame;
-  struct {
-    qint64 source = 0;  // mFrame's cache key
-    Color face;
-    QImage image;
-  } mDisabled;
+  ConvertedFrames mFrames;
+  Color mDisabledFace;  // the disabled frame's, as last dimmed
   FrameShape mShape;
   QPointF mShapeShift;        // of the mask last applied
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
@@ -279,6 +201,7 @@ class VitrelWidgetPrivate final : public ControlHost {
 template <typename... Parameters, typename... Arguments>
 VitrelWidgetPrivate::Outcome VitrelWidgetPrivate::Call(Status (VitrelButton::*handler)(Parameters...),
                                                        Arguments&&... arguments) {
+  AssertGuiThread();
   const std::shared_ptr<Core> core = mCore;
   VitrelButton& button = *mButton;
   const QPointer<VitrelWidget> alive(&q);

@@ -9,64 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/control/properties.h>
+#include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/host/qtgui/buffer_font.h>
+#include <vitrel/host/qtgui/device_pixels.h>
 
 namespace vitrel::qt {
-
-class VitrelWidgetPrivate::HostLink final : public ControlHost {
- public:
-  explicit HostLink(VitrelWidgetPrivate& widget) : mWidget(&widget) {}
-  void Detach() { mWidget = nullptr; }
-
-  Status PropertyChanged(std::string_view name) override {
-    if (mWidget == nullptr) return Gone();
-    return After(Host().PropertyChanged(name));
-  }
-  Status RaiseEvent(ButtonEvent event) override {
-    if (mWidget == nullptr) return Gone();
-    return After(Host().RaiseEvent(event));
-  }
-  Result<bool> AmbientUserMode() override { return mWidget != nullptr ? Host().AmbientUserMode() : Gone(); }
-  Result<std::string> Name() override { return mWidget != nullptr ? Host().Name() : Gone(); }
-  Result<WindowHandle> HWnd() override { return mWidget != nullptr ? Host().HWnd() : Gone(); }
-  Result<float> ScaleWidth() override { return mWidget != nullptr ? Host().ScaleWidth() : Gone(); }
-  Result<float> ScaleHeight() override { return mWidget != nullptr ? Host().ScaleHeight() : Gone(); }
-  Result<Color> ParentBackColor() override { return mWidget != nullptr ? Host().ParentBackColor() : Gone(); }
-  Status SetMousePointer(std::int16_t pointer) override {
-    return mWidget != nullptr ? Host().SetMousePointer(pointer) : Gone();
-  }
-  Result<bool> TimerEnabled() override { return mWidget != nullptr ? Host().TimerEnabled() : Gone(); }
-  Status SetTimerEnabled(bool enabled) override { return mWidget != nullptr ? Host().SetTimerEnabled(enabled) : Gone(); }
-  ScreenPoint GetCursorPos() override { return mWidget != nullptr ? Host().GetCursorPos() : ScreenPoint{}; }
-  WindowHandle WindowFromPoint(ScreenPoint point) override {
-    return mWidget != nullptr ? Host().WindowFromPoint(point) : WindowHandle{};
-  }
-  // The control's buffer keeps this translator for its lifetime, which may
-  // end after the widget's.
-  const ColorTranslator& ColorTranslation() const override { return mColors; }
-  Status SetMaskPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetMaskPicture(frame) : Gone(); }
-  Status SetPicture(const Frame& frame) override { return mWidget != nullptr ? Host().SetPicture(frame) : Gone(); }
-  std::shared_ptr<Font> BufferFont() override { return mWidget != nullptr ? Host().BufferFont() : nullptr; }
-  SurfaceProbe* BufferProbe() override { return mWidget != nullptr ? Host().BufferProbe() : nullptr; }
-  PictureRef BufferPicture(const PictureRef& picture) override {
-    return mWidget != nullptr ? Host().BufferPicture(picture) : picture;
-  }
-  bool SharpEdgesOverTransparent() override { return mWidget != nullptr && Host().SharpEdgesOverTransparent(); }
-  void OnRefresh(eState asked, eState painted) override {
-    if (mWidget != nullptr) Host().OnRefresh(asked, painted);
-  }
-  std::size_t ReusedFrameLimit() override { return mWidget != nullptr ? Host().ReusedFrameLimit() : 0; }
-
- private:
-  ControlHost& Host() const { return *mWidget; }
-  static Status Gone() { return PlatformFailure("the widget was deleted"); }
-  // A slot may have deleted the widget while it raised a signal.
-  Status After(Status status) const { return mWidget != nullptr ? status : Gone(); }
-
-  VitrelWidgetPrivate* mWidget;
-  PaletteColors mColors;
-};
 
 struct VitrelWidgetPrivate::Core {
   explicit Core(VitrelWidgetPrivate& widget) : host(widget), button(host) {}
@@ -81,11 +29,10 @@ void VitrelWidgetPrivate::Open() {
   mFontRatio = PixelRatio();
   mDeviceFont = mFontRatio == 1.0 ? mFont : MakeBufferFont(mFontRatio);
 
-  // The timer runs from creation, as the control's design-time settings say.
-  QObject::connect(&mTimer, &QTimer::timeout, &q, [this] { Poll(); });
   mCore = std::make_shared<Core>(*this);
   mButton = &mCore->button;
-  if (VitrelButton::kTimerEnabledAtCreation) StartPoll();
+  // The timer runs from creation, as the control's design-time settings say.
+  if (VitrelButton::kTimerEnabledAtCreation) mPoll.Start();
 
   // Exactly one of the two property notifications follows creation. Placed
   // by a designer, the control takes its design-time defaults; made by a
@@ -100,7 +47,7 @@ void VitrelWidgetPrivate::Open() {
 }
 
 VitrelWidgetPrivate::~VitrelWidgetPrivate() {
-  StopPoll();
+  mPoll.Stop();
   // A call into the control under way (a slot of one of its signals deleted
   // the widget) keeps the control until it returns; from here on the
   // control hears only that the widget is gone.
@@ -181,27 +128,13 @@ Result<WindowHandle> VitrelWidgetPrivate::HWnd() {
 Result<float> VitrelWidgetPrivate::ScaleWidth() { return static_cast<float>(DeviceRect().width()); }
 Result<float> VitrelWidgetPrivate::ScaleHeight() { return static_cast<float>(DeviceRect().height()); }
 
-namespace {
-bool IsWhole(double ratio) { return ratio == std::floor(ratio); }
-}  // namespace
-
-QRect VitrelWidgetPrivate::DeviceRect() const {
-  const double ratio = PixelRatio();
-  const QPoint at = q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint());
-  if (IsWhole(ratio)) {
-    const int scale = static_cast<int>(ratio);
-    return {at * scale, q.size() * scale};
-  }
-  const auto edge = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
-  return QRect(QPoint(edge(at.x()), edge(at.y())), QPoint(edge(at.x() + q.width()) - 1, edge(at.y() + q.height()) - 1));
-}
-
+QPoint VitrelWidgetPrivate::PlaceInWindow() const { return q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint()); }
+QRect VitrelWidgetPrivate::DeviceRect() const { return qt::DeviceRect(PlaceInWindow(), q.size(), PixelRatio()); }
 QPointF VitrelWidgetPrivate::FrameShift() const {
+  // At a whole ratio without looking for the widget's place, which walks
+  // its parents.
   const double ratio = PixelRatio();
-  if (IsWhole(ratio)) return {};
-  const QPoint at = q.isWindow() ? QPoint() : q.mapTo(q.window(), QPoint());
-  const QRect device = DeviceRect();
-  return {at.x() * ratio - device.x(), at.y() * ratio - device.y()};
+  return IsWholeRatio(ratio) ? QPointF() : qt::FrameShift(PlaceInWindow(), q.size(), ratio);
 }
 
 Result<Color> VitrelWidgetPrivate::ParentBackColor() {
@@ -220,88 +153,12 @@ Status VitrelWidgetPrivate::SetMousePointer(std::int16_t pointer) {
   return Status::Ok();
 }
 
-Result<bool> VitrelWidgetPrivate::TimerEnabled() { return mTimer.isActive(); }
+Result<bool> VitrelWidgetPrivate::TimerEnabled() { return mPoll.IsRunning(); }
 
 Status VitrelWidgetPrivate::SetTimerEnabled(bool enabled) {
-  if (enabled && !mTimer.isActive()) StartPoll();
-  if (!enabled) StopPoll();
+  if (enabled && !mPoll.IsRunning()) mPoll.Start();
+  if (!enabled) mPoll.Stop();
   return Status::Ok();
-}
-
-// The poll. Its first tick comes after the control's own interval, so that
-// the look the control draws on that tick (the leave after creation, the
-// focus look) appears as soon as the platform allows. After it the poll
-// only has to find what ends a hover, and Qt reports nearly all of that:
-// the leave itself (handled at once), a window opening over the widget, a
-// press in another window, the window losing activation or blocked by a
-// modal one, the widget hidden or moved. Each of those makes the poll tick
-// at the next turn of the event loop; between them it ticks slowly, a
-// safety net for what no report covers, so that a pointer resting on the
-// button wakes the process once a second. While a pointer button is held
-// Qt reports no leave (the widget has the pointer's grab), so the poll then
-// ticks at a display frame's interval, as nothing on the screen changes
-// faster.
-void VitrelWidgetPrivate::StartPoll() {
-  mPollPaced = false;
-  mTimer.setTimerType(Qt::PreciseTimer);
-  mTimer.start(VitrelButton::kTimerInterval);
-}
-
-void VitrelWidgetPrivate::StopPoll() {
-  mTimer.stop();
-  mPollPaced = false;
-  if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && mWatch != nullptr) {
-    app->removeEventFilter(mWatch.get());
-  }
-}
-
-int VitrelWidgetPrivate::FrameInterval() const {
-  const QScreen* display = q.screen();
-  const double rate = display != nullptr ? display->refreshRate() : 0.0;
-  if (!(rate >= 1.0)) return 1000 / 60;
-  return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 1, 1000 / 10);
-}
-
-void VitrelWidgetPrivate::PacePoll() {
-  if (!mTimer.isActive()) return;
-  const int interval = QGuiApplication::mouseButtons() != Qt::NoButton ? FrameInterval() : kSafetyInterval;
-  if (!mPollPaced) {
-    mPollPaced = true;
-    mTimer.setTimerType(Qt::CoarseTimer);
-    if (mWatch == nullptr) mWatch = std::make_unique<PollWatch>(*this);
-    // Last installed, first to see an event: the tick comes before whatever
-    // the event does.
-    QCoreApplication::instance()->installEventFilter(mWatch.get());
-  }
-  if (mTimer.interval() != interval) mTimer.setInterval(interval);  // restarts the running timer
-}
-
-void VitrelWidgetPrivate::TickSoon() {
-  // Before its first tick the poll is due at once anyway.
-  if (mTimer.isActive() && mPollPaced && mTimer.interval() != 0) mTimer.setInterval(0);
-}
-
-void VitrelWidgetPrivate::Poll() {
-  PacePoll();
-  Tick();
-}
-
-bool VitrelWidgetPrivate::PollWatch::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress: {
-      // Another window: shown, perhaps over the widget, or pressed, which
-      // the pointer resting here cannot have done. The widget's own window
-      // reports leaves and moves for its widgets itself.
-      const auto* window = qobject_cast<const QWindow*>(watched);
-      if (window != nullptr && window != mWidget.q.window()->windowHandle()) mWidget.TickSoon();
-      break;
-    }
-    default: break;
-  }
-  return false;
 }
 
 void VitrelWidgetPrivate::Tick() {
@@ -310,11 +167,7 @@ void VitrelWidgetPrivate::Tick() {
   // returns, and the poll ticks again after that. The same holds for
   // QAbstractButton's clicked and the other signals of a control's click.
   if (mCalls > 0 || mSignalling > 0) {
-    // The tick it missed comes a display frame after, or later while the
-    // slot still runs.
-    if (const int soon = FrameInterval(); mTimer.isActive() && mPollPaced && mTimer.interval() > soon) {
-      mTimer.setInterval(soon);
-    }
+    mPoll.TickAfterAFrame();
     return;
   }
   Deliver(&VitrelButton::Timer1_Timer);
@@ -331,6 +184,7 @@ WindowHandle VitrelWidgetPrivate::WindowFromPoint(ScreenPoint point) {
 }
 
 std::shared_ptr<Font> VitrelWidgetPrivate::BufferFont() { return mDeviceFont; }
+const ColorTranslator& VitrelWidgetPrivate::ColorTranslation() const { return mColors; }
 
 double VitrelWidgetPrivate::OwnRatioOf(const PictureRef& picture) const {
   if (picture == nullptr || picture != mPictureMade) return 1.0;
@@ -353,6 +207,10 @@ bool VitrelWidgetPrivate::FollowPixelRatio() {
   mDeviceFont = ratio == 1.0 ? mFont : MakeBufferFont(ratio);
   mButton->ReloadBufferFont();
   return true;
+}
+
+std::shared_ptr<Font> VitrelWidgetPrivate::MakeBufferFont(double scale) const {
+  return BufferFontFor(q.font(), q.logicalDpiY(), scale);
 }
 
 }  // namespace vitrel::qt

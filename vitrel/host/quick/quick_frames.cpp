@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGTexture>
 #include <algorithm>
 #include <cmath>
@@ -16,37 +17,23 @@
 
 namespace vitrel::quick {
 
-VitrelQuickButtonPrivate::Converted& VitrelQuickButtonPrivate::ConvertedOf(const Frame& frame) {
-  for (Converted& kept : mConverted) {
-    if (kept.source == frame) return kept;
-  }
-  // A frame that only this list still holds will not be published again:
-  // the control has let it go. Its pixels are taken for the new frame.
-  QImage reused;
-  for (auto it = mConverted.begin(); it != mConverted.end();) {
-    if (it->source.use_count() == 1 && it->image.cacheKey() != mFrame.cacheKey()) {
-      reused = std::move(it->image);
-      it = mConverted.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  if (mConverted.size() >= kMaxConverted) mConverted.erase(mConverted.begin());
-  Converted converted{frame, std::move(reused), {}};
-  converted.shape = qt::ConvertFrame(*frame, converted.image);
-  mConverted.push_back(std::move(converted));
-  return mConverted.back();
-}
-
 Status VitrelQuickButtonPrivate::SetMaskPicture(const Frame& frame) {
   // The mask is the item's shape (contains()); the picture that follows
   // is the same frame.
-  if (frame->width != 0 && frame->height != 0) mShape = ConvertedOf(frame).shape;
+  if (frame->width != 0 && frame->height != 0) mShape = mFrames.Of(frame, PixelRatio()).shape;
   return Status::Ok();
 }
 
 Status VitrelQuickButtonPrivate::SetPicture(const Frame& frame) {
-  mFrame = frame->width != 0 && frame->height != 0 ? ConvertedOf(frame).image : QImage();
+  if (frame->width != 0 && frame->height != 0) {
+    // A frame published again (the control reuses the frames of the states
+    // it drew last) is converted only the first time.
+    const qt::ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
+    mFrames.Show(converted);
+    mFrame = mFrames.Current();
+  } else {
+    mFrame = QImage();
+  }
   PrepareShown();
   return Status::Ok();
 }
@@ -58,17 +45,30 @@ void VitrelQuickButtonPrivate::PrepareShown() {
   const double ratio = PixelRatio();
   const QRect device = DeviceRect();
   const QPointF at = q.mapToScene(QPointF(0, 0));
-  mShown.image = q.isEnabled() || mFrame.isNull() ? mFrame : DisabledFrame();
+  mShown.image = q.isEnabled() || mFrame.isNull() ? mFrame : mFrames.Dimmed(DisabledFace());
   mShown.key = mShown.image.cacheKey();
   mShown.rect = QRectF(QPointF(device.x() / ratio - at.x(), device.y() / ratio - at.y()),
                        QSizeF(mFrame.width() / ratio, mFrame.height() / ratio));
-  mShown.kept.clear();
-  for (const Converted& kept : mConverted) mShown.kept.push_back(kept.image.cacheKey());
-  if (!mDisabled.image.isNull()) mShown.kept.push_back(mDisabled.image.cacheKey());
+  // The textures of the last few frames shown stay: a hover and a press
+  // each take turns between two.
+  auto& kept = mShown.kept;
+  kept.erase(std::remove(kept.begin(), kept.end(), mShown.key), kept.end());
+  kept.push_back(mShown.key);
+  if (kept.size() > kKeptTextures) kept.erase(kept.begin());
+  // The mnemonic's underline, where the caption prints it.
+  mShown.underline = QRectF();
+  if (mMnemonic.index >= 0 && !mFrame.isNull()) {
+    const PictureRef drawn = BufferPicture(mButton->Picture());
+    const QRect line = qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), mFrame.size(), drawn.get(), ratio);
+    if (!line.isEmpty()) {
+      mShown.underline = QRectF(line.x() / ratio, line.y() / ratio, line.width() / ratio, line.height() / ratio)
+                             .translated(mShown.rect.topLeft());
+    }
+  }
   q.update();
 }
 
-const QImage& VitrelQuickButtonPrivate::DisabledFrame() {
+Color VitrelQuickButtonPrivate::DisabledFace() {
   // As the widget shows a disabled button: the frame halfway toward the
   // face colour, ColorButtonUp for the rounded faces, the container's
   // colour for the XP faces, which have fixed colours over it.
@@ -78,10 +78,7 @@ const QImage& VitrelQuickButtonPrivate::DisabledFrame() {
   } else if (const Result<Color> parent = ParentBackColor(); parent.IsOk()) {
     face = parent.Value();
   }
-  if (mDisabled.source != mFrame.cacheKey() || mDisabled.face != face) {
-    mDisabled = {mFrame.cacheKey(), face, qt::DimFrame(mFrame, qt::ToQColor(face))};
-  }
-  return mDisabled.image;
+  return face;
 }
 
 namespace {
@@ -92,6 +89,7 @@ namespace {
 class FrameNode final : public QSGNode {
  public:
   QSGImageNode* image = nullptr;
+  QSGRectangleNode* underline = nullptr;  // the mnemonic's, while there is one
   struct Texture {
     qint64 key;
     std::unique_ptr<QSGTexture> texture;
@@ -137,6 +135,21 @@ QSGNode* VitrelQuickButton::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
   if (node->image->texture() != it->texture.get()) node->image->setTexture(it->texture.get());
   node->image->setRect(shown.rect);
   node->image->setSourceRect(QRectF(0, 0, shown.image.width(), shown.image.height()));
+  // The mnemonic's underline in the caption's black, dimmed as the frame is.
+  if (shown.underline.isEmpty() != (node->underline == nullptr)) {
+    if (node->underline == nullptr) {
+      node->underline = window()->createRectangleNode();
+      node->appendChildNode(node->underline);
+    } else {
+      node->removeChildNode(node->underline);
+      delete node->underline;
+      node->underline = nullptr;
+    }
+  }
+  if (node->underline != nullptr) {
+    node->underline->setRect(shown.underline);
+    node->underline->setColor(isEnabled() ? QColor(Qt::black) : QColor(Qt::gray));
+  }
   return node;
 }
 

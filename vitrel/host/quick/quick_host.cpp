@@ -5,81 +5,37 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include <vitrel/control/properties.h>
+#include <vitrel/host/qtgui/host_link.h>
 #include <vitrel/host/quick/vitrel_quick_button_p.h>
-#include <vitrel/host/qt/vitrel_widget_p.h>  // SplitMnemonic
 
 namespace vitrel::quick {
 
-// The control's host as the control sees it: answers from the item while
-// it lives, and a failure once a handler has deleted it, so that the
-// control ends what it was doing without touching the item.
-class VitrelQuickButtonPrivate::HostLink final : public ControlHost {
- public:
-  explicit HostLink(VitrelQuickButtonPrivate& item) : mItem(&item) {}
-  void Detach() { mItem = nullptr; }
-
-  Status PropertyChanged(std::string_view name) override { return mItem ? After(mItem->PropertyChanged(name)) : Gone(); }
-  Status RaiseEvent(ButtonEvent event) override { return mItem ? After(mItem->RaiseEvent(event)) : Gone(); }
-  Result<bool> AmbientUserMode() override { return mItem ? mItem->AmbientUserMode() : Gone(); }
-  Result<std::string> Name() override { return mItem ? mItem->Name() : Gone(); }
-  Result<WindowHandle> HWnd() override { return mItem ? mItem->HWnd() : Gone(); }
-  Result<float> ScaleWidth() override { return mItem ? mItem->ScaleWidth() : Gone(); }
-  Result<float> ScaleHeight() override { return mItem ? mItem->ScaleHeight() : Gone(); }
-  Result<Color> ParentBackColor() override { return mItem ? mItem->ParentBackColor() : Gone(); }
-  Status SetMousePointer(std::int16_t pointer) override { return mItem ? mItem->SetMousePointer(pointer) : Gone(); }
-  Result<bool> TimerEnabled() override { return mItem ? mItem->TimerEnabled() : Gone(); }
-  Status SetTimerEnabled(bool enabled) override { return mItem ? mItem->SetTimerEnabled(enabled) : Gone(); }
-  ScreenPoint GetCursorPos() override { return mItem ? mItem->GetCursorPos() : ScreenPoint{}; }
-  WindowHandle WindowFromPoint(ScreenPoint point) override { return mItem ? mItem->WindowFromPoint(point) : 0; }
-  // The control's buffer keeps this translator for its lifetime, which may
-  // end after the item's.
-  const ColorTranslator& ColorTranslation() const override { return mColors; }
-  Status SetMaskPicture(const Frame& frame) override { return mItem ? mItem->SetMaskPicture(frame) : Gone(); }
-  Status SetPicture(const Frame& frame) override { return mItem ? mItem->SetPicture(frame) : Gone(); }
-  std::shared_ptr<Font> BufferFont() override { return mItem ? mItem->BufferFont() : nullptr; }
-  PictureRef BufferPicture(const PictureRef& picture) override {
-    return mItem ? mItem->BufferPicture(picture) : picture;
-  }
-  bool SharpEdgesOverTransparent() override { return mItem != nullptr && mItem->SharpEdgesOverTransparent(); }
-  void OnRefresh(eState asked, eState painted) override {
-    if (mItem) mItem->OnRefresh(asked, painted);
-  }
-  std::size_t ReusedFrameLimit() override { return mItem ? mItem->ReusedFrameLimit() : 0; }
-
- private:
-  static Status Gone() { return PlatformFailure("the item was deleted"); }
-  // A handler may have deleted the item while it raised a signal.
-  Status After(Status status) const { return mItem ? status : Gone(); }
-
-  VitrelQuickButtonPrivate* mItem;
-  qt::PaletteColors mColors;
-};
-
+// The control with its host link, shared by the item and every call into
+// the control under way, so that both outlive a handler that deletes the
+// item until the call returns.
 struct VitrelQuickButtonPrivate::Core {
   explicit Core(VitrelQuickButtonPrivate& item) : host(item), button(host) {}
-  HostLink host;
+  qt::HostLink host;
   VitrelButton button;
 };
 
 VitrelQuickButtonPrivate::VitrelQuickButtonPrivate(VitrelQuickButton& item) : q(item) {}
 
 VitrelQuickButtonPrivate::~VitrelQuickButtonPrivate() {
-  StopPoll();
+  mPoll.Stop();
   if (mCore != nullptr) mCore->host.Detach();
 }
 
 void VitrelQuickButtonPrivate::Open() {
   mFontRatio = PixelRatio();
   MakeFonts();
-  QObject::connect(&mTimer, &QTimer::timeout, &q, [this] { Poll(); });
   mCore = std::make_shared<Core>(*this);
   mButton = &mCore->button;
-  if (VitrelButton::kTimerEnabledAtCreation) StartPoll();
+  if (VitrelButton::kTimerEnabledAtCreation) mPoll.Start();
   // Made by a running program: it opens as a stored instance whose bag is
   // empty, with the defaults a saved button reads back.
   MemoryPropertyBag empty;
@@ -99,8 +55,9 @@ Status VitrelQuickButtonPrivate::PropertyChanged(std::string_view name) {
     // text shows what the control prints: a caption set as it is gets its
     // "&" doubled there.
     const QString caption = QString::fromStdString(mButton->Caption());
-    if (qt::SplitMnemonic(mText).shown != caption) {
+    if (mMnemonic.shown != caption) {
       mText = qt::EscapeMnemonics(caption);
+      mMnemonic = {caption, -1};
       emit q.textChanged();
       if (alive.isNull()) return Status::Ok();  // the host link reports it
     }
@@ -187,8 +144,8 @@ Status VitrelQuickButtonPrivate::SetMousePointer(std::int16_t pointer) {
 }
 
 Status VitrelQuickButtonPrivate::SetTimerEnabled(bool enabled) {
-  if (enabled && !mTimer.isActive()) StartPoll();
-  if (!enabled) StopPoll();
+  if (enabled && !mPoll.IsRunning()) mPoll.Start();
+  if (!enabled) mPoll.Stop();
   return Status::Ok();
 }
 
@@ -247,52 +204,14 @@ PictureRef VitrelQuickButtonPrivate::BufferPicture(const PictureRef& picture) {
   return mScaled.Scaled(picture, PixelRatio());
 }
 
-// The poll, paced as the widget's: its first tick after the control's own
-// interval, then slow at rest (Qt Quick reports the leave, which ticks at
-// once) and a display frame's interval while a pointer button is held.
-void VitrelQuickButtonPrivate::StartPoll() {
-  mPollPaced = false;
-  mTimer.setTimerType(Qt::PreciseTimer);
-  mTimer.start(VitrelButton::kTimerInterval);
-}
-
-void VitrelQuickButtonPrivate::StopPoll() {
-  mTimer.stop();
-  mPollPaced = false;
-}
-
-int VitrelQuickButtonPrivate::FrameInterval() const {
-  const QScreen* display = q.window() != nullptr ? q.window()->screen() : nullptr;
-  const double rate = display != nullptr ? display->refreshRate() : 0.0;
-  if (!(rate >= 1.0)) return 1000 / 60;
-  return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 1, 1000 / 10);
-}
-
-void VitrelQuickButtonPrivate::PacePoll() {
-  if (!mTimer.isActive()) return;
-  const int interval = QGuiApplication::mouseButtons() != Qt::NoButton ? FrameInterval() : kSafetyInterval;
-  if (!mPollPaced) {
-    mPollPaced = true;
-    mTimer.setTimerType(Qt::CoarseTimer);
-  }
-  if (mTimer.interval() != interval) mTimer.setInterval(interval);
-}
-
-void VitrelQuickButtonPrivate::TickSoon() {
-  if (mTimer.isActive() && mPollPaced && mTimer.interval() != 0) mTimer.setInterval(0);
-}
-
-void VitrelQuickButtonPrivate::Poll() {
-  PacePoll();
-  Tick();
+const QScreen* VitrelQuickButtonPrivate::PollScreen() const {
+  return q.window() != nullptr ? q.window()->screen() : nullptr;
 }
 
 void VitrelQuickButtonPrivate::Tick() {
   // A tick never interrupts a notification or its signals.
   if (mCalls > 0 || mSignalling > 0) {
-    if (const int soon = FrameInterval(); mTimer.isActive() && mPollPaced && mTimer.interval() > soon) {
-      mTimer.setInterval(soon);
-    }
+    mPoll.TickAfterAFrame();
     return;
   }
   Deliver(&VitrelButton::Timer1_Timer);

@@ -19,27 +19,14 @@
 #include <vitrel/base/numeric.h>
 #include <vitrel/control/properties.h>
 #include <vitrel/host/quick/vitrel_quick_button_p.h>
-#include <vitrel/host/qt/vitrel_widget_p.h>  // KeyCode, SplitMnemonic
+#include <vitrel/host/qtgui/buffer_font.h>
+#include <vitrel/host/qtgui/input.h>
 #include <vitrel/interaction/handlers.h>
 #include <vitrel/render/styles.h>
 
 namespace vitrel::quick {
 
 namespace {
-
-std::int16_t Buttons(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-  }
-}
-
-std::int16_t Shift(Qt::KeyboardModifiers modifiers) {
-  return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-                                   (modifiers & Qt::AltModifier ? 4 : 0));
-}
 
 PropertyValue ColorValue(const QColor& colour) {
   return static_cast<std::int32_t>(qt::FromPropertyColor(colour).Value());
@@ -162,9 +149,14 @@ void VitrelQuickButtonPrivate::TakeText(const QString& text) {
   // "&x" marks x as the mnemonic, "&&" is an "&": the control prints the
   // text without them.
   mText = text;
-  const std::string shown = qt::SplitMnemonic(text).shown.toStdString();
+  mMnemonic = qt::SplitMnemonic(text);
+  const std::string shown = mMnemonic.shown.toStdString();
   const QPointer<VitrelQuickButton> alive(&q);
-  if (shown != mButton->Caption() && !SetProperty(property::kCaption, shown)) return;
+  if (shown != mButton->Caption()) {
+    if (!SetProperty(property::kCaption, shown)) return;
+  } else {
+    PrepareShown();  // the mnemonic's underline may have moved
+  }
   if (!alive.isNull()) emit q.textChanged();
 }
 
@@ -302,27 +294,10 @@ void VitrelQuickButtonPrivate::MakeFonts() {
 std::shared_ptr<Font> VitrelQuickButtonPrivate::MakeBufferFont(double scale) const {
   // Until a font is set, the caption keeps the control's own font, so that
   // frames are those of `vitrel render`.
-  FontChoice choice;
-  choice.dpi = std::max(1, static_cast<int>(std::lround(choice.dpi * scale)));
-  if (mFontSet) {
-    const QFontInfo info(mFont);
-    std::string pattern;
-    for (const QChar c : info.family()) {
-      if (c == ':' || c == '-' || c == ',' || c == '\\') pattern += '\\';
-      pattern += QString(c).toStdString();
-    }
-    if (info.bold()) pattern += ":bold";
-    if (info.italic()) pattern += ":italic";
-    const QScreen* screen = qGuiApp != nullptr ? qGuiApp->primaryScreen() : nullptr;
-    const int dpi = std::max(1, screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96);
-    FontChoice chosen;
-    chosen.family = pattern;
-    chosen.pointSize = info.pointSizeF() > 0 ? info.pointSizeF() : info.pixelSize() * 72.0 / dpi;
-    chosen.dpi = std::max(1, static_cast<int>(std::lround(dpi * scale)));
-    if (auto loaded = Font::Load(chosen); loaded.IsOk()) return std::move(loaded).TakeValue();
-  }
-  if (auto loaded = Font::Load(choice); loaded.IsOk()) return std::move(loaded).TakeValue();
-  return nullptr;
+  const QFont font = mFontSet ? mFont : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const QScreen* screen = PollScreen() != nullptr ? PollScreen() : QGuiApplication::primaryScreen();
+  const int dpi = screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+  return qt::BufferFontFor(font, std::max(1, dpi), scale);
 }
 
 bool VitrelQuickButtonPrivate::FollowPixelRatio() {
@@ -335,33 +310,7 @@ bool VitrelQuickButtonPrivate::FollowPixelRatio() {
 }
 
 QSize VitrelQuickButtonPrivate::HintFor(bool minimum) const {
-  int textW = 0, textH = 0;
-  const std::string caption = mButton->Caption();
-  if (mMeasureFont != nullptr) {
-    if (!caption.empty()) {
-      textW = RoundToInt(mMeasureFont->TextWidth(caption));
-      textH = RoundToInt(mMeasureFont->TextHeight(caption));
-    } else {
-      textH = mMeasureFont->LineHeight();
-    }
-  }
-  int picW = 0, picH = 0;
-  if (const auto& picture = mButton->Picture(); picture != nullptr) {
-    picW = RoundToInt(HimetricToPixels(static_cast<float>(picture->Width())));
-    picH = RoundToInt(HimetricToPixels(static_cast<float>(picture->Height())));
-  }
-  const bool beside = mButton->PictureAlignment() == eAlignment::PIC_LEFT ||
-                      mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
-  const int pad = HintPad(mButton->Style(), minimum);
-  const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
-  const int radius = HintedCornerRadius(mButton->Style(), height).value_or(mButton->CornerRadius());
-  const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
-  int width = std::max(textW, picW) + 2 * side;
-  if (beside && picW > 0) {
-    const int inset = radius != 0 ? radius : 8;
-    width = std::max(width, textW + 2 * (inset + picW + (minimum ? 2 : 4)));
-  }
-  return {width, height};
+  return mHints.For(*mButton, mMeasureFont, mFont, nullptr, 1.0, minimum);
 }
 
 void VitrelQuickButtonPrivate::UpdateImplicitSize() {
@@ -384,7 +333,7 @@ void VitrelQuickButton::geometryChange(const QRectF& newGeometry, const QRectF& 
   if (!isComponentComplete()) return;
   // A move may take the item from under a resting pointer, and at a
   // fractional ratio changes the device pixels it covers.
-  if (newGeometry.topLeft() != oldGeometry.topLeft()) d.TickSoon();
+  if (newGeometry.topLeft() != oldGeometry.topLeft()) d.mPoll.TickSoon();
   if (d.DeviceRect().size() != d.mFrame.size()) {
     d.Resize();
   } else {
@@ -416,7 +365,7 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
           Qt::QueuedConnection);
       break;
     case ItemVisibleHasChanged:
-      if (!value.boolValue) d.TickSoon();
+      if (!value.boolValue) d.mPoll.TickSoon();
       break;
     case ItemParentHasChanged:
       // The container's colour; an item taken out of its parent (its
@@ -443,12 +392,12 @@ void VitrelQuickButton::mousePressEvent(QMouseEvent* event) {
   // which the control takes in place of the press.
   if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
   const QPointF at = event->position() * d.PixelRatio();
-  if (!d.Deliver(&VitrelButton::UserControl_MouseDown, Buttons(event->button()), Shift(event->modifiers()),
+  if (!d.Deliver(&VitrelButton::UserControl_MouseDown, qt::PointerButton(event->button()), qt::ShiftState(event->modifiers()),
                  static_cast<float>(at.x()), static_cast<float>(at.y()))) {
     return;
   }
   // Qt Quick reports no leave while the button is held: the poll keeps watch.
-  if (d.mPollPaced) d.PacePoll();
+  if (d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
 void VitrelQuickButtonPrivate::BeginCapture() {
@@ -494,7 +443,7 @@ void VitrelQuickButton::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   const QPointF at = event->position() * d.PixelRatio();
-  d.Deliver(&VitrelButton::UserControl_MouseUp, Buttons(event->button()), Shift(event->modifiers()),
+  d.Deliver(&VitrelButton::UserControl_MouseUp, qt::PointerButton(event->button()), qt::ShiftState(event->modifiers()),
             static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
@@ -507,14 +456,14 @@ void VitrelQuickButton::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPointer<VitrelQuickButton> alive(this);
   if (!d.Deliver(&VitrelButton::UserControl_DblClick)) return;
   emit doubleClicked();
-  if (!alive.isNull() && d.mPollPaced) d.PacePoll();
+  if (!alive.isNull() && d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
 void VitrelQuickButton::mouseMoveEvent(QMouseEvent* event) {
   VitrelQuickButtonPrivate& d = *mPrivate;
   const QPointF at = event->position() * d.PixelRatio();
-  d.Deliver(&VitrelButton::UserControl_MouseMove, static_cast<std::int16_t>(event->buttons().toInt() & 7),
-            Shift(event->modifiers()), static_cast<float>(at.x()), static_cast<float>(at.y()));
+  d.Deliver(&VitrelButton::UserControl_MouseMove, qt::HeldButtons(event->buttons()),
+            qt::ShiftState(event->modifiers()), static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void VitrelQuickButton::mouseUngrabEvent() {
@@ -537,7 +486,7 @@ void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
   if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
   const QPointF at = event->position() * d.PixelRatio();
   d.Deliver(&VitrelButton::UserControl_MouseMove,
-            static_cast<std::int16_t>(QGuiApplication::mouseButtons().toInt() & 7), Shift(event->modifiers()),
+            qt::HeldButtons(QGuiApplication::mouseButtons()), qt::ShiftState(event->modifiers()),
             static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
@@ -545,24 +494,24 @@ void VitrelQuickButton::hoverLeaveEvent(QHoverEvent*) {
   // Qt Quick reports the leave at once (a popup opening over the item
   // included), so the check the poll would make on its next tick is made
   // now.
-  if (mPrivate->mTimer.isActive()) mPrivate->Tick();
+  if (mPrivate->mPoll.IsRunning()) mPrivate->Tick();
 }
 
 void VitrelQuickButton::keyPressEvent(QKeyEvent* event) {
   // Every key reaches the control; the ones it does not use go on to the
   // parent.
-  const bool uses = qt::KeyCode(event->key()) == interaction::kKeyEnter;
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_KeyDown, qt::KeyCode(event->key()), Shift(event->modifiers()))) {
+  const bool uses = qt::UsesKey(event->key());
+  if (!mPrivate->Deliver(&VitrelButton::UserControl_KeyDown, qt::KeyCode(event->key()), qt::ShiftState(event->modifiers()))) {
     return;
   }
   event->setAccepted(uses);
 }
 
 void VitrelQuickButton::keyReleaseEvent(QKeyEvent* event) {
-  const bool uses = qt::KeyCode(event->key()) == interaction::kKeyEnter;
+  const bool uses = qt::UsesKey(event->key());
   event->setAccepted(uses);
   if (event->isAutoRepeat()) return;
-  mPrivate->Deliver(&VitrelButton::UserControl_KeyUp, qt::KeyCode(event->key()), Shift(event->modifiers()));
+  mPrivate->Deliver(&VitrelButton::UserControl_KeyUp, qt::KeyCode(event->key()), qt::ShiftState(event->modifiers()));
 }
 
 void VitrelQuickButton::focusInEvent(QFocusEvent* event) {

@@ -4,6 +4,7 @@
 // its side of the control's host interface.
 
 #include <QBasicTimer>
+#include <QScreen>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <cstdint>
 #include <memory>
@@ -23,9 +23,13 @@
 #include <vitrel/control/host.h>
 #include <vitrel/control/property_bag.h>
 #include <vitrel/control/vitrel_button.h>
-#include <vitrel/host/qt/colour_mapping_p.h>
-#include <vitrel/host/qt/frame_image_p.h>
-#include <vitrel/host/qt/picture_scaling_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
+#include <vitrel/host/qtgui/converted_frames.h>
+#include <vitrel/host/qtgui/frame_image.h>
+#include <vitrel/host/qtgui/mnemonic.h>
+#include <vitrel/host/qtgui/picture_scaling.h>
+#include <vitrel/host/qtgui/resting_poll.h>
+#include <vitrel/host/qtgui/size_hints.h>
 #include <vitrel/host/quick/vitrel_quick_button.h>
 
 namespace vitrel::quick {
@@ -47,10 +51,11 @@ struct ShownFrame {
   QImage image;          // device pixels
   qint64 key = 0;        // image.cacheKey()
   QRectF rect;           // where it lies in the item, on whole device pixels
-  std::vector<qint64> kept;  // the images whose textures stay
+  std::vector<qint64> kept;  // the images whose textures stay: the last few shown
+  QRectF underline;      // the mnemonic's, in the item's pixels; empty for none
 };
 
-class VitrelQuickButtonPrivate final : public ControlHost {
+class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost {
  public:
   explicit VitrelQuickButtonPrivate(VitrelQuickButton& item);
   ~VitrelQuickButtonPrivate() override;
@@ -99,7 +104,7 @@ class VitrelQuickButtonPrivate final : public ControlHost {
   Result<float> ScaleHeight() override { return static_cast<float>(DeviceRect().height()); }
   Result<Color> ParentBackColor() override;
   Status SetMousePointer(std::int16_t pointer) override;
-  Result<bool> TimerEnabled() override { return mTimer.isActive(); }
+  Result<bool> TimerEnabled() override { return mPoll.IsRunning(); }
   Status SetTimerEnabled(bool enabled) override;
   ScreenPoint GetCursorPos() override;
   WindowHandle WindowFromPoint(ScreenPoint point) override;
@@ -136,41 +141,27 @@ class VitrelQuickButtonPrivate final : public ControlHost {
   bool Redraw() { return Deliver(&VitrelButton::RefreshButton, mLastAsked); }
   bool Resize() { return Deliver(&VitrelButton::UserControl_Resize); }
 
-  // The poll: as the widget's, slow at rest and a display frame's interval
-  // while a pointer button is held.
-  void StartPoll();
-  void StopPoll();
-  void Poll();
-  void PacePoll();
+  // The poll, paced as every Qt host's (qtgui/resting_poll.h).
   void Tick();
-  void TickSoon();
-  [[nodiscard]] int FrameInterval() const;
-  static constexpr int kSafetyInterval = 1000;
+  void OnPollTick() override { Tick(); }
+  [[nodiscard]] const QScreen* PollScreen() const override;
+  [[nodiscard]] const QWindow* PollWindow() const override { return q.window(); }
 
   // Text and pictures.
   void TakeText(const QString& text);
   bool LoadPicture(const QUrl& url);
 
-  // Frames, each converted once while the control may publish it again.
-  struct Converted {
-    Frame source;
-    QImage image;
-    qt::FrameShape shape;
-  };
-  Converted& ConvertedOf(const Frame& frame);
-  static constexpr std::size_t kMaxConverted = 8;
   // Tells the scene graph what to show (GUI thread).
   void PrepareShown();
-  // The frame as a disabled item shows it.
-  const QImage& DisabledFrame();
+  // The face colour a disabled item's frame fades toward.
+  [[nodiscard]] Color DisabledFace();
+  static constexpr std::size_t kKeptTextures = 3;
 
   VitrelQuickButton& q;
   qt::PaletteColors mColors;
-  QTimer mTimer;
-  bool mPollPaced = false;
+  qt::RestingPoll mPoll{*this};
   QBasicTimer mHoldTimer;  // pressAndHold
 
-  class HostLink;
   struct Core;
   std::shared_ptr<Core> mCore;
   VitrelButton* mButton = nullptr;
@@ -193,6 +184,8 @@ class VitrelQuickButtonPrivate final : public ControlHost {
   double mFontRatio = 1.0;
 
   QString mText;
+  qt::Mnemonic mMnemonic;  // of mText
+  qt::SizeHints mHints;
   bool mCheckable = false;
   bool mHoverEnabled = true;
   Qt::MouseButtons mAcceptedButtons = Qt::AllButtons;
@@ -211,14 +204,9 @@ class VitrelQuickButtonPrivate final : public ControlHost {
   qt::ScaledPictures mScaled;
   VitrelButtonIcon* mIcon = nullptr;
 
-  std::vector<Converted> mConverted;
+  qt::ConvertedFrames mFrames;
   QImage mFrame;                // on show
   qt::FrameShape mShape;
-  struct {
-    qint64 source = 0;  // mFrame's cache key
-    Color face;
-    QImage image;
-  } mDisabled;
   ShownFrame mShown;            // read by the render thread
   int mTexturesMade = 0;        // written by the render thread, for tests
 };

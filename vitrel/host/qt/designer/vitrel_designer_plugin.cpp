@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include <vitrel/host/headless/headless_host.h>
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/frame_image.h>
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/properties.h>
 #include <vitrel/control/property_bag.h>

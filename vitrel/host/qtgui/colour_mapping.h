@@ -1,7 +1,8 @@
 #pragma once
 
-// Private to the Qt host: not installed. Conversions between the control's
-// colours and Qt's.
+// Private to the Qt hosts: not installed. Conversions between the control's
+// colours and Qt's, the colour properties' QColor spelling, and the system
+// colours from the application's palette.
 
 #include <QColor>
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The control's frames as the Qt widget paints them.
+// The control's frames as a Qt host paints them.
 
-#include <vitrel/host/qt/frame_image_p.h>
+#include <vitrel/host/qtgui/frame_image.h>
 
 #include <vitrel/render/colour.h>
 
@@ -153,9 +153,9 @@ QRegion LogicalMask(const QImage& frame, QSize logical, QPointF shift) {
   const auto end = [ratio](int pixel, double offset, int limit) {
     return std::min(limit, static_cast<int>(std::ceil((pixel + 1) * ratio + offset)));
   };
-  // A widget larger than its frame (one the control refused to draw at its
+  // A host larger than its frame (one the control refused to draw at its
   // size) is transparent past the frame's last device pixel, so the work
-  // and the image stay within the frame's extent, whatever the widget's
+  // and the image stay within the frame's extent, whatever the host's
   // size.
   const auto within = [&first, ratio](int logicalSide, double offset, int frameSide) {
     const double estimate = std::ceil((frameSide - offset) / ratio) + 1.0;

@@ -1,6 +1,6 @@
 // Pictures between Qt and the control, and scaled to the buffer's pixels.
 
-#include <vitrel/host/qt/picture_scaling_p.h>
+#include <vitrel/host/qtgui/picture_scaling.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to the Qt host: not installed. Pictures between Qt and the
+// Private to the Qt hosts: not installed. Pictures between Qt and the
 // control, and scaled to the buffer's pixels.
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
 // The control's colours as Qt's, and the system colours from Qt's palette.
 
-#include <vitrel/host/qt/colour_mapping_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
 
 #include <QGuiApplication>
 #include <QPalette>

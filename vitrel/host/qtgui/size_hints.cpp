@@ -1,0 +1,66 @@
+// The size a Qt host asks its layout for.
+
+#include <vitrel/host/qtgui/size_hints.h>
+
+#include <QFontMetrics>
+#include <QString>
+#include <algorithm>
+
+#include <vitrel/base/numeric.h>
+#include <vitrel/render/picture.h>
+#include <vitrel/render/styles.h>
+
+namespace vitrel::qt {
+
+QSize SizeHints::For(const VitrelButton& button, const std::shared_ptr<Font>& font, const QFont& fallback,
+                     const QPaintDevice* device, double pictureRatio, bool minimum) const {
+  // The caption, measured as the control prints it; an empty one still
+  // takes a line, so that buttons in a row share a height.
+  int textW = 0, textH = 0;
+  const std::string caption = button.Caption();
+  if (font != nullptr) {
+    if (mCaption.font != font || mCaption.caption != caption) {
+      mCaption.font = font;
+      mCaption.caption = caption;
+      if (!caption.empty()) {
+        mCaption.width = RoundToInt(font->TextWidth(caption));
+        mCaption.height = RoundToInt(font->TextHeight(caption));
+      } else {
+        mCaption.width = 0;
+        mCaption.height = font->LineHeight();
+      }
+    }
+    textW = mCaption.width;
+    textH = mCaption.height;
+  } else {
+    const QFontMetrics metrics(fallback, device);
+    const QSize text = metrics.size(0, QString::fromStdString(caption));
+    textW = text.width();
+    textH = std::max(text.height(), metrics.height());
+  }
+  int picW = 0, picH = 0;
+  if (const auto& picture = button.Picture(); picture != nullptr) {
+    // In the host's pixels: a pixmap of two pixels to one takes half.
+    picW = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Width())) / pictureRatio));
+    picH = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Height())) / pictureRatio));
+  }
+  const bool beside = button.PictureAlignment() == eAlignment::PIC_LEFT ||
+                      button.PictureAlignment() == eAlignment::PIC_RIGHT;
+
+  // Above and below: the frame and the style's air.
+  const int pad = HintPad(button.Style(), minimum);
+  const int height = (beside ? std::max(textH, picH) : textH + picH) + 2 * pad;
+  // The rounded styles take their corner radius from the height; the
+  // picture beside the caption is inset by it (by 8 while it is 0).
+  const int radius = HintedCornerRadius(button.Style(), height).value_or(button.CornerRadius());
+  const int side = minimum ? std::max(4, radius / 2) : std::max(12, radius + 4);
+  int width = std::max(textW, picW) + 2 * side;
+  if (beside && picW > 0) {
+    // The caption stays centred: room for the picture on both sides.
+    const int inset = radius != 0 ? radius : 8;
+    width = std::max(width, textW + 2 * (inset + picW + (minimum ? 2 : 4)));
+  }
+  return {width, height};
+}
+
+}  // namespace vitrel::qt
