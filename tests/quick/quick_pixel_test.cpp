@@ -113,16 +113,16 @@ TEST(QuickTextureTest, AHoverLoopMakesTwoTextures) {
   const int before = d.mTexturesMade;
   QSignalSpy entered(shown.button, &VitrelQuickButton::mouseEntered);
   QSignalSpy left(shown.button, &VitrelQuickButton::mouseLeft);
+  // On an X server the pointer's moves come back as events of their own:
+  // each is waited for.
   for (int i = 0; i < 20; ++i) {
     QCursor::setPos(shown.window.mapToGlobal(QPoint(80, 40)));
-    QTest::qWait(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entered.count() > i; }, 5000));
     (void)shown.window.grabWindow();
     QCursor::setPos(shown.window.mapToGlobal(QPoint(180, 90)));
-    QTest::qWait(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left.count() > i; }, 5000));
     (void)shown.window.grabWindow();
   }
-  EXPECT_GE(entered.count(), 20);
-  EXPECT_GE(left.count(), 20);
   EXPECT_LE(d.mTexturesMade - before, 1);  // the hover's; the normal frame's was made before
   EXPECT_LE(d.mTexturesMade, 2);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -206,6 +207,9 @@ TEST(QuickStormTest, TheItemAndTheHeadlessHostTraceTheSame) {
   // cannot say.
   const double ratio = qGuiApp->devicePixelRatio();
   if (ratio != std::floor(ratio)) GTEST_SKIP() << "the storm's places are whole pixels";
+  // The storm moves the pointer and takes its events at once, which only a
+  // platform without a window server gives.
+  if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "the storm runs offscreen";
   const std::string prefix = "resize 40 20\ntick\n";
   const std::string storm = "set Style 1\n" + vitrel::test::StormScript(2024, kActions, /*styles=*/false);
   std::vector<int> headlessActionOf;
