@@ -5,7 +5,7 @@ import Vitrel
 Window {
     id: window
     width: 820
-    height: 560
+    height: 420
     visible: true
     title: "Vitrel in Qt Quick"
     color: "#C9D6E3"
