@@ -29,6 +29,11 @@ if [ "$count" -eq 0 ]; then
 fi
 
 vitrel_install "$build" "$work/vitrel"
+# A build without Qt Quick has no module for the QML blocks to import.
+if [ -z "$(find "$work/vitrel" -name 'libvitrel-quick.so.*')" ]; then
+  rm -f "$work"/blocks/block-*.qml
+  echo "readme: this build has no Qt Quick item; its QML blocks are left out"
+fi
 cmake -S "$here/readme" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/vitrel" -DBLOCKS="$work/blocks" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }

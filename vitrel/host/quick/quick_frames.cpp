@@ -47,6 +47,7 @@ void VitrelQuickButtonPrivate::PrepareShown() {
   const QPointF at = q.mapToScene(QPointF(0, 0));
   mShown.image = q.isEnabled() || mFrame.isNull() ? mFrame : mFrames.Dimmed(DisabledFace());
   mShown.key = mShown.image.cacheKey();
+  mShown.opaque = mShape.IsOpaque();
   mShown.rect = QRectF(QPointF(device.x() / ratio - at.x(), device.y() / ratio - at.y()),
                        QSizeF(mFrame.width() / ratio, mFrame.height() / ratio));
   // The textures of the last few frames shown stay: a hover and a press
@@ -125,7 +126,9 @@ QSGNode* VitrelQuickButton::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
   auto it = std::find_if(textures.begin(), textures.end(), [&](const FrameNode::Texture& kept) { return kept.key == shown.key; });
   if (it == textures.end()) {
     // Not in an atlas: a frame is its own texture, swapped whole.
-    std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(shown.image));
+    // A frame without transparent pixels is copied, not blended.
+    const auto options = shown.opaque ? QQuickWindow::TextureIsOpaque : QQuickWindow::CreateTextureOptions();
+    std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(shown.image, options));
     texture->setFiltering(QSGTexture::Nearest);
     texture->setMipmapFiltering(QSGTexture::None);
     ++mPrivate->mTexturesMade;

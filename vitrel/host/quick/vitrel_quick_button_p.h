@@ -53,6 +53,7 @@ struct ShownFrame {
   QRectF rect;           // where it lies in the item, on whole device pixels
   std::vector<qint64> kept;  // the images whose textures stay: the last few shown
   QRectF underline;      // the mnemonic's, in the item's pixels; empty for none
+  bool opaque = false;   // no transparent pixels
 };
 
 class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost {
