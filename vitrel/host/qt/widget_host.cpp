@@ -1,13 +1,9 @@
 // VitrelWidget's side of the control's host interface: the control's
 // questions answered from Qt, its notices turned into the widget's signals,
-// and the poll that finds the pointer gone.
+// and the ticks of the poll (the shared layer's RestingPoll) it takes.
 
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
-#include <QWindow>
-#include <algorithm>
-#include <cmath>
 
 #include <vitrel/control/properties.h>
 #include <vitrel/host/qt/vitrel_widget_p.h>
