@@ -22,6 +22,8 @@ Item {
         id: destroying
         VitrelButton {
             width: 120; height: 40
+            property int leaves: 0  // the poll's ticks that found the pointer away
+            onMouseLeft: leaves++
             onClicked: destroy()
             onPressed: root.presses++
         }
@@ -48,7 +50,12 @@ Item {
             const button = destroying.createObject(root)
             let gone = false
             button.Component.destruction.connect(() => gone = true)
+            // Past the first tick after creation and the one the focus
+            // starts, each of which would end the press's look.
+            pointer.moveTo(root, root.width - 1, root.height - 1)
+            tryVerify(() => button.leaves > 0)
             button.forceActiveFocus()
+            tryVerify(() => button.leaves > 1)
             keyClick(Qt.Key_Return)
             compare(root.presses, 1)
             tryVerify(() => gone)

@@ -15,6 +15,11 @@ Item {
         id: buttonComponent
         VitrelButton {
             x: 20; y: 20; width: 120; height: 40
+            // The poll's ticks that find the pointer away: the first after
+            // creation and the first after the focus comes. Each ends a
+            // press's look, as the control's rules say.
+            property int leaves: 0
+            onMouseLeft: leaves++
             onPressed: root.log.push("pressed")
             onReleased: root.log.push("released")
             onToggled: root.log.push("toggled")
@@ -28,7 +33,20 @@ Item {
         name: "SignalOrder"
         when: windowShown
 
-        function record(button) { root.log = [] }
+        // The pointer away and past the button's first tick, so that no tick
+        // falls inside the input; then a fresh log.
+        function record(button) {
+            pointer.moveTo(root, root.width - 1, root.height - 1)
+            tryVerify(() => button.leaves > 0)
+            root.log = []
+        }
+        // The focus, and the tick it starts.
+        function giveFocus(button) {
+            const before = button.leaves
+            button.forceActiveFocus()
+            tryVerify(() => button.leaves > before)
+            root.log = []
+        }
 
         function test_order_data() {
             const rows = []
@@ -63,7 +81,7 @@ Item {
             } else if (data.input === "double") {
                 mouseDoubleClickSequence(button, 60, 20)
             } else if (data.input === "enter") {
-                button.forceActiveFocus()
+                giveFocus(button)
                 keyPress(Qt.Key_Return)
                 verify(button.pressed)
                 keyRelease(Qt.Key_Return)
@@ -78,7 +96,7 @@ Item {
         function test_keysOtherThanEnterGoToTheParent() {
             const button = createTemporaryObject(buttonComponent, root)
             record(button)
-            button.forceActiveFocus()
+            giveFocus(button)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_A)
             compare(root.log, [])
