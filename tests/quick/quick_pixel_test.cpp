@@ -59,7 +59,7 @@ TEST_P(QuickPixelTest, TheWindowShowsTheRenderAtItsDevicePixels) {
   setup.style = c.style;
   setup.state = c.state;
   setup.checked = c.checked;
-  setup.caption = c.caption;
+  setup.caption.emplace(c.caption);
   setup.parentColor = Color::FromRgb(test::kWindowColour.red(), test::kWindowColour.green(), test::kWindowColour.blue());
   FontChoice font;
   font.dpi = static_cast<int>(std::lround(font.dpi * ratio));
