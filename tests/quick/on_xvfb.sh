@@ -14,4 +14,9 @@ read -r display <"$fifo"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=threaded
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 unset QT_QUICK_BACKEND
+# Under the sanitizers: Mesa's driver is unloaded before the leak check
+# runs at exit, and what it keeps for the process's life then shows as
+# leaks of an unknown module, which no suppression can name. Every other
+# check stays on; the offscreen runs check the item's own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$@"

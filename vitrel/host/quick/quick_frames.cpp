@@ -156,12 +156,6 @@ QSGNode* VitrelQuickButton::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
   return node;
 }
 
-void VitrelQuickButton::releaseResources() {
-  // The node and its textures go with the scene graph; nothing here holds
-  // one of them.
-  QQuickItem::releaseResources();
-}
-
 bool VitrelQuickButton::contains(const QPointF& point) const {
   if (!QQuickItem::contains(point)) return false;  // the program's containmentMask first
   const VitrelQuickButtonPrivate& d = *mPrivate;
