@@ -43,6 +43,7 @@ Item {
     SignalSpy { id: clicked; target: crystal; signalName: "clicked" }
     SignalSpy { id: left; target: crystal; signalName: "mouseLeft" }
     SignalSpy { id: canceled; target: inFlickable; signalName: "canceled" }
+    SignalSpy { id: held; target: crystal; signalName: "pressAndHold" }
     SignalSpy { id: flickClicked; target: inFlickable; signalName: "clicked" }
 
     TestCase {
@@ -91,6 +92,18 @@ Item {
             compare(left.count, 1)
             popup.close()
             tryVerify(() => !popup.visible)
+        }
+
+        function test_pressAndHold() {
+            held.clear()
+            pointer.moveTo(crystal, 60, 20)
+            mousePress(crystal, 60, 20)
+            held.wait(Qt.styleHints.mousePressAndHoldInterval + 2000)
+            verify(crystal.pressed)
+            mouseRelease(crystal, 60, 20)
+            compare(held.count, 1)
+            // The control still clicks on the release.
+            compare(clicked.count, 1)
         }
 
         function test_aFlickCancelsThePress() {
