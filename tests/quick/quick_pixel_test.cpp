@@ -24,21 +24,24 @@ struct PixelCase {
   eState state;
   bool checked;
   const char* caption;
+  QRectF place = QRectF(21, 17, 121, 41);  // in the window
   friend void PrintTo(const PixelCase& c, std::ostream* out) {
-    *out << *vitrel::NameOf(c.style) << " " << *vitrel::NameOf(c.state) << (c.checked ? " checked" : "");
+    *out << *vitrel::NameOf(c.style) << " " << *vitrel::NameOf(c.state) << (c.checked ? " checked" : "") << " at "
+         << c.place.x() << "," << c.place.y();
   }
 };
 
 std::string NameOf(const ::testing::TestParamInfo<PixelCase>& info) {
   return std::string(*vitrel::NameOf(info.param.style)) + "_" + std::string(*vitrel::NameOf(info.param.state)) +
-         (info.param.checked ? "_Checked" : "") + (info.param.caption[0] != '\0' ? "_Caption" : "");
+         (info.param.checked ? "_Checked" : "") + (info.param.caption[0] != '\0' ? "_Caption" : "") +
+         (info.param.place.x() != std::floor(info.param.place.x()) ? "_BetweenPixels" : "");
 }
 
 class QuickPixelTest : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(QuickPixelTest, TheWindowShowsTheRenderAtItsDevicePixels) {
   const PixelCase& c = GetParam();
-  test::QuickWindow shown(QRect(21, 17, 121, 41));
+  test::QuickWindow shown(c.place);
   VitrelQuickButton& button = *shown.button;
   button.setButtonStyle(static_cast<VitrelQuickButton::Style>(c.style));
   button.setCaption(c.caption);
@@ -51,7 +54,8 @@ TEST_P(QuickPixelTest, TheWindowShowsTheRenderAtItsDevicePixels) {
 
   // The item's corner and far edges each round to a device pixel.
   const auto edge = [ratio](double logical) { return static_cast<int>(std::lround(logical * ratio)); };
-  const QRect device(QPoint(edge(21), edge(17)), QPoint(edge(21 + 121) - 1, edge(17 + 41) - 1));
+  const QRectF& at = c.place;
+  const QRect device(QPoint(edge(at.x()), edge(at.y())), QPoint(edge(at.right()) - 1, edge(at.bottom()) - 1));
   ASSERT_EQ(button.frame().size(), device.size());
 
   app::ButtonSetup setup;
@@ -97,6 +101,9 @@ std::vector<PixelCase> PixelCases() {
     }
     cases.push_back({style, eState::eNormal, true, ""});
     cases.push_back({style, eState::eHover, false, "Save"});
+    // An item whose place and size fall between pixels still covers whole
+    // device pixels.
+    cases.push_back({style, eState::eNormal, false, "Save", QRectF(20.4, 16.7, 120.3, 40.6)});
   }
   return cases;
 }

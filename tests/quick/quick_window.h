@@ -20,7 +20,7 @@ namespace vitrel::quick::test {
 inline const QColor kWindowColour(40, 60, 80);
 
 struct QuickWindow {
-  QuickWindow(QRect place, QSize size = {200, 100}) {
+  QuickWindow(QRectF place, QSize size = {200, 100}) {
     window.setColor(kWindowColour);
     window.resize(size);
     button = new VitrelQuickButton(window.contentItem());
