@@ -104,6 +104,23 @@ Item {
             compare(root.log, ["pressed", "released", "clicked"])
         }
 
+        function test_altAndTheMnemonicClick() {
+            const button = createTemporaryObject(buttonComponent, root, { text: "&Save" })
+            record(button)
+            keyClick(Qt.Key_S, Qt.AltModifier)
+            compare(root.log, ["pressed", "released", "clicked"])
+            button.text = "Sa&ve"
+            root.log = []
+            keyClick(Qt.Key_S, Qt.AltModifier)
+            compare(root.log, [])
+            keyClick(Qt.Key_V, Qt.AltModifier)
+            compare(root.log, ["pressed", "released", "clicked"])
+            button.caption = "Plain & simple"  // printed as it is: no mnemonic
+            root.log = []
+            keyClick(Qt.Key_V, Qt.AltModifier)
+            compare(root.log, [])
+        }
+
         function test_acceptedButtons() {
             const button = createTemporaryObject(buttonComponent, root, { acceptedButtons: Qt.LeftButton })
             record(button)

@@ -58,6 +58,7 @@ Status VitrelQuickButtonPrivate::PropertyChanged(std::string_view name) {
     if (mMnemonic.shown != caption) {
       mText = qt::EscapeMnemonics(caption);
       mMnemonic = {caption, -1};
+      UpdateMnemonicShortcut();
       emit q.textChanged();
       if (alive.isNull()) return Status::Ok();  // the host link reports it
     }

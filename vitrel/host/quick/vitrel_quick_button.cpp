@@ -150,6 +150,7 @@ void VitrelQuickButtonPrivate::TakeText(const QString& text) {
   // text without them.
   mText = text;
   mMnemonic = qt::SplitMnemonic(text);
+  UpdateMnemonicShortcut();
   const std::string shown = mMnemonic.shown.toStdString();
   const QPointer<VitrelQuickButton> alive(&q);
   if (shown != mButton->Caption()) {
@@ -324,6 +325,7 @@ void VitrelQuickButtonPrivate::UpdateImplicitSize() {
 void VitrelQuickButton::componentComplete() {
   QQuickItem::componentComplete();
   mPrivate->OpenAccessibility();
+  mPrivate->UpdateMnemonicShortcut();  // a text set before the engine knew the item
   mPrivate->Resize();
 }
 

@@ -126,6 +126,10 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   void OpenAccessibility();
   void UpdateAccessibility();
   QPointer<QObject> mAccessible;
+  // Alt and the mnemonic's letter: a Qt Quick Shortcut, while the text has
+  // a mnemonic and the item a QML engine.
+  void UpdateMnemonicShortcut();
+  QPointer<QObject> mShortcut;
   QString mAccessibleName;  // the name last given, while the program gives none
 
   // Pixels.
