@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build in BUILD_DIR stripped, moves the installed tree, and
 # runs QML applications of a user's own against it on Qt Quick's software
-# renderer: one finding the module through QML_IMPORT_PATH, one through
+# renderer (and the OpenGL one, on an X server, where Xvfb is there): one
+# finding the module through QML_IMPORT_PATH, one through
 # find_package(Vitrel COMPONENTS Quick), one through pkg-config.
 #   tests/consumer/quick.sh BUILD_DIR
 set -euo pipefail
@@ -32,6 +33,10 @@ if ! cmake -S "$here/quick" -B "$work/quick" -DCMAKE_PREFIX_PATH="$prefix" >"$wo
 fi
 cmake --build "$work/quick" -j "$jobs" >/dev/null
 QML_IMPORT_PATH="$prefix/$libdir/qt6/qml" "$work/quick/quick_qml_consumer"
+# The same on an X server with the OpenGL renderer, where Xvfb is there.
+if command -v Xvfb >/dev/null; then
+  QML_IMPORT_PATH="$prefix/$libdir/qt6/qml" "$here/../quick/on_xvfb.sh" "$work/quick/quick_qml_consumer"
+fi
 "$work/quick/quick_cpp_consumer"
 
 # pkg-config, from the moved tree.
