@@ -88,5 +88,7 @@ benchmark::internal::Benchmark* Register(const std::string& name, Arguments&&...
 // The Qt rows, where the benchmark is built with Qt: the widget's and its
 // peers, Qt's push button.
 void RegisterQtRows();
+// The Qt Quick rows: the item's and its peer's, Qt Quick Controls' Button.
+void RegisterQuickRows();
 
 }  // namespace vitrel::bench

@@ -312,6 +312,9 @@ void RegisterAll() {
 #ifdef VITREL_BENCH_QT
   RegisterQtRows();
 #endif
+#ifdef VITREL_BENCH_QUICK
+  RegisterQuickRows();
+#endif
 }
 
 }  // namespace

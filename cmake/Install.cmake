@@ -7,6 +7,9 @@
 #                (find_package(Vitrel)) and the pkg-config files
 #   Tools        vitrel and vitrel-demo, the man page and the bash completion
 #   Designer     the Qt Designer plugin
+#   Quick        the QML module Vitrel: libvitrel-quick and, in
+#                <libdir>/qt6/qml/Vitrel, its plugin, qmldir, type
+#                description and Design Studio metainfo
 # The demo and the plugin load libvitrel-qt, so each needs QtRuntime beside it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -19,6 +22,9 @@ set(VITREL_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(vitrel_installed_headers ${VITREL_PUBLIC_HEADERS})
 if(TARGET vitrel_qt)
   list(APPEND vitrel_installed_headers ${VITREL_PUBLIC_QT_HEADERS})
+endif()
+if(TARGET vitrel_quick)
+  list(APPEND vitrel_installed_headers ${VITREL_PUBLIC_QUICK_HEADERS})
 endif()
 foreach(header ${vitrel_installed_headers})
   get_filename_component(dir "${header}" DIRECTORY)
@@ -47,6 +53,8 @@ install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} 
 # brings: without it the package offers no Vitrel::qt.
 set(VITREL_QT_RUNTIME_FILE
     "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-qt${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
+set(VITREL_QUICK_RUNTIME_FILE
+    "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-quick${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VitrelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VitrelConfig.cmake INSTALL_DESTINATION ${VITREL_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake COMPATIBILITY SameMajorVersion)
@@ -118,4 +126,27 @@ if(TARGET vitrel_designer)
   file(RELATIVE_PATH vitrel_plugin_to_lib "/prefix/${VITREL_DESIGNER_PLUGIN_DIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
   set_target_properties(vitrel_designer PROPERTIES INSTALL_RPATH "$ORIGIN/${vitrel_plugin_to_lib}")
   install(TARGETS vitrel_designer LIBRARY DESTINATION ${VITREL_DESIGNER_PLUGIN_DIR} COMPONENT Designer)
+endif()
+
+if(TARGET vitrel_quick)
+  # The QML module where QML_IMPORT_PATH=<prefix>/<libdir>/qt6/qml, or the
+  # engine's import path, finds it; its plugin finds libvitrel-quick
+  # relative to itself, wherever the prefix is moved to.
+  set(VITREL_QML_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/qt6/qml/Vitrel")
+  set_target_properties(vitrel_quick PROPERTIES EXPORT_NAME quick INSTALL_RPATH "$ORIGIN")
+  target_include_directories(vitrel_quick INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(vitrel_quick PUBLIC cxx_std_17)
+  install(TARGETS vitrel_quick EXPORT VitrelQuickTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Quick NAMELINK_COMPONENT Development)
+  install(EXPORT VitrelQuickTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
+  file(RELATIVE_PATH vitrel_qml_to_lib "/prefix/${VITREL_QML_MODULE_DIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(vitrel_quick_plugin PROPERTIES INSTALL_RPATH "$ORIGIN/${vitrel_qml_to_lib}")
+  install(TARGETS vitrel_quick_plugin LIBRARY DESTINATION ${VITREL_QML_MODULE_DIR} COMPONENT Quick)
+  install(FILES ${PROJECT_BINARY_DIR}/qml/Vitrel/qmldir ${PROJECT_BINARY_DIR}/qml/Vitrel/vitrel_quick.qmltypes
+          DESTINATION ${VITREL_QML_MODULE_DIR} COMPONENT Quick)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/vitrel/host/quick/designer DESTINATION ${VITREL_QML_MODULE_DIR} COMPONENT Quick)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-quick.pc.in ${PROJECT_BINARY_DIR}/vitrel-quick.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/vitrel-quick.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
+  set_target_properties(vitrel-quick-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS vitrel-quick-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
 endif()

@@ -6,6 +6,7 @@
 #   Development  libvitrel-dev           headers, static libraries, CMake and pkg-config files
 #   Tools        vitrel-tools            vitrel and vitrel-demo
 #   Designer     vitrel-designer-plugin  the Qt Designer plugin
+#   Quick        qml6-module-vitrel      the QML module Vitrel and its library, libvitrel-quick
 # A component nothing is installed into (Runtime while the core is static)
 # makes no package. Each package gets the copyright file and changelog that
 # Debian asks for (cmake/DebianDocs.cmake, run by cpack only).
@@ -34,11 +35,14 @@ file(WRITE "${PROJECT_BINARY_DIR}/debian/triggers" "activate-noawait ldconfig\n"
 # built: no installed package holds them, so the packages that need them say
 # so by name (DEPENDS below).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "")
-foreach(target vitrel_control vitrel_qt)
+foreach(target vitrel_control vitrel_qt vitrel_quick)
   if(TARGET ${target})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
-      get_target_property(dir ${target} BINARY_DIR)
+      get_target_property(dir ${target} LIBRARY_OUTPUT_DIRECTORY)
+      if(NOT dir)
+        get_target_property(dir ${target} BINARY_DIR)
+      endif()
       list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${dir}")
     endif()
   endif()
@@ -75,7 +79,7 @@ function(vitrel_package component name section summary)
   set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${extra}" PARENT_SCOPE)
   list(JOIN arg_RECOMMENDS ", " recommends)
   set(CPACK_DEBIAN_${upper}_PACKAGE_RECOMMENDS "${recommends}" PARENT_SCOPE)
-  if(component MATCHES "Runtime$")
+  if(component MATCHES "Runtime$" OR component STREQUAL "Quick")
     set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA "${PROJECT_BINARY_DIR}/debian/triggers" PARENT_SCOPE)
   endif()
 endfunction()
@@ -87,14 +91,17 @@ vitrel_package(QtRuntime libvitrel-qt${PROJECT_VERSION_MAJOR} libs
   DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 # The core libraries are static while they are: what they link is needed
 # to link a program, as the CMake package and vitrel.pc say.
+vitrel_package(Quick qml6-module-vitrel libs
+  "self-painting push-button control - Qt Quick item (QML module Vitrel)"
+  DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 vitrel_package(Development libvitrel-dev libdevel
   "self-painting push-button control - development files"
-  DEPENDS Runtime QtRuntime
+  DEPENDS Runtime QtRuntime Quick
   EXTRA libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev libjpeg-dev pkg-config
   RECOMMENDS qt6-base-dev)
 vitrel_package(Tools vitrel-tools graphics
-  "self-painting push-button control - command-line tool and demo"
-  DEPENDS Runtime QtRuntime RECOMMENDS fonts-dejavu-core)
+  "self-painting push-button control - command-line tool and demos"
+  DEPENDS Runtime QtRuntime Quick RECOMMENDS fonts-dejavu-core)
 vitrel_package(Designer vitrel-designer-plugin devel
   "self-painting push-button control - Qt Designer plugin"
   DEPENDS Runtime QtRuntime)

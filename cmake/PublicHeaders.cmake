@@ -21,3 +21,5 @@ set(VITREL_PUBLIC_HEADERS
   vitrel/host/headless/headless_host.h)
 # The Qt widget's, when Qt is there.
 set(VITREL_PUBLIC_QT_HEADERS vitrel/host/qt/vitrel_widget.h)
+# The Qt Quick item's, when Qt Quick is there.
+set(VITREL_PUBLIC_QUICK_HEADERS vitrel/host/quick/vitrel_quick_button.h)

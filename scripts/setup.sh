@@ -27,6 +27,9 @@ development=(
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
   doxygen file lintian
   attr strace util-linux
+  qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick qml6-module-qtquick-window qml6-module-qttest
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+  qml6-module-qtquick-layouts libgl1-mesa-dri
 )
 
 case "${1:-}" in

@@ -31,9 +31,10 @@ lib='usr/lib(/[a-z0-9_-]+)?'
 declare -A holds=(
   [libvitrel0]="^$lib/libvitrel\.so\.[0-9.]+$"
   [libvitrel-qt0]="^$lib/libvitrel-qt\.so\.[0-9.]+$"
-  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt)?\.pc)$"
-  [vitrel-tools]='^(usr/bin/vitrel|usr/bin/vitrel-demo|usr/share/man/man1/vitrel\.1\.gz|usr/share/bash-completion/completions/vitrel)$'
+  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt|-quick)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt|-quick)?\.pc)$"
+  [vitrel-tools]='^(usr/bin/vitrel|usr/bin/vitrel-demo|usr/bin/vitrel-quick-demo|usr/share/man/man1/vitrel\.1\.gz|usr/share/bash-completion/completions/vitrel)$'
   [vitrel-designer-plugin]="^$lib/qt6/plugins/designer/libvitrel_designer\.so$"
+  [qml6-module-vitrel]="^$lib/(libvitrel-quick\.so\.[0-9.]+|qt6/qml/Vitrel/.+)$"
 )
 # And what each must hold at least.
 declare -A needs=(
@@ -41,9 +42,11 @@ declare -A needs=(
   [libvitrel-dev]='usr/include/vitrel/control/vitrel_button.h cmake/Vitrel/VitrelConfig.cmake pkgconfig/vitrel.pc libvitrel-qt.so'
   [vitrel-tools]='usr/bin/vitrel usr/bin/vitrel-demo usr/share/man/man1/vitrel.1.gz'
   [vitrel-designer-plugin]='libvitrel_designer.so'
+  [qml6-module-vitrel]='libvitrel-quick.so.0 qt6/qml/Vitrel/qmldir'
 )
 packages=(libvitrel-qt0 libvitrel-dev vitrel-tools vitrel-designer-plugin)
 if [ -f "$(deb libvitrel0)" ]; then packages+=(libvitrel0); fi
+if [ -f "$(deb qml6-module-vitrel)" ]; then packages+=(qml6-module-vitrel); fi
 for package in "${packages[@]}"; do
   file="$(deb "$package")"
   [ -f "$file" ] || fail "no package $package: $(ls "$work/build/packages")"

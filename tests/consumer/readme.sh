@@ -2,7 +2,9 @@
 # Takes every C++ block out of README.md, builds each against the installed
 # build (tests/consumer/readme/), and runs each whole program (a block with
 # main): what it prints must be, line by line, what its "// prints: TEXT"
-# comments say, in their order.
+# comments say, in their order. Each QML block runs as an application
+# importing the installed module, every VitrelButton in it clicked once;
+# what its handlers log is held to its comments the same way.
 #   tests/consumer/readme.sh BUILD_DIR README
 set -euo pipefail
 build="$1"
@@ -16,6 +18,7 @@ mkdir -p "$work/blocks"
 # README's own line.
 awk -v dir="$work/blocks" -v readme="$readme" '
   /^```cpp[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.cpp", dir, n); printf "#line %d \"%s\"\n", NR + 1, readme > file; next }
+  /^```qml[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.qml", dir, n); printf "// line %d\n", NR + 1 > file; next }
   /^```/ && file != "" { close(file); file = ""; next }
   file != "" { print > file }
 ' "$readme"
@@ -26,6 +29,11 @@ if [ "$count" -eq 0 ]; then
 fi
 
 vitrel_install "$build" "$work/vitrel"
+# A build without Qt Quick has no module for the QML blocks to import.
+if [ -z "$(find "$work/vitrel" -name 'libvitrel-quick.so.*')" ]; then
+  rm -f "$work"/blocks/block-*.qml
+  echo "readme: this build has no Qt Quick item; its QML blocks are left out"
+fi
 cmake -S "$here/readme" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/vitrel" -DBLOCKS="$work/blocks" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
@@ -46,4 +54,23 @@ for block in "$work"/blocks/block-*.cpp; do
     exit 1
   fi
 done
+qml=0
+for block in "$work"/blocks/block-*.qml; do
+  [ -f "$block" ] || continue
+  qml=$((qml + 1))
+  name=$(basename "$block" .qml)
+  line=$(head -n 1 "$block" | cut -d' ' -f3)
+  sed -n 's|.*// prints: ||p' "$block" >"$work/$name.expected"
+  libdir=$(cd "$work/vitrel" && dirname "$(find . -name 'libvitrel-quick.so.*' | head -1)")
+  if ! QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QML_IMPORT_PATH="$work/vitrel/$libdir/qt6/qml" \
+      "$work/build/qml_runner" "$block" >"$work/$name.out"; then
+    echo "readme: the QML at $(basename "$readme") line $line failed" >&2
+    exit 1
+  fi
+  if ! diff -u "$work/$name.expected" "$work/$name.out" >&2; then
+    echo "readme: the QML at $(basename "$readme") line $line logs what its comments do not say (above: - said, + logged)" >&2
+    exit 1
+  fi
+done
+echo "readme: $qml QML blocks run as their comments say"
 echo "readme: $count C++ blocks compile, and the $programs programs among them print what their comments say"
