@@ -584,12 +584,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayStreamTest, AStreamRunsAsItArrives) {
   // From a pipe, lines run as they come: the trace of the good lines is out
   // before the bad line stops the session.
+  // The test holds the FIFO open for writing before the tool opens it (a
+  // FIFO nobody writes to is refused at once), and the bad line ends the
+  // session before the end of the stream.
   const std::string dir = test::TempDir();
-  const std::string fifo = dir + "/script";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string command = "printf 'tick\\njump\\n' > " + Quote(fifo) + " &";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const ToolRun run = Vitrel({"play", fifo});
+  const std::string script = "mkfifo \"$DIR/script\" && exec 3<> \"$DIR/script\"\n"
+                             "\"$VITREL\" play \"$DIR/script\" 3>&- & tool=$!\n"
+                             "printf 'tick\\njump\\n' >&3\n"
+                             "wait $tool; rc=$?\n"
+                             "exec 3>&-\n"
+                             "exit $rc\n";
+  const ToolRun run = test::Shell(script, dir);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("event MouseLeave"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find(":2: expected an action"), std::string::npos) << run.err;
