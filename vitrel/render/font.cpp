@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include <vitrel/render/font_library.h>
 
@@ -12,6 +14,39 @@ namespace {
 // 26.6 fixed point to whole pixels, rounding to nearest.
 int FromFixed(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>((value + 32) >> 6, INT32_MIN, INT32_MAX));
+}
+
+// The fonts loaded last from the shared library, kept though nothing uses
+// them now: the library holds a font only while it is in use, so without
+// these a control made after the last one went would load its font again
+// and shape its caption again. A handful; the one loaded longest ago goes
+// first.
+class RecentFonts {
+ public:
+  Result<std::shared_ptr<Font>> Keep(Result<std::shared_ptr<Font>> loaded) {
+    if (!loaded.IsOk()) return loaded;
+    std::shared_ptr<Font> dropped;  // let go after the lock: it takes the library's
+    std::lock_guard lock(mMutex);
+    const std::shared_ptr<Font>& font = loaded.Value();
+    if (const auto found = std::find(mFonts.begin(), mFonts.end(), font); found != mFonts.end()) {
+      mFonts.erase(found);
+    } else if (mFonts.size() == kKept) {
+      dropped = std::move(mFonts.back());
+      mFonts.pop_back();
+    }
+    mFonts.insert(mFonts.begin(), font);
+    return loaded;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mMutex;
+  std::vector<std::shared_ptr<Font>> mFonts;
+};
+
+RecentFonts& Recent() {
+  static RecentFonts recent;
+  return recent;
 }
 
 }  // namespace
@@ -55,11 +90,11 @@ const std::string& Font::FilePath() const { return mFace->path; }
 std::string Font::FaceFile(std::uint16_t face) const { return mLibrary->FaceFile(*this, face); }
 
 Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path, double pointSize, int dpi) {
-  return detail::FontLibrary::Shared()->LoadFile(path, pointSize, dpi);
+  return Recent().Keep(detail::FontLibrary::Shared()->LoadFile(path, pointSize, dpi));
 }
 
 Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice) {
-  return detail::FontLibrary::Shared()->Load(choice);
+  return Recent().Keep(detail::FontLibrary::Shared()->Load(choice));
 }
 
 std::shared_ptr<const TextLayout> Font::Layout(std::string_view utf8) const {
