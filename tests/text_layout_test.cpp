@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,30 @@ TEST(TextStyleTest, TheDefaultStyleIsThePlainFont) {
   TextStyle spaced;
   spaced.letterSpacing = 1;
   EXPECT_NE(Styled(spaced), test::SharedFont());
+}
+
+// Values out of range are held within it: a layout of any style stays
+// finite and the font is that of the value held.
+TEST(TextStyleTest, ValuesOutOfRangeAreHeldWithinIt) {
+  TextStyle wild;
+  wild.letterSpacing = 1e300;
+  wild.letterSpacingPercent = std::nan("");
+  wild.wordSpacing = -1e300;
+  wild.weight = 5000;
+  wild.stretch = 7;
+  wild.hinting = static_cast<Hinting>(200);
+  wild.direction = static_cast<ParagraphDirection>(9);
+  const auto font = Styled(wild);
+  TextStyle held;
+  held.letterSpacing = 1000;
+  held.wordSpacing = -1000;
+  held.weight = 1000;
+  held.stretch = 50;
+  EXPECT_EQ(font->Style(), held);
+  EXPECT_EQ(font, Styled(held));
+  const auto layout = font->Layout("a b c");
+  EXPECT_EQ(layout->Width(), Styled(held)->Layout("a b c")->Width());
+  EXPECT_GT(layout->Width(), 2000);
 }
 
 // Each style against the plain font, on one caption: the width it gives,

@@ -19,7 +19,9 @@ enum class ParagraphDirection : std::uint8_t { kAuto, kLeftToRight, kRightToLeft
 enum class Hinting : std::uint8_t { kDefault, kNone, kVertical, kFull };
 
 // How a text is set beyond its family and size. The defaults set it as the
-// face alone does, pixel for pixel.
+// face alone does, pixel for pixel. A font keeps each value within its
+// range: spacing within 1000 pixels either way, the percentage within
+// 1 ... 1000, a NaN at its default.
 struct TextStyle {
   int weight = 0;   // OpenType weight, 1 ... 1000; 0 leaves it to the family name (regular unless it says)
   int stretch = 0;  // width in percent of the normal, 50 ... 200; 0 leaves it to the family name

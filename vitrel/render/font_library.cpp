@@ -44,6 +44,25 @@ std::string StyleKey(const TextStyle& style) {
          std::to_string(static_cast<int>(style.neutralDirection));
 }
 
+// The style with each value within its range (a NaN at its default), so
+// that no caption's layout overflows.
+TextStyle Sanitised(TextStyle style) {
+  const auto within = [](double value, double low, double high, double otherwise) {
+    return std::isnan(value) ? otherwise : std::clamp(value, low, high);
+  };
+  style.weight = style.weight <= 0 ? 0 : std::min(style.weight, 1000);
+  style.stretch = style.stretch <= 0 ? 0 : std::clamp(style.stretch, 50, 200);
+  style.letterSpacing = within(style.letterSpacing, -1000.0, 1000.0, 0.0);
+  style.letterSpacingPercent = within(style.letterSpacingPercent, 1.0, 1000.0, 100.0);
+  style.wordSpacing = within(style.wordSpacing, -1000.0, 1000.0, 0.0);
+  if (style.hinting > Hinting::kFull) style.hinting = Hinting::kDefault;
+  if (style.direction > ParagraphDirection::kRightToLeft) style.direction = ParagraphDirection::kAuto;
+  if (style.neutralDirection != ParagraphDirection::kRightToLeft) {
+    style.neutralDirection = ParagraphDirection::kLeftToRight;
+  }
+  return style;
+}
+
 FT_Int32 LoadFlagsFor(Hinting hinting) {
   switch (hinting) {
     case Hinting::kNone: return FT_LOAD_NO_HINTING;
@@ -61,11 +80,11 @@ FcPattern* PatternFor(const std::string& family, const TextStyle& style) {
   if (pattern == nullptr) return nullptr;
   if (style.weight > 0) {
     FcPatternDel(pattern, FC_WEIGHT);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(style.weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(style.weight));
   }
   if (style.stretch > 0) {
     FcPatternDel(pattern, FC_WIDTH);
-    FcPatternAddInteger(pattern, FC_WIDTH, std::clamp(style.stretch, 50, 200));
+    FcPatternAddInteger(pattern, FC_WIDTH, style.stretch);
   }
   return pattern;
 }
@@ -293,8 +312,9 @@ std::shared_ptr<Font> FontLibrary::AddFont(std::string key, std::shared_ptr<Font
 }
 
 Result<std::shared_ptr<Font>> FontLibrary::LoadFile(const std::string& path, double pointSize, int dpi,
-                                                    const TextStyle& style) {
+                                                    const TextStyle& asked) {
   VITREL_TRY(CheckSize(pointSize, dpi));
+  const TextStyle style = Sanitised(asked);
   Dropped dropped;  // let go after the lock
   MutexLock lock(mMutex);
   std::string key = "file\n" + path + "\n" + SizeKey(pointSize, dpi) + StyleKey(style);
@@ -310,8 +330,9 @@ Result<std::shared_ptr<Font>> FontLibrary::LoadFile(const std::string& path, dou
   return AddFont(std::move(key), std::move(face), std::move(pattern), pointSize, dpi, style);
 }
 
-Result<std::shared_ptr<Font>> FontLibrary::Load(const FontChoice& choice, const TextStyle& style) {
+Result<std::shared_ptr<Font>> FontLibrary::Load(const FontChoice& choice, const TextStyle& asked) {
   VITREL_TRY(CheckSize(choice.pointSize, choice.dpi));
+  const TextStyle style = Sanitised(asked);
   Dropped dropped;  // let go after the lock
   MutexLock lock(mMutex);
   std::string key = "name\n" + choice.family + "\n" + SizeKey(choice.pointSize, choice.dpi) + StyleKey(style);
