@@ -585,6 +585,7 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
   const auto letterSpacing = static_cast<std::int64_t>(std::llround(style.letterSpacing * 64.0));
   const auto wordSpacing = static_cast<std::int64_t>(std::llround(style.wordSpacing * 64.0));
   const bool scaled = style.letterSpacingPercent != 100.0;
+  const bool spaced = letterSpacing != 0 || wordSpacing != 0;
   const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
   std::int64_t pen = 0;  // 26.6, wide enough for any caption
   for (const Run& run : runs) {
@@ -615,7 +616,7 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
       placed.y = FromFixed(-dy);
       out.glyphs.push_back(placed);
       if (scaled) advance = std::llround(static_cast<double>(advance) * style.letterSpacingPercent / 100.0);
-      if (g + 1 == glyphCount || infos[g + 1].cluster != infos[g].cluster) {
+      if (spaced && (g + 1 == glyphCount || infos[g + 1].cluster != infos[g].cluster)) {
         // The cluster's last glyph: the spacing after it.
         advance += letterSpacing;
         const char32_t c = text[infos[g].cluster];
