@@ -1,6 +1,7 @@
 #include <vitrel/render/surface.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <new>
@@ -368,17 +369,17 @@ Status Surface::Print(std::string_view utf8) {
     }
     for (const LineBar& bar : line.bars) {
       // Across the line's advance, clipped to the buffer.
-      static constexpr std::uint8_t kSolid[64] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                                  255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                                  255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                                  255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                                  255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+      static constexpr auto kSolid = [] {
+        std::array<std::uint8_t, 64> solid{};
+        for (std::uint8_t& coverage : solid) coverage = 255;
+        return solid;
+      }();
       const int firstColumn = std::max(0, left), endColumn = std::min(mImage.width, left + line.width);
       const int firstRow = std::max(0, baseline + bar.y), endRow = std::min(mImage.height, baseline + bar.y + bar.thickness);
       for (int row = firstRow; row < endRow; ++row) {
         Color* pixels = mImage.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(mImage.width);
         for (int column = firstColumn; column < endColumn; column += 64) {
-          kernels.blendCoverage(pixels + column, kSolid, std::min(64, endColumn - column), fore, mSharpEdges);
+          kernels.blendCoverage(pixels + column, kSolid.data(), std::min(64, endColumn - column), fore, mSharpEdges);
         }
       }
     }
