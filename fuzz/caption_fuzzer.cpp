@@ -1,5 +1,6 @@
 // Any bytes as a caption on a control: the first bytes choose the style, the
-// state drawn, the picture alignment and the size, the rest is the caption,
+// state drawn, the picture alignment, the size and how the text is set
+// (lines, spacing, kerning, paragraph direction), the rest is the caption,
 // drawn as a host draws it. Inputs reach 64 KiB, long enough for a caption
 // whose layout would cost seconds were it not bounded.
 
@@ -12,7 +13,23 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 5;
+constexpr std::size_t kHeader = 6;
+
+// The plain font for a 0 byte, else a font in the style its bits choose.
+std::shared_ptr<vitrel::Font> FontFor(std::uint8_t bits, const std::shared_ptr<vitrel::Font>& plain) {
+  if (bits == 0) return plain;
+  vitrel::TextStyle style;
+  style.underline = (bits & 1) != 0;
+  style.strikeOut = (bits & 2) != 0;
+  style.kerning = (bits & 4) == 0;
+  style.direction = static_cast<vitrel::ParagraphDirection>((bits >> 3) % 3);
+  style.neutralDirection = (bits & 0x20) != 0 ? vitrel::ParagraphDirection::kRightToLeft
+                                              : vitrel::ParagraphDirection::kLeftToRight;
+  style.letterSpacing = (bits & 0x40) != 0 ? -3.0 : 0.0;  // glyphs overlapping, the pen going back
+  style.wordSpacing = (bits & 0x80) != 0 ? 7.0 : 0.0;
+  auto loaded = vitrel::Font::Load({}, style);
+  return loaded.IsOk() ? loaded.Value() : plain;
+}
 
 }  // namespace
 
@@ -38,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vitrel::headless::HeadlessOptions options;
   options.width = static_cast<float>(width);
   options.height = static_cast<float>(height);
-  options.font = font;
+  options.font = FontFor(data[5], font);
   options.recordTrace = false;
   vitrel::headless::HeadlessHost host(options);
   if (const vitrel::Status opened = host.Open(bag); !opened.IsOk()) {

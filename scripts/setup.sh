@@ -21,7 +21,7 @@ minimal=(
 # Qt 6 with Designer, an X server and AT-SPI for the Qt tests, Doxygen for
 # the API reference, and what the Debian package test runs.
 development=(
-  fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva
+  fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vitrel/render/caption.h>
 #include "tests/support.h"
 
@@ -80,6 +82,75 @@ TEST(DrawCaptionTest, CaptionIsBlackAndPictureCoversIt) {
   }
   EXPECT_TRUE(blackSeen);
 }
+
+// A caption in a style, drawn as the control draws it, white on black
+// shown as black ink on white.
+struct StyledCaption {
+  const char* name;
+  void (*set)(TextStyle&);
+  const char* caption;
+  // Checks the drawn image, given the laid-out caption and its top-left corner.
+  void (*check)(const Image& image, const TextLayout& layout, int x, int y, int ascender);
+};
+
+void PrintTo(const StyledCaption& c, std::ostream* os) { *os << c.name; }
+
+class StyledCaptionTest : public ::testing::TestWithParam<StyledCaption> {};
+
+TEST_P(StyledCaptionTest, DrawsWhatTheStyleAsks) {
+  const StyledCaption& c = GetParam();
+  TextStyle style;
+  c.set(style);
+  auto font = Font::Load({}, style);
+  ASSERT_TRUE(font.IsOk());
+  Surface surface(nullptr, font.Value());
+  ASSERT_TRUE(surface.SetWidth(120).IsOk());
+  ASSERT_TRUE(surface.SetHeight(50).IsOk());
+  ASSERT_TRUE(surface.SetBackColor(test::Rgb(255, 255, 255)).IsOk());
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, c.caption, nullptr, 0, 0, 120, 50).IsOk());
+  const auto layout = font.Value()->Layout(c.caption);
+  const CaptionLayout placed = LayoutCaption({120, 50, layout->Width(), layout->Height(), 0, 0}, 0, 0);
+  c.check(surface.Pixels(), *layout, placed.captionX, placed.captionY, font.Value()->Ascender());
+}
+
+// Each bar's rows are ink from the caption's left end to its right.
+void ExpectBars(const Image& image, const TextLayout& layout, int x, int y, int ascender) {
+  const LaidOutLine& line = layout.Lines().front();
+  ASSERT_FALSE(line.bars.empty());
+  for (const LineBar& bar : line.bars) {
+    for (int row = 0; row < bar.thickness; ++row) {
+      for (int column = x; column < x + line.width; ++column) {
+        EXPECT_EQ(image.At(column, y + ascender + bar.y + row), Color()) << column << "," << row;
+      }
+    }
+    EXPECT_NE(image.At(x + line.width, y + ascender + bar.y), Color());  // and no further
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StyledCaptionTest,
+    ::testing::Values(
+        StyledCaption{"Underline", [](TextStyle& s) { s.underline = true; }, "Save all", ExpectBars},
+        StyledCaption{"StrikeOut", [](TextStyle& s) { s.strikeOut = true; }, "Save all", ExpectBars},
+        StyledCaption{"UnderlinedEmptyLineDrawsNothing", [](TextStyle& s) { s.underline = true; }, "\u2028",
+                      [](const Image& image, const TextLayout& layout, int, int, int) {
+                        EXPECT_EQ(layout.Lines().size(), 2u);
+                        EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(),
+                                                [](Color pixel) { return pixel == test::Rgb(255, 255, 255); }));
+                      }},
+        // The emoji keeps its own colours though the caption is black.
+        StyledCaption{"ColourEmoji", [](TextStyle&) {}, "\U0001F355",
+                      [](const Image& image, const TextLayout&, int, int, int) {
+                        EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(), [](Color pixel) {
+                          return pixel.Red() > pixel.Blue() + 60;
+                        }));
+                      }},
+        StyledCaption{"LineSeparatorStacksLines", [](TextStyle&) {}, "Save\u2028all",
+                      [](const Image&, const TextLayout& layout, int, int, int) {
+                        ASSERT_EQ(layout.Lines().size(), 2u);
+                        EXPECT_EQ(layout.Height(), 2 * layout.Owner().LineHeight());
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vitrel

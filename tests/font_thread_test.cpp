@@ -30,6 +30,7 @@ const std::vector<std::string>& Captions() {
       "\u53E6\u5B58\u4E3A",                            // CJK, from a fallback face
       "OK \u05E9\u05DC\u05D5\u05DD\nCafe\u0301",       // mixed, two lines, a mark
       "\U0001F468\u200D\U0001F469 a\u0301\u0301\u0301",
+      "\U0001F355 Pizza\u2028\U0001F680",             // colour glyphs, scaled; a line separator
   };
   return captions;
 }
@@ -101,7 +102,16 @@ TEST(FontThreadTest, ThreadsDrawWhatOneThreadDraws) {
   for (int t = 0; t < kLoaders; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < kRounds * 4; ++round) {
-        auto other = library->Load(FontChoice{.pointSize = 7.0 + (round + t) % 9});
+        // Every other font in a style of its own: spaced, lined, right to left.
+        TextStyle style;
+        if (round % 2 == 1) {
+          style.letterSpacing = 1 + t;
+          style.underline = style.strikeOut = true;
+          style.kerning = false;
+          style.neutralDirection = ParagraphDirection::kRightToLeft;
+          style.hinting = Hinting::kNone;
+        }
+        auto other = library->Load(FontChoice{.pointSize = 7.0 + (round + t) % 9}, style);
         if (!other.IsOk()) {
           ++loadFailures[static_cast<std::size_t>(t)];
           continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Breaks, LineBreakTest,
                                            BreakCase{"LoneCarriageReturn", "Ab\rC", {2, 1}},
                                            BreakCase{"CarriageReturnThenPair", "A\r\r\nC", {1, 0, 1}},
                                            BreakCase{"LineFeedThenCarriageReturn", "A\n\rC", {1, 0, 1}},
-                                           BreakCase{"TrailingBreak", "A\r\n", {1, 0}}),
+                                           BreakCase{"TrailingBreak", "A\r\n", {1, 0}},
+                                           BreakCase{"LineSeparator", "Ab\u2028C", {2, 1}},
+                                           BreakCase{"ParagraphSeparator", "Ab\u2029C", {2, 1}},
+                                           BreakCase{"SeparatorsInARow", "A\u2028\u2029C", {1, 0, 1}},
+                                           BreakCase{"SeparatorThenLineFeed", "A\u2029\nC", {1, 0, 1}},
+                                           // The same lead bytes, other characters: no break.
+                                           BreakCase{"Ellipsis", "A\u2026C", {3}},
+                                           BreakCase{"TrailingLeadBytes", "A\xE2\x80", {3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Other control characters draw nothing and take no width: the caption
@@ -225,6 +233,199 @@ TEST_P(ControlCharacterTest, DrawsNothingAndTakesNoWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlCharacterTest,
                          ::testing::Values("\t", "\x01", "\x1b", "\x7f", "\xc2\x85", "\t\t\x0b\x0c"));
+
+std::shared_ptr<Font> Styled(const TextStyle& style, const FontChoice& choice = {}) {
+  auto loaded = Font::Load(choice, style);
+  EXPECT_TRUE(loaded.IsOk()) << loaded.GetStatus().Message();
+  return loaded.IsOk() ? loaded.Value() : test::SharedFont();
+}
+
+Image Printed(const std::shared_ptr<Font>& font, const std::string& text) {
+  Surface surface(nullptr, font);
+  EXPECT_TRUE(surface.SetWidth(160).IsOk());
+  EXPECT_TRUE(surface.SetHeight(30).IsOk());
+  EXPECT_TRUE(surface.SetBackColor(Color::FromRgb(255, 255, 255)).IsOk());
+  EXPECT_TRUE(surface.SetCurrentX(4).IsOk());
+  EXPECT_TRUE(surface.SetCurrentY(4).IsOk());
+  EXPECT_TRUE(surface.Print(text).IsOk());
+  return surface.Pixels();
+}
+
+// The default style is the font itself: the same object, every pixel alike.
+TEST(TextStyleTest, TheDefaultStyleIsThePlainFont) {
+  EXPECT_EQ(Styled(TextStyle{}), test::SharedFont());
+  EXPECT_TRUE(Lay("Save All")->Lines().front().bars.empty());
+  TextStyle spaced;
+  spaced.letterSpacing = 1;
+  EXPECT_NE(Styled(spaced), test::SharedFont());
+}
+
+// Values out of range are held within it: a layout of any style stays
+// finite and the font is that of the value held.
+TEST(TextStyleTest, ValuesOutOfRangeAreHeldWithinIt) {
+  TextStyle wild;
+  wild.letterSpacing = 1e300;
+  wild.letterSpacingPercent = std::nan("");
+  wild.wordSpacing = -1e300;
+  wild.weight = 5000;
+  wild.stretch = 7;
+  wild.hinting = static_cast<Hinting>(200);
+  wild.direction = static_cast<ParagraphDirection>(9);
+  const auto font = Styled(wild);
+  TextStyle held;
+  held.letterSpacing = 1000;
+  held.wordSpacing = -1000;
+  held.weight = 1000;
+  held.stretch = 50;
+  EXPECT_EQ(font->Style(), held);
+  EXPECT_EQ(font, Styled(held));
+  const auto layout = font->Layout("a b c");
+  EXPECT_EQ(layout->Width(), Styled(held)->Layout("a b c")->Width());
+  EXPECT_GT(layout->Width(), 2000);
+}
+
+// Each style against the plain font, on one caption: the width it gives,
+// the bars it draws, the face it prints with.
+enum class Width { kExactly, kWider, kNarrower, kAny };
+
+struct StyleCase {
+  const char* name;
+  TextStyle style;
+  const char* text;
+  Width width;
+  int extraWidth;             // under kExactly
+  std::vector<int> barSides;  // +1 below the baseline, -1 above
+  const char* faceFile;       // the file it prints with ends so; null for the plain font's
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+TextStyle With(void (*set)(TextStyle&)) {
+  TextStyle style;
+  set(style);
+  return style;
+}
+
+class TextStyleCaseTest : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(TextStyleCaseTest, SetsTheCaptionAsAsked) {
+  const StyleCase& c = GetParam();
+  const auto font = Styled(c.style);
+  const auto plain = Lay(c.text);
+  const auto styled = font->Layout(c.text);
+  const int extra = styled->Width() - plain->Width();
+  switch (c.width) {
+    case Width::kExactly: EXPECT_EQ(extra, c.extraWidth); break;
+    case Width::kWider: EXPECT_GT(extra, 0); break;
+    case Width::kNarrower: EXPECT_LT(extra, 0); break;
+    case Width::kAny: break;
+  }
+  std::vector<int> sides;
+  for (const LineBar& bar : OnlyLine(*styled).bars) {
+    EXPECT_GE(bar.thickness, 1);
+    sides.push_back(bar.y >= 0 ? 1 : -1);
+  }
+  EXPECT_EQ(sides, c.barSides);
+  const std::string file = font->FilePath(), wanted = c.faceFile != nullptr ? c.faceFile : test::SharedFont()->FilePath();
+  EXPECT_EQ(file.substr(file.size() - std::min(file.size(), wanted.size())), wanted);
+  // Whatever changes, the printed caption shows it.
+  EXPECT_NE(Printed(font, c.text), Printed(test::SharedFont(), c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TextStyleCaseTest,
+    ::testing::Values(
+        // Three clusters, two pixels after each.
+        StyleCase{"LetterSpacing", With([](TextStyle& s) { s.letterSpacing = 2; }), "Sav", Width::kExactly, 6, {},
+                  nullptr},
+        StyleCase{"LetterSpacingPercent", With([](TextStyle& s) { s.letterSpacingPercent = 150; }), "Save",
+                  Width::kWider, 0, {}, nullptr},
+        StyleCase{"LetterSpacingNarrower", With([](TextStyle& s) { s.letterSpacingPercent = 80; }), "Save",
+                  Width::kNarrower, 0, {}, nullptr},
+        // Two spaces, a no-break one among them, five pixels more each.
+        StyleCase{"WordSpacing", With([](TextStyle& s) { s.wordSpacing = 5; }), "a b\u00A0c", Width::kExactly, 10, {},
+                  nullptr},
+        // The face's kerning pair draws A and V closer.
+        StyleCase{"KerningOff", With([](TextStyle& s) { s.kerning = false; }), "AVAV", Width::kWider, 0, {}, nullptr},
+        StyleCase{"Underline", With([](TextStyle& s) { s.underline = true; }), "Save", Width::kExactly, 0, {1},
+                  nullptr},
+        StyleCase{"StrikeOut", With([](TextStyle& s) { s.strikeOut = true; }), "Save", Width::kExactly, 0, {-1},
+                  nullptr},
+        StyleCase{"BothLines", With([](TextStyle& s) { s.underline = s.strikeOut = true; }), "Save", Width::kExactly,
+                  0, {1, -1}, nullptr},
+        StyleCase{"Bold", With([](TextStyle& s) { s.weight = 700; }), "Save", Width::kWider, 0, {}, "Sans-Bold.ttf"},
+        StyleCase{"Light", With([](TextStyle& s) { s.weight = 200; }), "Save", Width::kAny, 0, {},
+                  "Sans-ExtraLight.ttf"},
+        StyleCase{"Condensed", With([](TextStyle& s) { s.stretch = 87; }), "Save All", Width::kNarrower, 0, {},
+                  "SansCondensed.ttf"},
+        // Advances no longer rounded to whole pixels, outlines not fitted to them.
+        StyleCase{"Unhinted", With([](TextStyle& s) { s.hinting = Hinting::kNone; }), "Save All Items", Width::kAny,
+                  0, {}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line's paragraph direction: its own first strong character's where it
+// has one, else the neutral direction; or the one set.
+struct DirectionCase {
+  const char* name;
+  ParagraphDirection direction;
+  ParagraphDirection neutral;
+  const char* text;
+  std::vector<std::uint32_t> clusters;
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+
+class ParagraphDirectionTest : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(ParagraphDirectionTest, OrdersTheLineAsItsParagraph) {
+  const DirectionCase& c = GetParam();
+  TextStyle style;
+  style.direction = c.direction;
+  style.neutralDirection = c.neutral;
+  EXPECT_EQ(Clusters(OnlyLine(*Styled(style)->Layout(c.text))), c.clusters);
+}
+
+constexpr auto kAuto = ParagraphDirection::kAuto;
+constexpr auto kLtr = ParagraphDirection::kLeftToRight;
+constexpr auto kRtl = ParagraphDirection::kRightToLeft;
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, ParagraphDirectionTest,
+    ::testing::Values(
+        DirectionCase{"AutoHebrewFirst", kAuto, kLtr, "שלום OK", {5, 6, 4, 3, 2, 1, 0}},
+        DirectionCase{"AutoLatinFirstInARightToLeftLayout", kAuto, kRtl, "OK שלום", {0, 1, 2, 6, 5, 4, 3}},
+        // No strong character: the neutral direction decides.
+        DirectionCase{"NeutralLeftToRight", kAuto, kLtr, "1 + 2", {0, 1, 2, 3, 4}},
+        DirectionCase{"NeutralRightToLeft", kAuto, kRtl, "1 + 2", {4, 3, 2, 1, 0}},
+        // Set: the layout decides whatever the text.
+        DirectionCase{"SetRightToLeft", kRtl, kLtr, "OK שלום", {6, 5, 4, 3, 2, 0, 1}},
+        DirectionCase{"SetLeftToRight", kLtr, kRtl, "שלום OK", {3, 2, 1, 0, 4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An emoji whose only font is a colour bitmap font: drawn in its colours,
+// scaled from the font's strike to about the caption's size.
+TEST(ColourGlyphTest, AnEmojiDrawsInColourAtTheCaptionsSize) {
+  const auto layout = Lay("\U0001F355");
+  const LaidOutLine& line = OnlyLine(*layout);
+  ASSERT_EQ(line.glyphs.size(), 1u);
+  const PlacedGlyph& placed = line.glyphs.front();
+  EXPECT_NE(placed.index, 0u);
+  const Glyph& glyph = *placed.glyph;
+  ASSERT_FALSE(glyph.colour.empty()) << test::SharedFont()->FaceFile(placed.face);
+  const int size = test::SharedFont()->LineHeight();
+  EXPECT_GE(glyph.rows, size / 2);
+  EXPECT_LE(glyph.rows, size * 3 / 2);
+  EXPECT_GE(line.width, size / 2);
+  EXPECT_LE(line.width, size * 2);
+  // Somewhere a pixel neither black, white nor grey: the face's yellow.
+  const Image image = Printed(test::SharedFont(), "\U0001F355");
+  EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(), [](Color pixel) {
+    return pixel.Red() > pixel.Blue() + 60 && pixel.Green() > pixel.Blue() + 30;
+  }));
+  // Beside ordinary text it keeps its place in the line.
+  const auto mixed = Lay("OK \U0001F355!");
+  EXPECT_EQ(Clusters(OnlyLine(*mixed)), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
+}
 
 TEST(FontSharingTest, TheSameChoiceGivesTheSameFont) {
   auto first = Font::Load();
@@ -364,7 +565,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Joined: the letters kept apart draw otherwise.
         HostCase{"ArabicJoined", "سلام", "س\u200Cل\u200Cا\u200Cم", false},
         HostCase{"LatinMark", "Cafe\u0301", "Café", true},
-        HostCase{"TabDrawsNothing", "Save\tAll", "SaveAll", true}),
+        HostCase{"TabDrawsNothing", "Save\tAll", "SaveAll", true},
+        HostCase{"LineSeparatorBreaks", "Save\u2028All", "Save\nAll", true},
+        HostCase{"ParagraphSeparatorBreaks", "Save\u2029All", "Save\r\nAll", true},
+        // In colour: the missing-glyph box would draw otherwise.
+        HostCase{"ColourEmoji", "\U0001F355", "\u0378", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <vitrel/render/font_library.h>
 
+#include FT_TRUETYPE_TABLES_H
+
 namespace vitrel {
 
 namespace {
@@ -49,7 +51,22 @@ RecentFonts& Recent() {
   return recent;
 }
 
+// A bar `thickness` font units thick centred on `position` font units above
+// the baseline, in whole pixels, at least one thick.
+LineBar BarAt(FT_Face face, FT_Short position, FT_Short thickness) {
+  const int rows = std::max(1, FromFixed(FT_MulFix(thickness, face->size->metrics.y_scale)));
+  const int centre = FromFixed(FT_MulFix(position, face->size->metrics.y_scale));
+  return LineBar{-centre - rows / 2, rows};
+}
+
 }  // namespace
+
+bool operator==(const TextStyle& a, const TextStyle& b) {
+  return a.weight == b.weight && a.stretch == b.stretch && a.letterSpacing == b.letterSpacing &&
+         a.letterSpacingPercent == b.letterSpacingPercent && a.wordSpacing == b.wordSpacing &&
+         a.kerning == b.kerning && a.underline == b.underline && a.strikeOut == b.strikeOut &&
+         a.hinting == b.hinting && a.direction == b.direction && a.neutralDirection == b.neutralDirection;
+}
 
 namespace detail {
 
@@ -68,7 +85,8 @@ int TextLayout::Width() const { return mShaped->width; }
 int TextLayout::Height() const { return static_cast<int>(mShaped->lines.size()) * mFont->LineHeight(); }
 
 Font::Font(std::shared_ptr<detail::FontLibrary> library, std::string key, std::uint64_t id,
-           std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi)
+           std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi,
+           const TextStyle& style)
     : mLibrary(std::move(library)),
       mKey(std::move(key)),
       mId(id),
@@ -76,11 +94,26 @@ Font::Font(std::shared_ptr<detail::FontLibrary> library, std::string key, std::u
       mFallbackFamily(std::move(fallbackFamily)),
       mPointSize(pointSize),
       mDpi(dpi),
+      mStyle(style),
       mFallbacks(std::make_unique<detail::FontFallbacks>()) {
   // Made under the library's lock, by the library.
   const FT_Size_Metrics& metrics = mFace->face->size->metrics;
   mAscender = FromFixed(metrics.ascender);
   mLineHeight = FromFixed(metrics.height);
+  FT_Face ft = mFace->face;
+  if (FT_IS_SCALABLE(ft)) {
+    mUnderline = BarAt(ft, ft->underline_position, ft->underline_thickness);
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+      mStrikeOut = BarAt(ft, os2->yStrikeoutPosition, os2->yStrikeoutSize);
+    } else {
+      // A face without the table: a third of the way up from the baseline.
+      mStrikeOut = LineBar{-mAscender / 3 - mUnderline.thickness / 2, mUnderline.thickness};
+    }
+  } else {
+    mUnderline = LineBar{std::max(1, (mLineHeight - mAscender) / 2), std::max(1, mLineHeight / 16)};
+    mStrikeOut = LineBar{-mAscender / 3, mUnderline.thickness};
+  }
 }
 
 Font::~Font() { mLibrary->Forget(*this); }
@@ -89,12 +122,13 @@ const std::string& Font::FilePath() const { return mFace->path; }
 
 std::string Font::FaceFile(std::uint16_t face) const { return mLibrary->FaceFile(*this, face); }
 
-Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path, double pointSize, int dpi) {
-  return Recent().Keep(detail::FontLibrary::Shared()->LoadFile(path, pointSize, dpi));
+Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path, double pointSize, int dpi,
+                                             const TextStyle& style) {
+  return Recent().Keep(detail::FontLibrary::Shared()->LoadFile(path, pointSize, dpi, style));
 }
 
-Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice) {
-  return Recent().Keep(detail::FontLibrary::Shared()->Load(choice));
+Result<std::shared_ptr<Font>> Font::Load(const FontChoice& choice, const TextStyle& style) {
+  return Recent().Keep(detail::FontLibrary::Shared()->Load(choice, style));
 }
 
 std::shared_ptr<const TextLayout> Font::Layout(std::string_view utf8) const {

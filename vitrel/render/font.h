@@ -11,6 +11,36 @@
 
 namespace vitrel {
 
+// A paragraph's direction: from its first strong character (left to right
+// when it has none), or set.
+enum class ParagraphDirection : std::uint8_t { kAuto, kLeftToRight, kRightToLeft };
+
+// How a face's glyphs are fitted to the pixel grid (FreeType's load flags).
+enum class Hinting : std::uint8_t { kDefault, kNone, kVertical, kFull };
+
+// How a text is set beyond its family and size. The defaults set it as the
+// face alone does, pixel for pixel. A font keeps each value within its
+// range: spacing within 1000 pixels either way, the percentage within
+// 1 ... 1000, a NaN at its default.
+struct TextStyle {
+  int weight = 0;   // OpenType weight, 1 ... 1000; 0 leaves it to the family name (regular unless it says)
+  int stretch = 0;  // width in percent of the normal, 50 ... 200; 0 leaves it to the family name
+  double letterSpacing = 0.0;         // pixels after each character (each cluster)
+  double letterSpacingPercent = 100;  // every advance scaled by this percentage
+  double wordSpacing = 0.0;           // pixels more after each space
+  bool kerning = true;                // off: the face's kerning pairs are not applied
+  bool underline = false;
+  bool strikeOut = false;
+  Hinting hinting = Hinting::kDefault;
+  // Each line is a paragraph: its direction, and under kAuto the direction
+  // of a line that has no strong character.
+  ParagraphDirection direction = ParagraphDirection::kAuto;
+  ParagraphDirection neutralDirection = ParagraphDirection::kLeftToRight;
+
+  friend bool operator==(const TextStyle& a, const TextStyle& b);
+  friend bool operator!=(const TextStyle& a, const TextStyle& b) { return !(a == b); }
+};
+
 // Which face the buffer prints with. The default is the desktop's sans-serif
 // face at 8 points on a 96 dpi screen.
 struct FontChoice {
@@ -31,6 +61,9 @@ struct Glyph {
   // row can be blended four or eight pixels at a time.
   int stride = 0;
   std::vector<std::uint8_t> coverage;
+  // A colour glyph (a colour bitmap font's) has no coverage but these,
+  // `width` to a row: premultiplied 0xAARRGGBB.
+  std::vector<std::uint32_t> colour;
 };
 
 // One glyph of a laid-out line: where its pen stands, in whole pixels from
@@ -53,9 +86,17 @@ struct PlacedGlyph {
 inline constexpr std::size_t kMaxMarksPerBase = 30;
 inline constexpr std::size_t kMaxLaidOutCharacters = 65536;
 
+// A line drawn across a laid-out line (an underline, a strike-out), from
+// its left end over its whole advance: its top row, down from the baseline.
+struct LineBar {
+  int y = 0;
+  int thickness = 1;
+};
+
 struct LaidOutLine {
   int width = 0;  // the line's advance in whole pixels
   std::vector<PlacedGlyph> glyphs;  // in display order, left to right
+  std::vector<LineBar> bars;        // none unless the style underlines or strikes out
 };
 
 class Font;
@@ -97,9 +138,10 @@ class Font : public std::enable_shared_from_this<Font> {
  public:
   // Finds the face through fontconfig, whose configuration is read once per
   // process.
-  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontChoice& choice = {});
+  [[nodiscard]] static Result<std::shared_ptr<Font>> Load(const FontChoice& choice = {}, const TextStyle& style = {});
   // Opens a font file directly; fallback faces follow the file's family.
-  [[nodiscard]] static Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi);
+  [[nodiscard]] static Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi,
+                                                              const TextStyle& style = {});
 
   ~Font();
   Font(const Font&) = delete;
@@ -110,11 +152,12 @@ class Font : public std::enable_shared_from_this<Font> {
   [[nodiscard]] std::string FaceFile(std::uint16_t face) const;
   [[nodiscard]] int Ascender() const { return mAscender; }
   [[nodiscard]] int LineHeight() const { return mLineHeight; }
+  [[nodiscard]] const TextStyle& Style() const { return mStyle; }
 
-  // Shapes `utf8` for display. Lines break at LF, CR LF and a lone CR;
-  // other control characters draw nothing and take no width. Each line is
-  // ordered by the Unicode bidirectional algorithm, its direction taken
-  // from its first strong character.
+  // Shapes `utf8` for display. Lines break at LF, CR LF, a lone CR, the
+  // line separator U+2028 and the paragraph separator U+2029; other control
+  // characters draw nothing and take no width. Each line is ordered by the
+  // Unicode bidirectional algorithm as a paragraph of the style's direction.
   [[nodiscard]] std::shared_ptr<const TextLayout> Layout(std::string_view utf8) const;
 
   // The widest shaped line's advance and the height of all lines.
@@ -124,7 +167,8 @@ class Font : public std::enable_shared_from_this<Font> {
  private:
   friend class detail::FontLibrary;
   Font(std::shared_ptr<detail::FontLibrary> library, std::string key, std::uint64_t id,
-       std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi);
+       std::shared_ptr<detail::FontFace> face, std::string fallbackFamily, double pointSize, int dpi,
+       const TextStyle& style);
 
   // First, so that it goes last: the faces' lock lives in it.
   const std::shared_ptr<detail::FontLibrary> mLibrary;
@@ -134,27 +178,38 @@ class Font : public std::enable_shared_from_this<Font> {
   const std::string mFallbackFamily;
   const double mPointSize;
   const int mDpi;
+  const TextStyle mStyle;
   // fontconfig's sorted list for the family, found on the first character
   // the face lacks, and the faces opened from it; under the library's lock.
   const std::unique_ptr<detail::FontFallbacks> mFallbacks;
   int mAscender = 0;
   int mLineHeight = 0;
+  LineBar mUnderline, mStrikeOut;  // from the face's metrics
 };
 
 // Calls `line(text)` for each line of `utf8`, without allocating. A line
-// ends at "\n", "\r\n" or a lone "\r".
+// ends at "\n", "\r\n", a lone "\r", U+2028 or U+2029.
 template <typename Visitor>
 void ForEachLine(std::string_view utf8, Visitor&& line) {
   std::size_t start = 0;
-  while (true) {
-    const std::size_t end = utf8.find_first_of("\r\n", start);
+  for (std::size_t end = utf8.find_first_of("\r\n\xE2", start);; end = utf8.find_first_of("\r\n\xE2", end + 1)) {
     if (end == std::string_view::npos) {
       line(utf8.substr(start));
       return;
     }
+    std::size_t next = end + 1;
+    if (utf8[end] == '\xE2') {
+      // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+      if (end + 2 >= utf8.size() || utf8[end + 1] != '\x80' || (utf8[end + 2] != '\xA8' && utf8[end + 2] != '\xA9')) {
+        continue;
+      }
+      next = end + 3;
+    } else if (utf8[end] == '\r' && next < utf8.size() && utf8[next] == '\n') {
+      ++next;
+    }
     line(utf8.substr(start, end - start));
-    start = end + 1;
-    if (utf8[end] == '\r' && start < utf8.size() && utf8[start] == '\n') ++start;
+    start = next;
+    end = next - 1;
   }
 }
 

@@ -28,6 +28,96 @@ std::string SizeKey(double pointSize, int dpi) {
   return std::to_string(std::lround(pointSize * 64.0)) + "@" + std::to_string(dpi);
 }
 
+// What of a style changes the face fontconfig chooses, the glyphs or the
+// layout, for the keys of fonts and matches; empty for the defaults.
+std::string MatchKey(const TextStyle& style) {
+  if (style.weight == 0 && style.stretch == 0) return {};
+  return "\nw" + std::to_string(style.weight) + "s" + std::to_string(style.stretch);
+}
+
+std::string StyleKey(const TextStyle& style) {
+  if (style == TextStyle{}) return {};
+  return MatchKey(style) + "\n" + std::to_string(style.letterSpacing) + " " +
+         std::to_string(style.letterSpacingPercent) + " " + std::to_string(style.wordSpacing) + " " +
+         std::to_string(style.kerning) + std::to_string(style.underline) + std::to_string(style.strikeOut) +
+         std::to_string(static_cast<int>(style.hinting)) + std::to_string(static_cast<int>(style.direction)) +
+         std::to_string(static_cast<int>(style.neutralDirection));
+}
+
+// The style with each value within its range (a NaN at its default), so
+// that no caption's layout overflows.
+TextStyle Sanitised(TextStyle style) {
+  const auto within = [](double value, double low, double high, double otherwise) {
+    return std::isnan(value) ? otherwise : std::clamp(value, low, high);
+  };
+  style.weight = style.weight <= 0 ? 0 : std::min(style.weight, 1000);
+  style.stretch = style.stretch <= 0 ? 0 : std::clamp(style.stretch, 50, 200);
+  style.letterSpacing = within(style.letterSpacing, -1000.0, 1000.0, 0.0);
+  style.letterSpacingPercent = within(style.letterSpacingPercent, 1.0, 1000.0, 100.0);
+  style.wordSpacing = within(style.wordSpacing, -1000.0, 1000.0, 0.0);
+  if (style.hinting > Hinting::kFull) style.hinting = Hinting::kDefault;
+  if (style.direction > ParagraphDirection::kRightToLeft) style.direction = ParagraphDirection::kAuto;
+  if (style.neutralDirection != ParagraphDirection::kRightToLeft) {
+    style.neutralDirection = ParagraphDirection::kLeftToRight;
+  }
+  return style;
+}
+
+FT_Int32 LoadFlagsFor(Hinting hinting) {
+  switch (hinting) {
+    case Hinting::kNone: return FT_LOAD_NO_HINTING;
+    case Hinting::kVertical: return FT_LOAD_TARGET_LIGHT;
+    case Hinting::kFull: return FT_LOAD_TARGET_NORMAL;
+    case Hinting::kDefault: break;
+  }
+  return FT_LOAD_DEFAULT;
+}
+
+// fontconfig's pattern for a family name, with the style's weight and
+// width in place of any the name gives.
+FcPattern* PatternFor(const std::string& family, const TextStyle& style) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (pattern == nullptr) return nullptr;
+  if (style.weight > 0) {
+    FcPatternDel(pattern, FC_WEIGHT);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(style.weight));
+  }
+  if (style.stretch > 0) {
+    FcPatternDel(pattern, FC_WIDTH);
+    FcPatternAddInteger(pattern, FC_WIDTH, style.stretch);
+  }
+  return pattern;
+}
+
+// A colour bitmap, premultiplied BGRA, scaled by `scale` into `glyph` by
+// averaging the source pixels each target pixel covers.
+void ScaleColourBitmap(const FT_Bitmap& bitmap, double scale, Glyph& glyph) {
+  const int sourceWidth = static_cast<int>(bitmap.width), sourceRows = static_cast<int>(bitmap.rows);
+  glyph.width = std::max(1, static_cast<int>(std::lround(sourceWidth * scale)));
+  glyph.rows = std::max(1, static_cast<int>(std::lround(sourceRows * scale)));
+  glyph.stride = glyph.width;
+  glyph.colour.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.rows), 0);
+  for (int row = 0; row < glyph.rows; ++row) {
+    const int top = row * sourceRows / glyph.rows;
+    const int bottom = std::max(top + 1, (row + 1) * sourceRows / glyph.rows);
+    for (int column = 0; column < glyph.width; ++column) {
+      const int left = column * sourceWidth / glyph.width;
+      const int right = std::max(left + 1, (column + 1) * sourceWidth / glyph.width);
+      std::uint32_t sum[4] = {0, 0, 0, 0};  // blue, green, red, alpha
+      for (int y = top; y < bottom; ++y) {
+        const unsigned char* pixel = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch + left * 4;
+        for (int x = left; x < right; ++x, pixel += 4) {
+          for (int c = 0; c < 4; ++c) sum[c] += pixel[c];
+        }
+      }
+      const auto count = static_cast<std::uint32_t>((bottom - top) * (right - left));
+      std::uint32_t argb = 0;
+      for (int c = 0; c < 4; ++c) argb |= ((sum[c] + count / 2) / count) << (8 * c);
+      glyph.colour[static_cast<std::size_t>(row) * static_cast<std::size_t>(glyph.width) + column] = argb;
+    }
+  }
+}
+
 std::size_t ShapedBytes(const ShapedText& shaped) {
   std::size_t bytes = sizeof shaped + sizeof(ShapedKey) + 2 * shaped.text.capacity();  // the text, and its key
   for (const LaidOutLine& line : shaped.lines) bytes += sizeof line + line.glyphs.capacity() * sizeof(PlacedGlyph);
@@ -122,11 +212,12 @@ Result<FcConfig*> FontLibrary::Config() {
   return mConfig;
 }
 
-Result<FontLibrary::Match> FontLibrary::MatchFamily(const std::string& family) {
-  if (Match* kept = mKeptMatches.Find(family); kept != nullptr) return *kept;
+Result<FontLibrary::Match> FontLibrary::MatchFamily(const std::string& family, const TextStyle& style) {
+  const std::string key = family + MatchKey(style);
+  if (Match* kept = mKeptMatches.Find(key); kept != nullptr) return *kept;
   VITREL_TRY_ASSIGN(FcConfig* const config, Config());
   Match match;
-  if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str())); pattern != nullptr) {
+  if (FcPattern* pattern = PatternFor(family, style); pattern != nullptr) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -142,13 +233,14 @@ Result<FontLibrary::Match> FontLibrary::MatchFamily(const std::string& family) {
   }
   if (match.path.empty()) return IoError("no font matches '" + family + "'");
   std::vector<Match> dropped;
-  mKeptMatches.Put(family, match, sizeof match + family.size() + match.path.size(), dropped);
+  mKeptMatches.Put(key, match, sizeof match + key.size() + match.path.size(), dropped);
   return match;
 }
 
 Result<std::shared_ptr<FontFace>> FontLibrary::OpenFace(const std::string& path, int index, double pointSize,
-                                                        int dpi, Dropped& dropped) {
+                                                        int dpi, Hinting hinting, Dropped& dropped) {
   std::string key = path + "\n" + std::to_string(index) + "\n" + SizeKey(pointSize, dpi);
+  if (hinting != Hinting::kDefault) key += "\nh" + std::to_string(static_cast<int>(hinting));
   if (std::shared_ptr<FontFace>* kept = mKeptFaces.Find(key); kept != nullptr) return *kept;
   if (const auto live = mLiveFaces.find(key); live != mLiveFaces.end()) {
     if (std::shared_ptr<FontFace> face = live->second.lock(); face != nullptr) {
@@ -168,13 +260,33 @@ Result<std::shared_ptr<FontFace>> FontLibrary::OpenFace(const std::string& path,
     face->face = nullptr;
     return IoError("cannot open font file '" + path + "'");
   }
-  const auto size = static_cast<FT_F26Dot6>(std::lround(pointSize * 64.0));
-  if (FT_Set_Char_Size(face->face, 0, size, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi)) != 0) {
-    return Status(StatusCode::kUnsupported, "font file '" + path + "' cannot be scaled");
+  face->loadFlags = LoadFlagsFor(hinting);
+  FT_Face ft = face->face;
+  if (!FT_IS_SCALABLE(ft) && ft->num_fixed_sizes > 0) {
+    // Bitmaps at fixed sizes: the smallest strike at least as large as the
+    // size asked for (else the largest), scaled to it when drawn.
+    const double wanted = pointSize * dpi / 72.0;  // pixels to the em
+    int best = 0;
+    for (int i = 0; i < ft->num_fixed_sizes; ++i) {
+      const double ppem = ft->available_sizes[i].y_ppem / 64.0, bestPpem = ft->available_sizes[best].y_ppem / 64.0;
+      if ((ppem >= wanted && (bestPpem < wanted || ppem < bestPpem)) || (bestPpem < wanted && ppem > bestPpem)) {
+        best = i;
+      }
+    }
+    if (FT_Select_Size(ft, best) != 0 || ft->available_sizes[best].y_ppem <= 0) {
+      return Status(StatusCode::kUnsupported, "font file '" + path + "' has no usable size");
+    }
+    face->scale = wanted / (ft->available_sizes[best].y_ppem / 64.0);
+    face->loadFlags |= FT_LOAD_COLOR;
+  } else {
+    const auto size = static_cast<FT_F26Dot6>(std::lround(pointSize * 64.0));
+    if (FT_Set_Char_Size(ft, 0, size, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi)) != 0) {
+      return Status(StatusCode::kUnsupported, "font file '" + path + "' cannot be scaled");
+    }
   }
   // Shaping measures with the same hinted advances that the glyphs are drawn with.
-  face->shaping = hb_ft_font_create_referenced(face->face);
-  hb_ft_font_set_load_flags(face->shaping, FT_LOAD_DEFAULT);
+  face->shaping = hb_ft_font_create_referenced(ft);
+  hb_ft_font_set_load_flags(face->shaping, face->loadFlags);
   mLiveFaces[key] = face;
   mKeptFaces.Put(std::move(key), face, BytesOf(*face), dropped);
   return face;
@@ -192,20 +304,22 @@ std::shared_ptr<Font> FontLibrary::LiveFont(const std::string& key) {
 }
 
 std::shared_ptr<Font> FontLibrary::AddFont(std::string key, std::shared_ptr<FontFace> face, std::string family,
-                                           double pointSize, int dpi) {
+                                           double pointSize, int dpi, const TextStyle& style) {
   std::shared_ptr<Font> font(
-      new Font(shared_from_this(), key, mNextFontId++, std::move(face), std::move(family), pointSize, dpi));
+      new Font(shared_from_this(), key, mNextFontId++, std::move(face), std::move(family), pointSize, dpi, style));
   mLiveFonts[std::move(key)] = font;
   return font;
 }
 
-Result<std::shared_ptr<Font>> FontLibrary::LoadFile(const std::string& path, double pointSize, int dpi) {
+Result<std::shared_ptr<Font>> FontLibrary::LoadFile(const std::string& path, double pointSize, int dpi,
+                                                    const TextStyle& asked) {
   VITREL_TRY(CheckSize(pointSize, dpi));
+  const TextStyle style = Sanitised(asked);
   Dropped dropped;  // let go after the lock
   MutexLock lock(mMutex);
-  std::string key = "file\n" + path + "\n" + SizeKey(pointSize, dpi);
+  std::string key = "file\n" + path + "\n" + SizeKey(pointSize, dpi) + StyleKey(style);
   if (std::shared_ptr<Font> font = LiveFont(key); font != nullptr) return font;
-  VITREL_TRY_ASSIGN(std::shared_ptr<FontFace> face, OpenFace(path, 0, pointSize, dpi, dropped));
+  VITREL_TRY_ASSIGN(std::shared_ptr<FontFace> face, OpenFace(path, 0, pointSize, dpi, style.hinting, dropped));
   std::string family = face->face->family_name != nullptr ? face->face->family_name : "sans-serif";
   // fontconfig's pattern syntax: a family name escapes its separators.
   std::string pattern;
@@ -213,19 +327,20 @@ Result<std::shared_ptr<Font>> FontLibrary::LoadFile(const std::string& path, dou
     if (c == ':' || c == '-' || c == ',' || c == '\\') pattern += '\\';
     pattern += c;
   }
-  return AddFont(std::move(key), std::move(face), std::move(pattern), pointSize, dpi);
+  return AddFont(std::move(key), std::move(face), std::move(pattern), pointSize, dpi, style);
 }
 
-Result<std::shared_ptr<Font>> FontLibrary::Load(const FontChoice& choice) {
+Result<std::shared_ptr<Font>> FontLibrary::Load(const FontChoice& choice, const TextStyle& asked) {
   VITREL_TRY(CheckSize(choice.pointSize, choice.dpi));
+  const TextStyle style = Sanitised(asked);
   Dropped dropped;  // let go after the lock
   MutexLock lock(mMutex);
-  std::string key = "name\n" + choice.family + "\n" + SizeKey(choice.pointSize, choice.dpi);
+  std::string key = "name\n" + choice.family + "\n" + SizeKey(choice.pointSize, choice.dpi) + StyleKey(style);
   if (std::shared_ptr<Font> font = LiveFont(key); font != nullptr) return font;
-  VITREL_TRY_ASSIGN(const Match match, MatchFamily(choice.family));
-  VITREL_TRY_ASSIGN(std::shared_ptr<FontFace> face,
-                    OpenFace(match.path, match.index, choice.pointSize, choice.dpi, dropped));
-  return AddFont(std::move(key), std::move(face), choice.family, choice.pointSize, choice.dpi);
+  VITREL_TRY_ASSIGN(const Match match, MatchFamily(choice.family, style));
+  VITREL_TRY_ASSIGN(std::shared_ptr<FontFace> face, OpenFace(match.path, match.index, choice.pointSize, choice.dpi,
+                                                             style.hinting, dropped));
+  return AddFont(std::move(key), std::move(face), choice.family, choice.pointSize, choice.dpi, style);
 }
 
 void FontLibrary::Forget(const Font& font) {
@@ -266,6 +381,8 @@ std::shared_ptr<const ShapedText> FontLibrary::Shape(const Font& font, std::stri
   for (const std::string_view line : lines) {
     LaidOutLine& laid = shaped->lines.emplace_back();
     LayOutLine(font, line, laid, budget, faces);
+    if (laid.width > 0 && font.mStyle.underline) laid.bars.push_back(font.mUnderline);
+    if (laid.width > 0 && font.mStyle.strikeOut) laid.bars.push_back(font.mStrikeOut);
     shaped->width = std::max(shaped->width, laid.width);
   }
   mShaped.Put(ShapedKey{font.mId, shaped->text}, shaped, ShapedBytes(*shaped), texts);
@@ -286,13 +403,22 @@ const Glyph& FontLibrary::GlyphOf(FontFace& face, std::uint32_t index, Dropped& 
   Glyph& glyph = found->second;
   if (!added) return glyph;
   FT_Face ft = face.face;
-  if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (FT_Load_Glyph(ft, index, face.loadFlags) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     return glyph;
   }
   const FT_GlyphSlot slot = ft->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+    if (bitmap.width == 0 || bitmap.rows == 0) return glyph;
+    ScaleColourBitmap(bitmap, face.scale, glyph);
+    glyph.left = static_cast<int>(std::lround(slot->bitmap_left * face.scale));
+    glyph.top = static_cast<int>(std::lround(slot->bitmap_top * face.scale));
+    face.glyphBytes += glyph.colour.size() * sizeof(std::uint32_t);
+    mKeptFaces.Recharge(face.key, BytesOf(face), dropped);
+    return glyph;
+  }
   const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;  // a colour bitmap: nothing we can blend
+  if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;  // no other kind of bitmap blends
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
@@ -325,8 +451,7 @@ void FontLibrary::ListFallbacks(const Font& font) {
   FontFallbacks& fallbacks = *font.mFallbacks;
   fallbacks.listed = true;
   auto config = Config();
-  FcPattern* pattern =
-      config.IsOk() ? FcNameParse(reinterpret_cast<const FcChar8*>(font.mFallbackFamily.c_str())) : nullptr;
+  FcPattern* pattern = config.IsOk() ? PatternFor(font.mFallbackFamily, font.mStyle) : nullptr;
   if (pattern != nullptr) {
     FcConfigSubstitute(config.Value(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -360,7 +485,8 @@ std::uint16_t FontLibrary::FaceFor(const Font& font, char32_t c, std::uint16_t p
       if (FcPatternGetInteger(candidate, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
       if (FcPatternGetString(candidate, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
         // At the size of the font's own face.
-        auto opened = OpenFace(reinterpret_cast<const char*>(file), index, font.mPointSize, font.mDpi, dropped);
+        auto opened = OpenFace(reinterpret_cast<const char*>(file), index, font.mPointSize, font.mDpi,
+                               font.mStyle.hinting, dropped);
         if (opened.IsOk()) fallbacks.faces[k] = std::move(opened).TakeValue();
       }
     }
@@ -397,8 +523,8 @@ void FontLibrary::ChooseFacesAndScripts(const Font& font, Dropped& dropped) {
 }
 
 // Embedding levels by the bidirectional algorithm, the line taken as a
-// paragraph whose direction its first strong character gives.
-void FontLibrary::ResolveLevels() {
+// paragraph of the style's direction.
+void FontLibrary::ResolveLevels(const TextStyle& style) {
   Scratch& m = mScratch;
   const std::size_t length = m.text.size();
   m.types.resize(length);
@@ -407,7 +533,14 @@ void FontLibrary::ResolveLevels() {
   const auto count = static_cast<FriBidiStrIndex>(length);
   fribidi_get_bidi_types(m.text.data(), count, m.types.data());
   fribidi_get_bracket_types(m.text.data(), count, m.types.data(), m.brackets.data());
-  FriBidiParType direction = FRIBIDI_PAR_ON;
+  FriBidiParType direction = FRIBIDI_PAR_ON;  // the first strong character's, else left to right
+  if (style.direction == ParagraphDirection::kLeftToRight) {
+    direction = FRIBIDI_PAR_LTR;
+  } else if (style.direction == ParagraphDirection::kRightToLeft) {
+    direction = FRIBIDI_PAR_RTL;
+  } else if (style.neutralDirection == ParagraphDirection::kRightToLeft) {
+    direction = FRIBIDI_PAR_WRTL;
+  }
   if (fribidi_get_par_embedding_levels_ex(m.types.data(), m.brackets.data(), count, &direction, m.levels.data()) == 0) {
     std::fill(m.levels.begin(), m.levels.end(), FriBidiLevel{0});
   }
@@ -448,6 +581,12 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
   const std::vector<std::uint32_t>& text = mScratch.text;
   if (mBuffer == nullptr) mBuffer = hb_buffer_create();
   hb_buffer_t* buffer = mBuffer;
+  const TextStyle& style = font.mStyle;
+  const auto letterSpacing = static_cast<std::int64_t>(std::llround(style.letterSpacing * 64.0));
+  const auto wordSpacing = static_cast<std::int64_t>(std::llround(style.wordSpacing * 64.0));
+  const bool scaled = style.letterSpacingPercent != 100.0;
+  const bool spaced = letterSpacing != 0 || wordSpacing != 0;
+  const hb_feature_t noKerning{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
   std::int64_t pen = 0;  // 26.6, wide enough for any caption
   for (const Run& run : runs) {
     hb_buffer_clear_contents(buffer);
@@ -457,7 +596,7 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
     hb_buffer_set_script(buffer, run.script);
     hb_buffer_set_language(buffer, hb_language_get_default());
     FontFace& face = FaceAt(font, run.face);
-    hb_shape(face.shaping, buffer, nullptr, 0);
+    hb_shape(face.shaping, buffer, style.kerning ? nullptr : &noKerning, style.kerning ? 0 : 1);
     unsigned int glyphCount = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
@@ -467,10 +606,23 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
       placed.index = infos[g].codepoint;
       placed.face = run.face;
       placed.cluster = infos[g].cluster;
-      placed.x = FromFixed(pen + positions[g].x_offset);
-      placed.y = FromFixed(-static_cast<std::int64_t>(positions[g].y_offset));
+      std::int64_t advance = positions[g].x_advance, dx = positions[g].x_offset, dy = positions[g].y_offset;
+      if (face.scale != 1.0) {
+        advance = std::llround(static_cast<double>(advance) * face.scale);
+        dx = std::llround(static_cast<double>(dx) * face.scale);
+        dy = std::llround(static_cast<double>(dy) * face.scale);
+      }
+      placed.x = FromFixed(pen + dx);
+      placed.y = FromFixed(-dy);
       out.glyphs.push_back(placed);
-      pen += positions[g].x_advance;
+      if (scaled) advance = std::llround(static_cast<double>(advance) * style.letterSpacingPercent / 100.0);
+      if (spaced && (g + 1 == glyphCount || infos[g + 1].cluster != infos[g].cluster)) {
+        // The cluster's last glyph: the spacing after it.
+        advance += letterSpacing;
+        const char32_t c = text[infos[g].cluster];
+        if (c == U' ' || c == 0x00A0 || c == 0x3000) advance += wordSpacing;
+      }
+      pen += advance;
     }
   }
   out.width = FromFixed(pen);
@@ -481,7 +633,7 @@ void FontLibrary::LayOutLine(const Font& font, std::string_view utf8, LaidOutLin
   KeepLaidOut(utf8, budget, mScratch.text);
   if (mScratch.text.empty()) return;
   ChooseFacesAndScripts(font, dropped);
-  ResolveLevels();
+  ResolveLevels(font.mStyle);
   ShapeRuns(font, SplitRuns(), out, dropped);
 }
 

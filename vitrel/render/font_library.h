@@ -105,9 +105,10 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
 
   // Loading the same choice again while anything uses the font gives the
   // same object.
-  [[nodiscard]] Result<std::shared_ptr<Font>> Load(const FontChoice& choice) VITREL_EXCLUDES(mMutex);
-  [[nodiscard]] Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi)
+  [[nodiscard]] Result<std::shared_ptr<Font>> Load(const FontChoice& choice, const TextStyle& style = {})
       VITREL_EXCLUDES(mMutex);
+  [[nodiscard]] Result<std::shared_ptr<Font>> LoadFile(const std::string& path, double pointSize, int dpi,
+                                                       const TextStyle& style = {}) VITREL_EXCLUDES(mMutex);
   [[nodiscard]] std::shared_ptr<const ShapedText> Shape(const Font& font, std::string_view utf8)
       VITREL_EXCLUDES(mMutex);
   [[nodiscard]] std::string FaceFile(const Font& font, std::uint16_t face) VITREL_EXCLUDES(mMutex);
@@ -147,15 +148,17 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
   using Dropped = std::vector<std::shared_ptr<FontFace>>;
 
   [[nodiscard]] Result<FcConfig*> Config() VITREL_REQUIRES(mMutex);
-  [[nodiscard]] Result<Match> MatchFamily(const std::string& family) VITREL_REQUIRES(mMutex);
+  [[nodiscard]] Result<Match> MatchFamily(const std::string& family, const TextStyle& style) VITREL_REQUIRES(mMutex);
   friend struct FontFace;
   // A face that closes leaves the list of faces in use.
   void ForgetFace(const std::string& key) VITREL_REQUIRES(mMutex);
   [[nodiscard]] Result<std::shared_ptr<FontFace>> OpenFace(const std::string& path, int index, double pointSize,
-                                                           int dpi, Dropped& dropped) VITREL_REQUIRES(mMutex);
+                                                           int dpi, Hinting hinting, Dropped& dropped)
+      VITREL_REQUIRES(mMutex);
   [[nodiscard]] std::shared_ptr<Font> LiveFont(const std::string& key) VITREL_REQUIRES(mMutex);
   [[nodiscard]] std::shared_ptr<Font> AddFont(std::string key, std::shared_ptr<FontFace> face, std::string family,
-                                              double pointSize, int dpi) VITREL_REQUIRES(mMutex);
+                                              double pointSize, int dpi, const TextStyle& style)
+      VITREL_REQUIRES(mMutex);
   // The face's glyph, rendered on first use.
   [[nodiscard]] const Glyph& GlyphOf(FontFace& face, std::uint32_t index, Dropped& dropped) VITREL_REQUIRES(mMutex);
   [[nodiscard]] bool Has(const FontFace& face, char32_t codePoint) const VITREL_REQUIRES(mMutex);
@@ -167,7 +170,7 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
   void LayOutLine(const Font& font, std::string_view utf8, LaidOutLine& out, std::size_t& budget, Dropped& dropped)
       VITREL_REQUIRES(mMutex);
   void ChooseFacesAndScripts(const Font& font, Dropped& dropped) VITREL_REQUIRES(mMutex);
-  void ResolveLevels() VITREL_REQUIRES(mMutex);
+  void ResolveLevels(const TextStyle& style) VITREL_REQUIRES(mMutex);
   [[nodiscard]] std::vector<Run> SplitRuns() VITREL_REQUIRES(mMutex);
   void ShapeRuns(const Font& font, const std::vector<Run>& runs, LaidOutLine& out, Dropped& dropped)
       VITREL_REQUIRES(mMutex);
@@ -215,6 +218,10 @@ struct FontFace {
   const std::string key;  // in the library's lists of faces
   FT_Face face = nullptr;
   hb_font_t* shaping = nullptr;
+  FT_Int32 loadFlags = FT_LOAD_DEFAULT;
+  // A face of fixed sizes (a colour bitmap font) draws its nearest strike
+  // scaled by this to the size asked for; a scalable face, 1.
+  double scale = 1.0;
   std::unordered_map<std::uint32_t, Glyph> glyphs;  // by glyph number; elements stay in place
   std::size_t glyphBytes = 0;
 };

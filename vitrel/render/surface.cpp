@@ -1,6 +1,7 @@
 #include <vitrel/render/surface.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <new>
@@ -302,6 +303,20 @@ Status Surface::SetCurrentY(float y) {
   return Status::Ok();
 }
 
+namespace {
+
+// `colour` (premultiplied 0xAARRGGBB) over `under`.
+Color BlendPremultiplied(Color under, std::uint32_t colour) {
+  const std::uint32_t rest = 255 - (colour >> 24);
+  const auto mix = [&](std::uint32_t source, std::uint8_t target) {
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, source + (target * rest + 127) / 255));
+  };
+  return Color::FromRgb(mix((colour >> 16) & 0xFF, under.Red()), mix((colour >> 8) & 0xFF, under.Green()),
+                        mix(colour & 0xFF, under.Blue()));
+}
+
+}  // namespace
+
 const TextLayout& Surface::LayoutOf(std::string_view utf8) {
   if (mLayout == nullptr || &mLayout->Owner() != mFont.get() || mLayout->Text() != utf8) mLayout = mFont->Layout(utf8);
   return *mLayout;
@@ -329,6 +344,17 @@ Status Surface::Print(std::string_view utf8) {
       const std::size_t imageWidth = static_cast<std::size_t>(mImage.width);
       Color* pixels =
           mImage.pixels.data() + static_cast<std::size_t>(originY + firstRow) * imageWidth + (originX + firstColumn);
+      if (!glyph.colour.empty()) {
+        // A colour glyph keeps its own colours whatever the text's.
+        const std::uint32_t* colour =
+            glyph.colour.data() + static_cast<std::size_t>(firstRow) * glyph.stride + firstColumn;
+        for (int row = firstRow; row < endRow; ++row, pixels += imageWidth, colour += glyph.stride) {
+          for (int column = 0; column < endColumn - firstColumn; ++column) {
+            pixels[column] = BlendPremultiplied(pixels[column], colour[column]);
+          }
+        }
+        continue;
+      }
       const std::uint8_t* coverage =
           glyph.coverage.data() + static_cast<std::size_t>(firstRow) * glyph.stride + firstColumn;
       if (firstColumn == 0 && originX + glyph.stride <= mImage.width) {
@@ -339,6 +365,22 @@ Status Surface::Print(std::string_view utf8) {
       }
       for (int row = firstRow; row < endRow; ++row, pixels += imageWidth, coverage += glyph.stride) {
         kernels.blendCoverage(pixels, coverage, endColumn - firstColumn, fore, mSharpEdges);
+      }
+    }
+    for (const LineBar& bar : line.bars) {
+      // Across the line's advance, clipped to the buffer.
+      static constexpr auto kSolid = [] {
+        std::array<std::uint8_t, 64> solid{};
+        for (std::uint8_t& coverage : solid) coverage = 255;
+        return solid;
+      }();
+      const int firstColumn = std::max(0, left), endColumn = std::min(mImage.width, left + line.width);
+      const int firstRow = std::max(0, baseline + bar.y), endRow = std::min(mImage.height, baseline + bar.y + bar.thickness);
+      for (int row = firstRow; row < endRow; ++row) {
+        Color* pixels = mImage.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(mImage.width);
+        for (int column = firstColumn; column < endColumn; column += 64) {
+          kernels.blendCoverage(pixels + column, kSolid.data(), std::min(64, endColumn - column), fore, mSharpEdges);
+        }
       }
     }
     top += mFont->LineHeight();

@@ -23,6 +23,7 @@
 #include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/host/qt/vitrel_widget.h>
+#include <vitrel/host/qtgui/buffer_font.h>
 #include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/host/qtgui/converted_frames.h>
 #include <vitrel/host/qtgui/frame_image.h>
@@ -130,6 +131,10 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // The font the control prints its caption with: the widget's font, at
   // `scale` device pixels to a pixel.
   [[nodiscard]] std::shared_ptr<Font> MakeBufferFont(double scale = 1.0) const;
+  // Which way the caption's lines run: the widget's layout direction where
+  // a line has no strong character of its own. A rule set that follows a
+  // push button (where the layout decides every line) sets `always`.
+  [[nodiscard]] CaptionDirection CaptionDirectionNow() const;
   // The buffer's pixels to the widget's: its device pixel ratio.
   [[nodiscard]] double PixelRatio() const { return q.devicePixelRatioF(); }
   // The device pixels of the window that the widget covers. At a whole

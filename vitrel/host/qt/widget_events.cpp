@@ -220,6 +220,7 @@ void VitrelWidget::changeEvent(QEvent* event) {
   VitrelWidgetPrivate& d = *mPrivate;
   switch (event->type()) {
     case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:  // the caption's paragraph direction
       d.mFont = d.MakeBufferFont();
       d.mDeviceFont = d.mFontRatio == 1.0 ? d.mFont : d.MakeBufferFont(d.mFontRatio);
       d.mButton->ReloadBufferFont();

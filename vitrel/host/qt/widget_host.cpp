@@ -202,7 +202,11 @@ bool VitrelWidgetPrivate::FollowPixelRatio() {
 }
 
 std::shared_ptr<Font> VitrelWidgetPrivate::MakeBufferFont(double scale) const {
-  return BufferFontFor(q.font(), q.logicalDpiY(), scale);
+  return BufferFontFor(q.font(), q.logicalDpiY(), scale, CaptionDirectionNow());
+}
+
+CaptionDirection VitrelWidgetPrivate::CaptionDirectionNow() const {
+  return CaptionDirection{q.layoutDirection(), false};
 }
 
 }  // namespace vitrel::qt

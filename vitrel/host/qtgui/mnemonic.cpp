@@ -47,11 +47,16 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
   const CaptionLayout layout =
       LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius());
   if (!layout.drawn) return {};
-  const QString before = mnemonic.shown.left(mnemonic.index);
-  const int line = static_cast<int>(before.count(u'\n'));
-  const QString lineStart = before.mid(before.lastIndexOf(u'\n') + 1);
+  // The lines before the mnemonic's, broken as the layout breaks them.
+  const std::string before = mnemonic.shown.left(mnemonic.index).toStdString();
+  int line = -1;
+  std::string_view lineStart;
+  ForEachLine(before, [&](std::string_view text) {
+    ++line;
+    lineStart = text;
+  });
   const int thickness = std::max(1, static_cast<int>(std::lround(ratio)));
-  const int x = layout.captionX + RoundToInt(font->TextWidth(lineStart.toStdString()));
+  const int x = layout.captionX + RoundToInt(font->TextWidth(lineStart));
   const int width = RoundToInt(font->TextWidth(mnemonic.shown.mid(mnemonic.index, 1).toStdString()));
   const int y = layout.captionY + line * font->LineHeight() + font->Ascender() + thickness;
   return {x, y, width, thickness};
