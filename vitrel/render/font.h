@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ namespace vitrel {
 
 // Which face the buffer prints with. The default is the desktop's sans-serif
 // face at 8 points on a 96 dpi screen.
-struct FontChoice {
+struct VITREL_EXPORT FontChoice {
   std::string family = "sans-serif";
   double pointSize = 8.0;
   int dpi = 96;
@@ -21,7 +22,7 @@ struct FontChoice {
 
 // An anti-aliased glyph: 8-bit coverage, placed relative to the pen on the
 // baseline.
-struct Glyph {
+struct VITREL_EXPORT Glyph {
   int left = 0;     // from the pen to the bitmap's first column
   int top = 0;      // from the baseline up to the bitmap's first row
   int width = 0;
@@ -35,7 +36,7 @@ struct Glyph {
 
 // One glyph of a laid-out line: where its pen stands, in whole pixels from
 // the line's left end and down from its baseline.
-struct PlacedGlyph {
+struct VITREL_EXPORT PlacedGlyph {
   const Glyph* glyph = nullptr;
   int x = 0;
   int y = 0;
@@ -44,7 +45,7 @@ struct PlacedGlyph {
   std::uint32_t cluster = 0;  // the first character it stands for, counted in the line's code points
 };
 
-struct LaidOutLine {
+struct VITREL_EXPORT LaidOutLine {
   int width = 0;  // the line's advance in whole pixels
   std::vector<PlacedGlyph> glyphs;  // in display order, left to right
 };
@@ -57,7 +58,7 @@ struct FontFallbacks;
 
 namespace detail {
 // What shaping a text gives; a font keeps the last few, without itself.
-struct ShapedText {
+struct VITREL_EXPORT ShapedText {
   std::string text;
   std::vector<LaidOutLine> lines;
   int width = 0;
@@ -66,7 +67,7 @@ struct ShapedText {
 
 // A text shaped and ordered for display, line by line. It keeps the font
 // (and so every glyph it points at) alive.
-class TextLayout {
+class VITREL_EXPORT TextLayout {
  public:
   [[nodiscard]] const std::string& Text() const { return mShaped->text; }
   [[nodiscard]] const Font& Owner() const { return *mFont; }
@@ -87,7 +88,7 @@ class TextLayout {
 // face, shaping font and glyphs. A character the face lacks comes from the best
 // installed font that has it, in fontconfig's order for the font's family.
 // Fonts may be used from any thread; their work is serialised.
-class Font : public std::enable_shared_from_this<Font> {
+class VITREL_EXPORT Font : public std::enable_shared_from_this<Font> {
  public:
   // Finds the face through fontconfig, whose configuration is read once per
   // process.
