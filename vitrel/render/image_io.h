@@ -7,7 +7,7 @@
 /// its transparent pixels with kMaskColor; these helpers turn that mark into
 /// alpha, so that a program saves what a screen would show:
 ///
-///     vitrel::HeadlessHost host;
+///     vitrel::headless::HeadlessHost host;
 ///     if (!host.OpenNew().IsOk()) return 1;
 ///     const vitrel::Status saved = vitrel::WritePng(host.Visible(), "button.png");
 
