@@ -97,12 +97,14 @@ class VITREL_EXPORT HeadlessHost final : public ControlHost, private SurfaceProb
   // A new instance: InitProperties, then Resize and Show. In user mode (the
   // default, HeadlessOptions::userMode) a new instance keeps the zero values
   // of a new object, as a control created while an application runs does:
-  // every colour black and an empty caption, so the first frame is a black
-  // XP_Button face with nothing legible on it. Give it its look before or
-  // after opening (Button().SetColorButtonUp(), SetCaption() and the rest;
-  // each setter redraws), open it with userMode false to get the design
-  // defaults (blue faces, the host's Name() as caption), or use Open() with
-  // a bag of stored properties.
+  // an empty caption and every colour property 0, black. The first frame is
+  // then an XP_Button face without a caption; XP_ToolBarButton shows
+  // nothing but the container's colour, and Crystal and IceBlock, which
+  // paint with those colours, come out mostly black. Give it its look
+  // before or after opening (Button().SetCaption(), SetColorButtonUp() and
+  // the rest; each setter redraws), open it with userMode false for the
+  // design defaults (blue faces, the host's Name() as caption), or use
+  // Open() with a bag of stored properties.
   Status OpenNew();
   // A stored instance: ReadProperties, then Resize and Show.
   Status Open(PropertyBag& bag);
