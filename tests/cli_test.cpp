@@ -805,7 +805,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"NoCommand", {}, 2, "", "vitrel: A subcommand is required (see 'vitrel --help')\n"},
         CommandLineCase{"UnknownOption", {"--shiny"}, 2, "", ""},
         CommandLineCase{"RenderUnknownOption", {"render", "--shiny", "-o", "x.png"}, 2, "",
-                        "vitrel: The following argument was not expected: --shiny (see 'vitrel render --help')\n"},
+                        "vitrel: unknown option '--shiny' (see 'vitrel render --help')\n"},
         CommandLineCase{"RenderWithoutOutput", {"render"}, 2, "", "vitrel: --output is required (see 'vitrel render --help')\n"},
         CommandLineCase{"PlayWithoutScript", {"play"}, 2, "", "vitrel: SCRIPT is required (see 'vitrel play --help')\n"},
         CommandLineCase{"FormWithoutOutput", {"form", "doc.json"}, 2, "",
