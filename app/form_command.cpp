@@ -46,8 +46,11 @@ Command AddFormCommand(CLI::App& app) {
   auto args = std::make_shared<Arguments>();
   CLI::App* form = app.add_subcommand(
       "form", "Draw the window of a form document: its BackColor with every button at its place, in its state.");
-  form->add_option("FILE", args->document, "the form document (JSON; see README), or - for standard input")
-      ->type_name("FILE")
+  form->add_option("FILE", args->document,
+                   "the form document, or - for standard input: JSON of a window and its buttons, as 'vitrel play' "
+                   "saves it ({\"vitrel\": 1, \"window\": {\"width\", \"height\", \"BackColor\"}, \"buttons\": "
+                   "[{\"name\", \"left\", \"top\", \"width\", \"height\", \"state\", \"properties\"}]})")
+      ->type_name("")
       ->required();
   AddOutputOption(*form, args->output);
   form->add_flag("--strict", args->strict, "an unknown key in the document is an error, not a warning");

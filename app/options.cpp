@@ -45,6 +45,24 @@ std::optional<std::uint32_t> ParseBits(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> Nearest(std::string_view name, const std::vector<std::string>& candidates) {
+  std::optional<std::string> best;
+  std::size_t bestDistance = 3;
+  for (const std::string& candidate : candidates) {
+    const std::size_t distance = EditDistance(name, candidate, /*ignoreCase=*/true);
+    if (distance < bestDistance && distance < candidate.size()) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates) {
+  const auto nearest = Nearest(name, candidates);
+  return nearest ? "; did you mean " + Quoted(*nearest) + "?" : std::string();
+}
+
 Result<Color> ParseColor(std::string_view text) {
   if (text.size() == 7 && text[0] == '#') {
     std::uint32_t rgb = 0;
@@ -84,14 +102,21 @@ std::string StyleNames(std::string_view separator) {
 Result<eStyle> ParseStyle(std::string_view text) {
   if (const auto style = StyleFromName(text)) return *style;
   if (auto number = ParseInt32(text, "style"); number.IsOk()) return static_cast<eStyle>(number.Value());
+  std::vector<std::string> names;
+  for (const StyleRow& row : AllStyles()) {
+    names.emplace_back(row.shortName);
+    names.emplace_back(DisplayName(row));
+  }
   return InvalidArgument("bad style " + Quoted(text) + ": expected " + StyleNames(", ") +
-                         ", or a number from -2147483648 to 2147483647");
+                         ", or a number from -2147483648 to 2147483647" + DidYouMean(text, names));
 }
 
 Result<eState> ParseState(std::string_view text) {
   if (const auto state = StateFromName(text)) return *state;
   return InvalidArgument("bad state " + Quoted(text) +
-                         ": expected normal, pressed, focus, hover, checked, or eNormal ... eChecked");
+                         ": expected normal, pressed, focus, hover, checked, or eNormal ... eChecked" +
+                         DidYouMean(text, {"normal", "pressed", "focus", "hover", "checked", "eNormal", "ePressed",
+                                           "eFocus", "eHover", "eChecked"}));
 }
 
 Result<eAlignment> ParseAlignment(std::string_view text) {
@@ -102,7 +127,9 @@ Result<eAlignment> ParseAlignment(std::string_view text) {
   if (lower == "right" || lower == "pic_right") return eAlignment::PIC_RIGHT;
   if (auto number = ParseInt32(text, "alignment"); number.IsOk()) return static_cast<eAlignment>(number.Value());
   return InvalidArgument("bad alignment " + Quoted(text) +
-                         ": expected top, bottom, left, right, or a number from -2147483648 to 2147483647");
+                         ": expected top, bottom, left, right, or a number from -2147483648 to 2147483647" +
+                         DidYouMean(text, {"top", "bottom", "left", "right", "PIC_TOP", "PIC_BOTTOM", "PIC_LEFT",
+                                           "PIC_RIGHT"}));
 }
 
 Result<Size> ParseSize(std::string_view text) {
@@ -153,7 +180,7 @@ CLI::Validator WholeNumber(std::int64_t min, std::int64_t max) {
         text = std::to_string(value);
         return {};
       },
-      "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
+      "");
 }
 
 }  // namespace vitrel::app

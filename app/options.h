@@ -6,12 +6,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
 
 namespace vitrel::app {
+
+// The candidate nearest `name`, letter case aside, when one is near enough
+// to be what was meant: at most two edits away, and fewer than its length,
+// so that "x" suggests nothing. The first of equally near ones wins.
+[[nodiscard]] std::optional<std::string> Nearest(std::string_view name, const std::vector<std::string>& candidates);
+// "; did you mean 'crystal'?" after a message about `name`, or nothing.
+[[nodiscard]] std::string DidYouMean(std::string_view name, const std::vector<std::string>& candidates);
 
 // Parsers for the values the tool's options take. Each reports what it
 // expected, so the message can stand on its own line.

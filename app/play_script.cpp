@@ -273,8 +273,12 @@ struct LineParser {
       return action;
     }
     std::vector<std::string_view> names;
-    for (const Verb& verb : kVerbs) names.push_back(verb.name);
-    return Expected("an action: " + JoinedNames(names));
+    std::vector<std::string> candidates;
+    for (const Verb& verb : kVerbs) {
+      names.push_back(verb.name);
+      candidates.emplace_back(verb.name);
+    }
+    return Expected("an action: " + JoinedNames(names) + DidYouMean(words[0], candidates));
   }
 };
 

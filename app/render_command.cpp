@@ -214,11 +214,16 @@ int Fail(const std::string& message) {
 }
 
 CLI::Option* AddOutputOption(CLI::App& command, std::string& path) {
-  return command
-      .add_option("-o,--output", path,
-                  "the image to write: PNG, or JPEG for a name ending in .jpg or .jpeg; - for standard output (PNG)")
-      ->type_name("FILE")
-      ->required();
+  CLI::Option* output =
+      command
+          .add_option("-o,--output", path,
+                      "the image to write: PNG, or JPEG for a name ending in .jpg or .jpeg; - for standard output "
+                      "(PNG), which must not be a terminal unless --force is given")
+          ->type_name("FILE")
+          ->required();
+  // Read by the tool before the command runs (main.cpp).
+  command.add_flag("--force")->description("write image bytes to standard output even when it is a terminal");
+  return output;
 }
 
 Command AddRenderCommand(CLI::App& app) {

@@ -6,11 +6,13 @@
 # warning is gone.
 set(VITREL_DOCUMENTED_HEADERS
   vitrel/base/enums.h
+  vitrel/base/export.h
   vitrel/base/files.h
   vitrel/base/status.h
   vitrel/base/text.h
   vitrel/document/form_document.h
-  vitrel/render/colour.h)
+  vitrel/render/colour.h
+  vitrel/render/image_io.h)
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)

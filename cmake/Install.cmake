@@ -1,9 +1,10 @@
 # cmake --install, in five components, each one Debian package
 # (cmake/Packaging.cmake):
-#   Runtime      the core's shared library, where the core is built shared
-#                (none while it is static)
+#   Runtime      the core's shared library, libvitrel.so.MAJOR, where the
+#                core is built shared (VITREL_SHARED; nothing while static)
 #   QtRuntime    the Qt widget's shared library, libvitrel-qt
-#   Development  the static libraries, the public headers, the CMake package
+#   Development  the static libraries (or the shared core's link), the public
+#                headers, the CMake package
 #                (find_package(Vitrel)) and the pkg-config files
 #   Tools        vitrel and vitrel-demo, the man page and the bash completion
 #   Designer     the Qt Designer plugin
@@ -33,20 +34,31 @@ endforeach()
 
 # The exported targets. Their headers are C++17 (the sources are compiled as
 # C++20), so a consumer keeps its compiler's standard if that is 17 or later.
-set(VITREL_CORE_TARGETS vitrel_base vitrel_render vitrel_interaction vitrel_control vitrel_document vitrel_headless)
-set_target_properties(vitrel_control PROPERTIES EXPORT_NAME vitrel)
-set_target_properties(vitrel_base PROPERTIES EXPORT_NAME base)
-set_target_properties(vitrel_render PROPERTIES EXPORT_NAME render)
-set_target_properties(vitrel_interaction PROPERTIES EXPORT_NAME interaction)
-set_target_properties(vitrel_document PROPERTIES EXPORT_NAME document)
-set_target_properties(vitrel_headless PROPERTIES EXPORT_NAME headless)
+# Static, each layer is its archive; shared, Vitrel::vitrel is the one
+# library and the other names stand for it, so that a consumer's CMake
+# file is the same either way.
+if(VITREL_SHARED)
+  set(VITREL_CORE_TARGETS vitrel_shared)
+  set_target_properties(vitrel_shared PROPERTIES EXPORT_NAME vitrel)
+  foreach(name base render interaction document headless)
+    set_target_properties(vitrel_api_${name} PROPERTIES EXPORT_NAME ${name})
+    list(APPEND VITREL_CORE_TARGETS vitrel_api_${name})
+  endforeach()
+else()
+  set(VITREL_CORE_TARGETS ${VITREL_LAYERS})
+  set_target_properties(vitrel_control PROPERTIES EXPORT_NAME vitrel)
+  foreach(name base render interaction document headless)
+    set_target_properties(vitrel_${name} PROPERTIES EXPORT_NAME ${name})
+  endforeach()
+endif()
 foreach(target ${VITREL_CORE_TARGETS})
   target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_compile_features(${target} PUBLIC cxx_std_17)
+  target_compile_features(${target} INTERFACE cxx_std_17)
 endforeach()
 
 install(TARGETS ${VITREL_CORE_TARGETS} EXPORT VitrelTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
 install(EXPORT VitrelTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
 
 # The file of libvitrel-qt that programs load, which the QtRuntime component
@@ -55,6 +67,23 @@ set(VITREL_QT_RUNTIME_FILE
     "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-qt${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
 set(VITREL_QUICK_RUNTIME_FILE
     "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-quick${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
+# The shared core's file that programs load, which the Runtime component
+# brings.
+set(VITREL_CORE_RUNTIME_FILE
+    "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
+# What the installed core needs found to link: the static archives' own
+# libraries; nothing for the shared core.
+if(VITREL_SHARED)
+  set(VITREL_CONFIG_SHARED TRUE)
+  set(VITREL_PC_LIBS "-lvitrel")
+  set(VITREL_PC_REQUIRES "")
+  set(VITREL_PC_REQUIRES_PRIVATE "freetype2 fontconfig harfbuzz fribidi libpng libjpeg")
+else()
+  set(VITREL_CONFIG_SHARED FALSE)
+  set(VITREL_PC_LIBS "-lvitrel_headless -lvitrel_document -lvitrel_control -lvitrel_interaction -lvitrel_render -lvitrel_base")
+  set(VITREL_PC_REQUIRES "freetype2 fontconfig harfbuzz fribidi libpng libjpeg")
+  set(VITREL_PC_REQUIRES_PRIVATE "")
+endif()
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VitrelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VitrelConfig.cmake INSTALL_DESTINATION ${VITREL_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake COMPATIBILITY SameMajorVersion)
@@ -80,6 +109,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel.pc.in ${PROJECT_BINARY_DIR}/vi
 install(FILES ${PROJECT_BINARY_DIR}/vitrel.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
 
 if(TARGET vitrel)
+  # The tool links the core's layers (it uses their private headers too);
+  # whatever shared library of this project it comes to load is found
+  # beside it, in the prefix it is installed or moved to.
+  set_target_properties(vitrel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS vitrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
   if(TARGET vitrel-man)
     install(FILES ${VITREL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
@@ -147,6 +180,8 @@ if(TARGET vitrel_quick)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/vitrel/host/quick/designer DESTINATION ${VITREL_QML_MODULE_DIR} COMPONENT Quick)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-quick.pc.in ${PROJECT_BINARY_DIR}/vitrel-quick.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vitrel-quick.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
-  set_target_properties(vitrel-quick-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-  install(TARGETS vitrel-quick-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+  if(TARGET vitrel-quick-demo)
+    set_target_properties(vitrel-quick-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+    install(TARGETS vitrel-quick-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+  endif()
 endif()

@@ -35,7 +35,7 @@ file(WRITE "${PROJECT_BINARY_DIR}/debian/triggers" "activate-noawait ldconfig\n"
 # built: no installed package holds them, so the packages that need them say
 # so by name (DEPENDS below).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "")
-foreach(target vitrel_control vitrel_qt vitrel_quick)
+foreach(target vitrel_shared vitrel_qt vitrel_quick)
   if(TARGET ${target})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
@@ -89,15 +89,20 @@ vitrel_package(Runtime libvitrel${PROJECT_VERSION_MAJOR} libs
 vitrel_package(QtRuntime libvitrel-qt${PROJECT_VERSION_MAJOR} libs
   "self-painting push-button control - Qt 6 widget library"
   DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
-# The core libraries are static while they are: what they link is needed
-# to link a program, as the CMake package and vitrel.pc say.
+# Static core libraries need what they link to link a program, as the
+# CMake package and vitrel.pc say; the shared core needs only itself.
+if(VITREL_SHARED)
+  set(vitrel_link_packages "")
+else()
+  set(vitrel_link_packages libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev libjpeg-dev)
+endif()
 vitrel_package(Quick qml6-module-vitrel libs
   "self-painting push-button control - Qt Quick item (QML module Vitrel)"
   DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 vitrel_package(Development libvitrel-dev libdevel
   "self-painting push-button control - development files"
   DEPENDS Runtime QtRuntime Quick
-  EXTRA libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev libjpeg-dev pkg-config
+  EXTRA ${vitrel_link_packages} pkg-config
   RECOMMENDS qt6-base-dev)
 vitrel_package(Tools vitrel-tools graphics
   "self-painting push-button control - command-line tool and demos"

@@ -4,12 +4,14 @@
 # not be reached from these; tests/public_headers_test checks that.
 set(VITREL_PUBLIC_HEADERS
   vitrel/base/enums.h
+  vitrel/base/export.h
   vitrel/base/files.h
   vitrel/base/status.h
   vitrel/base/text.h
   vitrel/render/colour.h
   vitrel/render/font.h
   vitrel/render/image.h
+  vitrel/render/image_io.h
   vitrel/render/picture.h
   vitrel/render/surface_probe.h
   vitrel/control/host.h

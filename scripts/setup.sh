@@ -19,13 +19,14 @@ minimal=(
 # Everything else the README's two commands and CI use: the fonts the
 # caption tests read, GoogleTest and Google Benchmark, clang and libFuzzer,
 # Qt 6 with Designer, an X server and AT-SPI for the Qt tests, Doxygen for
-# the API reference, and what the Debian package test runs.
+# the API reference, abigail-tools for the shared core's ABI check, and what
+# the Debian package test runs.
 development=(
   fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
-  doxygen file lintian
+  doxygen file lintian abigail-tools
   attr strace util-linux
   qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick qml6-module-qtquick-window qml6-module-qttest
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtqml-workerscript

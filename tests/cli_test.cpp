@@ -188,6 +188,8 @@ TEST_P(BadScriptTest, StopsBeforeRunningAnything) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, BadScriptTest,
     ::testing::Values(BadScript{"UnknownAction", "tick\n\n# fine\njump 3\n", ":4: expected an action"},
+                      BadScript{"MisspeltAction", "pointr 3 4\n", ":1: expected an action: pointer,"},
+                      BadScript{"MisspeltActionSuggested", "doublclick\n", "; did you mean 'doubleclick'?"},
                       BadScript{"PointerNeedsTwoIntegers", "pointer 3\n", ":1: expected pointer X Y"},
                       BadScript{"BadButton", "press sideways\n", "press [left|right|middle]"},
                       BadScript{"BadKeyCode", "key down enter\n", "key down CODE"},
@@ -373,6 +375,109 @@ TEST(GalleryCommandTest, DrawsTheLabelledSheet) {
   EXPECT_EQ(image.Value().width, 170 + 5 * 132 + 12);
   EXPECT_EQ(image.Value().height, 28 + 2 * static_cast<int>(AllStyles().size()) * 52 + 12);  // each style, then with a picture
   EXPECT_NE(Vitrel({"gallery"}).exitCode, 0);  // -o is required
+}
+
+// Every mistake on the command line, values included, exits 2 with one line
+// that names the command's help, and suggests the name nearest a misspelt
+// one.
+struct UsageMistake {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentions;
+  const char* help;
+  friend void PrintTo(const UsageMistake& c, std::ostream* os) { *os << c.name; }
+};
+
+class UsageMistakeTest : public ::testing::TestWithParam<UsageMistake> {};
+
+TEST_P(UsageMistakeTest, ExitsTwoNamingTheHelp) {
+  const std::string out = test::TempDir() + "/b.png";
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args) {
+    if (arg == "OUT") arg = out;
+  }
+  const ToolRun run = Vitrel(args);
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(Lines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(std::string("(see '") + GetParam().help + "')"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageMistakeTest,
+    ::testing::Values(
+        UsageMistake{"StyleMisspelt", {"render", "--style", "cristal", "-o", "OUT"},
+                     "bad style 'cristal': expected", "vitrel render --help"},
+        UsageMistake{"StyleSuggested", {"render", "--style=cristal", "-o", "OUT"}, "did you mean 'crystal'?",
+                     "vitrel render --help"},
+        UsageMistake{"PublishedStyleName", {"render", "--style", "IceBlok", "-o", "OUT"}, "did you mean 'iceblock'?",
+                     "vitrel render --help"},
+        UsageMistake{"SizeWithoutHeight", {"render", "--size", "100", "-o", "OUT"}, "bad size '100'",
+                     "vitrel render --help"},
+        UsageMistake{"ColourByName", {"render", "--color-up", "red", "-o", "OUT"}, "bad colour 'red'",
+                     "vitrel render --help"},
+        UsageMistake{"StateMisspelt", {"render", "--state", "presed", "-o", "OUT"}, "did you mean 'pressed'?",
+                     "vitrel render --help"},
+        UsageMistake{"AlignmentMisspelt", {"render", "--align", "lft", "-o", "OUT"}, "did you mean 'left'?",
+                     "vitrel render --help"},
+        UsageMistake{"OptionMisspelt", {"render", "--stlye", "crystal", "-o", "OUT"},
+                     "unknown option '--stlye'; did you mean '--style'?", "vitrel render --help"},
+        UsageMistake{"OptionMisspeltWithItsValue", {"render", "--colour-up=#102030", "-o", "OUT"},
+                     "unknown option '--colour-up'; did you mean '--color-up'?", "vitrel render --help"},
+        UsageMistake{"OptionFarFromAny", {"render", "--shiny", "-o", "OUT"}, "unknown option '--shiny' (see",
+                     "vitrel render --help"},
+        UsageMistake{"UnknownShortOption", {"gallery", "-x", "-o", "OUT"}, "unknown option '-x'",
+                     "vitrel gallery --help"},
+        UsageMistake{"ForceMisspelt", {"gallery", "--forse", "-o", "OUT"}, "did you mean '--force'?",
+                     "vitrel gallery --help"},
+        UsageMistake{"ToolOptionMisspelt", {"--verison"}, "unknown option '--verison'; did you mean '--version'?",
+                     "vitrel --help"},
+        UsageMistake{"MissingOutput", {"render", "--style", "crystal"}, "--output", "vitrel render --help"},
+        UsageMistake{"MaxPixelsNotWhole", {"form", "-", "--max-pixels", "1.5", "-o", "OUT"}, "'1.5'",
+                     "vitrel form --help"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A value that looks like an option is still the value of the option
+// before it.
+TEST(UsageMistakeTest, AValueThatLooksLikeAnOptionIsAValue) {
+  const std::string out = test::TempDir() + "/b.png";
+  const ToolRun run = Vitrel({"render", "--caption", "--stlye", "-o", out});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// Image bytes go to a terminal only when asked for twice: -o - and --force.
+// `script` gives the tool a terminal for its standard output.
+TEST(TerminalOutputTest, ImageBytesOnATerminalNeedForce) {
+  const std::string dir = test::TempDir();
+  const ToolRun refused = test::Shell("script -qec \"$VITREL render -o -\" /dev/null", dir);
+  EXPECT_EQ(refused.exitCode, 2) << refused.out;
+  EXPECT_NE(refused.out.find("standard output is a terminal"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("(see 'vitrel render --help')"), std::string::npos) << refused.out;
+  EXPECT_EQ(refused.out.find("PNG"), std::string::npos);
+  const ToolRun forced = test::Shell("script -qec \"$VITREL gallery -o - --force\" /dev/null", dir);
+  EXPECT_EQ(forced.exitCode, 0) << forced.out;
+  EXPECT_NE(forced.out.find("PNG"), std::string::npos);
+  // Not a terminal: a pipe takes the bytes without --force.
+  const ToolRun piped = test::Shell("$VITREL render -o - | head -c 4 | tail -c 3", dir);
+  EXPECT_EQ(piped.out, "PNG");
+}
+
+// The help of each command stands alone: nothing points elsewhere, and each
+// placeholder is written once.
+TEST(CommandsTest, HelpIsSelfContainedAndCleanlyLabelled) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"render", "--help"}, {"play", "--help"}, {"form", "--help"},
+        {"gallery", "--help"}}) {
+    const ToolRun run = Vitrel(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.find("README"), std::string::npos) << run.out;
+    for (const char* doubled : {"FILE FILE", "INT in [", ":INT"}) {
+      EXPECT_EQ(run.out.find(doubled), std::string::npos) << doubled << " in\n" << run.out;
+    }
+  }
+  EXPECT_NE(Vitrel({"--help"}).out.find("Exit status: 0"), std::string::npos);
 }
 
 TEST(CommandsTest, EverySubcommandHasHelp) {
@@ -705,7 +810,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"NoCommand", {}, 2, "", "vitrel: A subcommand is required (see 'vitrel --help')\n"},
         CommandLineCase{"UnknownOption", {"--shiny"}, 2, "", ""},
         CommandLineCase{"RenderUnknownOption", {"render", "--shiny", "-o", "x.png"}, 2, "",
-                        "vitrel: The following argument was not expected: --shiny (see 'vitrel render --help')\n"},
+                        "vitrel: unknown option '--shiny' (see 'vitrel render --help')\n"},
         CommandLineCase{"RenderWithoutOutput", {"render"}, 2, "", "vitrel: --output is required (see 'vitrel render --help')\n"},
         CommandLineCase{"PlayWithoutScript", {"play"}, 2, "", "vitrel: SCRIPT is required (see 'vitrel play --help')\n"},
         CommandLineCase{"FormWithoutOutput", {"form", "doc.json"}, 2, "",

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include <vitrel/render/image_io.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 #include "tests/support.h"
@@ -46,6 +47,44 @@ TEST(PictureTest, HimetricRoundTripsAtNinetySixDpi) {
   EXPECT_EQ(picture->Height(), 423);
   EXPECT_FLOAT_EQ(std::nearbyint(HimetricToPixels(847)), 32);
   EXPECT_FLOAT_EQ(std::nearbyint(HimetricToPixels(423)), 16);
+}
+
+// A frame as a toolkit takes it: the mask colour becomes transparency (or
+// stays a colour when asked to), every other pixel is its colour, opaque;
+// encoded, the same pixels decode back.
+struct RgbaCase {
+  const char* name;
+  MaskOutput mask;
+  std::vector<std::uint8_t> expected;  // the 2 x 1 frame: the mask colour, then 0x123456
+  friend void PrintTo(const RgbaCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FrameRgbaTest : public ::testing::TestWithParam<RgbaCase> {};
+
+TEST_P(FrameRgbaTest, MaskBecomesAlphaAndPngHoldsTheSameBytes) {
+  const Image frame{2, 1, {kMaskColor, Color(0x563412)}};
+  const std::vector<std::uint8_t> rgba = ToRgba(frame, GetParam().mask);
+  EXPECT_EQ(rgba, GetParam().expected);
+  const auto png = EncodePng(frame, GetParam().mask);
+  ASSERT_TRUE(png.IsOk()) << png.GetStatus().Message();
+  const PictureRef picture = Decode(png.Value());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->PixelWidth(), 2);
+  for (int x = 0; x < 2; ++x) {
+    EXPECT_EQ(std::memcmp(picture->PixelAt(x, 0), rgba.data() + x * 4, 4), 0) << "pixel " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameRgbaTest,
+                         ::testing::Values(RgbaCase{"Transparent", MaskOutput::kTransparent,
+                                                    {0, 0, 0, 0, 0x12, 0x34, 0x56, 255}},
+                                           RgbaCase{"Kept", MaskOutput::kKeep,
+                                                    {0x01, 0xFF, 0x00, 255, 0x12, 0x34, 0x56, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameRgbaTest, AnEmptyFrameHasNoBytesAndNoPng) {
+  EXPECT_TRUE(ToRgba(Image{}).empty());
+  EXPECT_FALSE(EncodePng(Image{}).IsOk());
 }
 
 struct BadPicture {

@@ -86,7 +86,7 @@ render --style |crystal iceblock toolbar xp
 render --state h|hover
 render --align |bottom left right top
 play --fr|--frames
-gallery -|--help --output -h -o
+gallery -|--force --help --output -h -o
 render --picture $work/pictures/ic|$work/pictures/icon.png
 render -o $work/pictures/ic|$work/pictures/icon.png
 render --color-bright |

@@ -4,10 +4,14 @@
 # -c), that it depends on the packages it loads, and that lintian reports no
 # errors (warnings are allowed). Exits 77, which CTest counts as skipped,
 # where the Debian tools are missing.
-#   tests/consumer/packages.sh SOURCE_DIR VERSION
+# With "shared", the core is built shared and libvitrel0 must be there.
+#   tests/consumer/packages.sh SOURCE_DIR VERSION [shared]
 set -euo pipefail
 source_dir="$1"
 version="$2"
+shared="${3:-}"
+cmake_args=()
+if [ "$shared" = shared ]; then cmake_args=(-DVITREL_SHARED=ON); fi
 for tool in dpkg-deb dpkg-shlibdeps lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "packages: $tool is missing (scripts/setup.sh installs it); skipped"
@@ -18,7 +22,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/consumer/install.sh
 . "$here/install.sh"
 
-if ! "$source_dir/scripts/package.sh" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" "$work/build" >"$work/package.log" 2>&1; then
+if ! "$source_dir/scripts/package.sh" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" "$work/build" "${cmake_args[@]}" >"$work/package.log" 2>&1; then
   tail -n 40 "$work/package.log" >&2
   fail "scripts/package.sh failed"
 fi
@@ -38,6 +42,7 @@ declare -A holds=(
 )
 # And what each must hold at least.
 declare -A needs=(
+  [libvitrel0]='libvitrel.so.0'
   [libvitrel-qt0]='libvitrel-qt.so.0'
   [libvitrel-dev]='usr/include/vitrel/control/vitrel_button.h cmake/Vitrel/VitrelConfig.cmake pkgconfig/vitrel.pc libvitrel-qt.so'
   [vitrel-tools]='usr/bin/vitrel usr/bin/vitrel-demo usr/share/man/man1/vitrel.1.gz'
@@ -45,7 +50,11 @@ declare -A needs=(
   [qml6-module-vitrel]='libvitrel-quick.so.0 qt6/qml/Vitrel/qmldir'
 )
 packages=(libvitrel-qt0 libvitrel-dev vitrel-tools vitrel-designer-plugin)
-if [ -f "$(deb libvitrel0)" ]; then packages+=(libvitrel0); fi
+if [ "$shared" = shared ]; then
+  packages+=(libvitrel0)
+elif [ -f "$(deb libvitrel0)" ]; then
+  fail "a static core made the package libvitrel0"
+fi
 if [ -f "$(deb qml6-module-vitrel)" ]; then packages+=(qml6-module-vitrel); fi
 for package in "${packages[@]}"; do
   file="$(deb "$package")"
@@ -82,7 +91,17 @@ done
 depends_on libvitrel-qt0 'libqt6widgets6 '
 depends_on libvitrel-qt0 'libfreetype6 '
 depends_on vitrel-tools 'libpng16-16 '
-depends_on libvitrel-dev 'libfreetype-dev'
+if [ "$shared" = shared ]; then
+  # The shared core's users depend on it, and it on what it links.
+  for package in libvitrel-qt0 libvitrel-dev vitrel-tools vitrel-designer-plugin; do
+    depends_on "$package" "libvitrel0 \\(= $version\\)"
+  done
+  depends_on libvitrel0 'libfreetype6 '
+  dpkg-deb --ctrl-tarfile "$(deb libvitrel0)" | tar -xO ./shlibs | grep -qx "libvitrel 0 libvitrel0 (>= $version)" ||
+    fail "libvitrel0 has no shlibs entry for libvitrel.so.0"
+else
+  depends_on libvitrel-dev 'libfreetype-dev'
+fi
 dpkg-deb --ctrl-tarfile "$(deb libvitrel-qt0)" | tar -xO ./shlibs | grep -qx "libvitrel-qt 0 libvitrel-qt0 (>= $version)" ||
   fail "libvitrel-qt0 has no shlibs entry for libvitrel-qt.so.0"
 

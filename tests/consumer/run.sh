@@ -16,6 +16,19 @@ prefix="$work/moved/vitrel"
 vitrel_install "$build" "$prefix"
 qt=no
 if [ -n "$(find "$prefix" -name VitrelQtTargets.cmake)" ]; then qt=yes; fi
+# A shared core (VITREL_SHARED) is one library with a versioned soname,
+# which programs then load; static, there is no such file.
+core_so="$(find "$prefix" -name 'libvitrel.so.[0-9]*' -type f | head -n 1)"
+shared=no
+if [ -n "$core_so" ]; then
+  shared=yes
+  readelf -d "$core_so" | grep -qF 'Library soname: [libvitrel.so.0]' || fail "$core_so has no soname libvitrel.so.0"
+fi
+links_core() {  # links_core PROGRAM: fails unless PROGRAM loads the shared core, where there is one
+  if [ "$shared" = yes ] && ! readelf -d "$1" | grep -qF 'Shared library: [libvitrel.so.0]'; then
+    fail "$1 does not load libvitrel.so.0"
+  fi
+}
 
 # Stripped: no symbol table and no debugging sections in what runs.
 while IFS= read -r file; do
@@ -38,7 +51,11 @@ build_and_run() {  # build_and_run NAME PROGRAMS...
   local name=$1 program
   shift
   cmake --build "$work/$name" -j "$jobs" >/dev/null
-  for program in "$@"; do QT_QPA_PLATFORM=offscreen "$work/$name/$program"; done
+  for program in "$@"; do
+    # a program of the widget alone needs nothing of the core but what libvitrel-qt holds
+    [ "$program" = consumer_qt ] || links_core "$work/$name/$program"
+    QT_QPA_PLATFORM=offscreen "$work/$name/$program"
+  done
 }
 refused() {  # refused NAME MESSAGE ARGS...: find_package fails, saying MESSAGE
   local name=$1 message=$2
@@ -74,12 +91,22 @@ else
   refused qt-missing "this Vitrel was built or installed without Qt 6" -DVITREL_COMPONENTS=Qt
 fi
 
-# pkg-config, with the compiler's own standard.
+# pkg-config, with the compiler's own standard. A program linked with a
+# shared core outside the system's library path finds it by its RUNPATH,
+# as the README says.
 PKG_CONFIG_PATH="$(dirname "$(find "$prefix" -name vitrel.pc)")"
 export PKG_CONFIG_PATH
+runpath=(-Wl,-rpath,"$(pkg-config --variable=libdir vitrel)")
 # shellcheck disable=SC2046
-c++ -o "$work/pkgconfig" "$here/main.cpp" $(pkg-config --cflags --libs vitrel)
+c++ -o "$work/pkgconfig" "$here/main.cpp" $(pkg-config --cflags --libs vitrel) "${runpath[@]}"
+links_core "$work/pkgconfig"
 "$work/pkgconfig"
+if [ "$shared" = yes ]; then
+  # shellcheck disable=SC2046
+  c++ -o "$work/pkgconfig-norunpath" "$here/main.cpp" $(pkg-config --cflags --libs vitrel)
+  if "$work/pkgconfig-norunpath" 2>/dev/null; then fail "a program without RUNPATH found a core outside the library path"; fi
+  LD_LIBRARY_PATH="$(pkg-config --variable=libdir vitrel)" "$work/pkgconfig-norunpath"
+fi
 if [ "$qt" = yes ]; then
   # shellcheck disable=SC2046
   c++ -fPIC -o "$work/pkgconfig_qt" "$here/pkgconfig_qt.cpp" $(pkg-config --cflags --libs vitrel-qt) \

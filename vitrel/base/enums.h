@@ -3,6 +3,7 @@
 /// @file
 /// The published enumerations, the 16-bit Boolean and their names.
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -56,13 +57,13 @@ inline constexpr Bool16 kFalse16 = 0;
 
 /// The state's name as published ("eHover"); nullopt for a value that has
 /// no name.
-[[nodiscard]] std::optional<std::string_view> NameOf(eState state);
+[[nodiscard]] VITREL_EXPORT std::optional<std::string_view> NameOf(eState state);
 /// The style's name as published ("Crystal"); nullopt for a value that has
 /// no name.
-[[nodiscard]] std::optional<std::string_view> NameOf(eStyle style);
+[[nodiscard]] VITREL_EXPORT std::optional<std::string_view> NameOf(eStyle style);
 /// The alignment's name as published ("PIC_LEFT"); nullopt for a value that
 /// has no name.
-[[nodiscard]] std::optional<std::string_view> NameOf(eAlignment alignment);
+[[nodiscard]] VITREL_EXPORT std::optional<std::string_view> NameOf(eAlignment alignment);
 
 }  // namespace vitrel
 
@@ -79,7 +80,7 @@ enum class ButtonEvent : std::uint8_t {
 };
 
 /// The event's name ("Click"); nullopt for a value that has no name.
-[[nodiscard]] std::optional<std::string_view> NameOf(ButtonEvent event);
+[[nodiscard]] VITREL_EXPORT std::optional<std::string_view> NameOf(ButtonEvent event);
 
 }  // namespace vitrel
 
@@ -87,6 +88,6 @@ namespace vitrel {
 
 /// A state by its published name ("eHover") or its short name ("hover"),
 /// either case; nullopt for anything else.
-[[nodiscard]] std::optional<eState> StateFromName(std::string_view name);
+[[nodiscard]] VITREL_EXPORT std::optional<eState> StateFromName(std::string_view name);
 
 }  // namespace vitrel

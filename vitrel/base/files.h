@@ -4,6 +4,7 @@
 /// Reading inputs within a limit, and writing files so that the old one is
 /// never damaged.
 
+#include <vitrel/base/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,7 @@ enum class InputKind : std::uint8_t {
 ///   it"). A pipe already open (standard input) that ends at once is empty.
 /// - For InputKind::kFile anything but a regular file is refused, and a
 ///   directory always is.
-class InputFile {
+class VITREL_EXPORT InputFile {
  public:
   /// Opens `path` as described above; messages name it.
   [[nodiscard]] static Result<InputFile> Open(const std::string& path, InputKind kind);
@@ -86,16 +87,16 @@ class InputFile {
 /// Reads a whole input of at most `limit` bytes, opened as InputFile opens
 /// it. Messages name the file (one that cannot be opened, a directory, one
 /// too large or of the wrong kind, a FIFO nobody writes to).
-[[nodiscard]] Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                               InputKind kind = InputKind::kFile,
                                                               std::size_t limit = kMaxInputBytes);
 /// The same as ReadFileBytes() from an open descriptor (standard input),
 /// named `name` in messages. The descriptor stays open.
-[[nodiscard]] Result<std::vector<std::uint8_t>> ReadDescriptorBytes(int fd, std::string_view name,
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> ReadDescriptorBytes(int fd, std::string_view name,
                                                                     std::size_t limit = kMaxInputBytes);
 
 /// How ReplaceFile() writes.
-struct WriteOptions {
+struct VITREL_EXPORT WriteOptions {
   /// Files being read while this one is written: writing onto any of them
   /// (by any name or link) is refused.
   std::vector<std::string> inputs;
@@ -130,16 +131,16 @@ struct WriteOptions {
 /// - A directory is refused.
 /// Temporary files of writes that were killed are removed by later writes
 /// into the same folder; nothing else there is ever touched.
-Status ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, const WriteOptions& options = {});
+VITREL_EXPORT Status ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, const WriteOptions& options = {});
 
 /// Has SIGTERM, SIGINT and SIGHUP remove the temporary file of every write
 /// under way before they end the process as they would have. For programs:
 /// a signal the process already ignores or handles is left alone.
-void RemoveTemporariesOnSignals();
+VITREL_EXPORT void RemoveTemporariesOnSignals();
 
 /// Writes all of `bytes` to an open descriptor (standard output), named
 /// `name` in messages.
-Status WriteDescriptorBytes(int fd, const std::vector<std::uint8_t>& bytes, std::string_view name);
+VITREL_EXPORT Status WriteDescriptorBytes(int fd, const std::vector<std::uint8_t>& bytes, std::string_view name);
 
 /// The prefix of the temporary files ReplaceFile() makes: a dot, so that
 /// they stay out of listings, and a name no user would choose for a file of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ namespace vitrel {
 
 using WindowHandle = std::uintptr_t;
 
-struct ScreenPoint {
+struct VITREL_EXPORT ScreenPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
   friend bool operator==(ScreenPoint a, ScreenPoint b) { return a.x == b.x && a.y == b.y; }
@@ -35,7 +36,7 @@ inline constexpr std::int16_t kPointerCustom = 99;  // the control's hand icon
 //
 // The host also provides the control's timer with the design-time settings
 // of VitrelButton (interval 1 ms, running from creation).
-class ControlHost {
+class VITREL_EXPORT ControlHost {
  public:
   virtual ~ControlHost() = default;
 

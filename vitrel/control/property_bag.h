@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,14 +14,14 @@
 namespace vitrel {
 
 // A Boolean as it travels through a bag: 16 bits, true is -1.
-struct BagBool {
+struct VITREL_EXPORT BagBool {
   std::int16_t value = 0;
   friend bool operator==(BagBool a, BagBool b) { return a.value == b.value; }
   friend bool operator!=(BagBool a, BagBool b) { return !(a == b); }
 };
 
 // A picture reference, or none.
-struct BagPicture {
+struct VITREL_EXPORT BagPicture {
   PictureRef picture;
   friend bool operator==(const BagPicture& a, const BagPicture& b) { return a.picture == b.picture; }
 };
@@ -30,16 +31,16 @@ using PropertyValue = std::variant<std::string, BagPicture, std::int16_t, std::i
 
 // Whether two values are equal as stored values: numbers compare by value
 // whatever their width, and a Boolean counts as its number (-1 or 0).
-[[nodiscard]] bool SameValue(const PropertyValue& a, const PropertyValue& b);
+[[nodiscard]] VITREL_EXPORT bool SameValue(const PropertyValue& a, const PropertyValue& b);
 
 // Conversions a read needs. Each fails with a status that names the key.
-[[nodiscard]] Result<std::string> ToBagString(const PropertyValue& value, std::string_view key);
-[[nodiscard]] Result<std::int32_t> ToBagInt32(const PropertyValue& value, std::string_view key);
-[[nodiscard]] Result<std::int16_t> ToBagBool(const PropertyValue& value, std::string_view key);
-[[nodiscard]] Result<PictureRef> ToBagPicture(const PropertyValue& value, std::string_view key);
+[[nodiscard]] VITREL_EXPORT Result<std::string> ToBagString(const PropertyValue& value, std::string_view key);
+[[nodiscard]] VITREL_EXPORT Result<std::int32_t> ToBagInt32(const PropertyValue& value, std::string_view key);
+[[nodiscard]] VITREL_EXPORT Result<std::int16_t> ToBagBool(const PropertyValue& value, std::string_view key);
+[[nodiscard]] VITREL_EXPORT Result<PictureRef> ToBagPicture(const PropertyValue& value, std::string_view key);
 
 // The store of named values that a host keeps with its documents.
-class PropertyBag {
+class VITREL_EXPORT PropertyBag {
  public:
   virtual ~PropertyBag() = default;
   // The value stored under `key`, or `defaultValue` when the key is absent.
@@ -51,7 +52,7 @@ class PropertyBag {
 
 // A bag in memory, keyed by name. It leaves out
 // values equal to their default, as a host's bag may.
-class MemoryPropertyBag final : public PropertyBag {
+class VITREL_EXPORT MemoryPropertyBag final : public PropertyBag {
  public:
   [[nodiscard]] Result<PropertyValue> ReadProperty(std::string_view key, const PropertyValue& defaultValue) override;
   [[nodiscard]] Status WriteProperty(std::string_view key, const PropertyValue& value,

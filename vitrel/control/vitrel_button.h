@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ namespace vitrel {
 // Every change of look goes through RefreshButton. Property setters return
 // the status of the redraw they cause; a failing platform call ends the
 // operation there, keeping what was done before it.
-class VitrelButton final {
+class VITREL_EXPORT VitrelButton final {
  public:
   // Design-time settings of the class.
   static constexpr std::string_view kClassName = "VitrelButton";

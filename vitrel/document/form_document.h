@@ -3,6 +3,7 @@
 /// @file
 /// Form documents: a window of buttons and their properties, stored as JSON.
 
+#include <vitrel/base/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ inline constexpr std::size_t kMaxFormButtons = 10000;
 inline constexpr std::size_t kMaxFormValues = 1000000;
 
 /// The document's "window": the window the buttons sit on.
-struct FormWindow {
+struct VITREL_EXPORT FormWindow {
   int width = 320;   ///< in pixels
   int height = 200;  ///< in pixels
   /// The window's colour, which the buttons read as their container's.
@@ -41,7 +42,7 @@ struct FormWindow {
 
 /// One of the document's "buttons": a button at its place on the window,
 /// with its property bag.
-struct FormButton {
+struct VITREL_EXPORT FormButton {
   std::string name;  ///< how tools and scripts pick the button
   int left = 0;      ///< from the window's left edge, in pixels
   int top = 0;       ///< from the window's top edge, in pixels
@@ -59,7 +60,7 @@ struct FormButton {
 ///       "window": { "width": 320, "height": 200, "BackColor": 13160660 },
 ///       "buttons": [ { "name": "Ok", "left": 8, "top": 8, "width": 120, "height": 40,
 ///                      "state": "normal", "properties": { "Caption": "OK", ... } } ] }
-struct FormDocument {
+struct VITREL_EXPORT FormDocument {
   FormWindow window;               ///< the window
   std::vector<FormButton> buttons; ///< the buttons, in the document's order
 
@@ -72,7 +73,7 @@ struct FormDocument {
 inline constexpr std::int64_t kDefaultPixelBudget = std::int64_t{50} * 1920 * 1080;  // 50 full-HD buttons
 
 /// What reading a document may cost, and what it says of keys it ignores.
-struct FormReadOptions {
+struct VITREL_EXPORT FormReadOptions {
   /// The decoded pixels all the document's pictures may take together; a
   /// picture that several buttons share is decoded once and counts once.
   /// Checked against each picture's header before it is decoded.
@@ -94,21 +95,21 @@ struct FormReadOptions {
 /// wrong ("buttons[1].properties.Picture: ..."). Pictures are decoded here,
 /// so a document that reads is complete (but for the buttons `onlyButton`
 /// leaves out).
-[[nodiscard]] Result<FormDocument> ParseForm(std::string_view json, std::string_view source,
+[[nodiscard]] VITREL_EXPORT Result<FormDocument> ParseForm(std::string_view json, std::string_view source,
                                              const FormReadOptions& options = {});
 /// Reads the document in the file at `path` (at most kMaxInputBytes), as
 /// ParseForm() does.
-[[nodiscard]] Result<FormDocument> LoadForm(const std::string& path, const FormReadOptions& options = {});
+[[nodiscard]] VITREL_EXPORT Result<FormDocument> LoadForm(const std::string& path, const FormReadOptions& options = {});
 
 /// The pixels drawing the whole form takes: its window and every button.
-[[nodiscard]] std::int64_t FormPixels(const FormDocument& form);
+[[nodiscard]] VITREL_EXPORT std::int64_t FormPixels(const FormDocument& form);
 
 /// The document as JSON, pictures as Base64 of their original bytes, as
 /// ParseForm() reads it back.
-[[nodiscard]] std::string SerializeForm(const FormDocument& form);
+[[nodiscard]] VITREL_EXPORT std::string SerializeForm(const FormDocument& form);
 
 /// Writes the document to `path` as ReplaceFile() does: the previous
 /// document is never lost, whatever happens during the save.
-Status SaveForm(const FormDocument& form, const std::string& path, const WriteOptions& options = {});
+VITREL_EXPORT Status SaveForm(const FormDocument& form, const std::string& path, const WriteOptions& options = {});
 
 }  // namespace vitrel

@@ -4,6 +4,7 @@
 /// Colours: the 32-bit OLE colour, system colours and their translation,
 /// and the colour helpers of the control's interface.
 
+#include <vitrel/base/export.h>
 #include <array>
 #include <cstdint>
 
@@ -14,7 +15,7 @@ namespace vitrel {
 /// A 32-bit OLE colour. A plain colour packs red + 256 * green + 65536 * blue
 /// with the top byte 0; a top byte of 0x80 names a system colour by the index
 /// in its low bytes.
-class Color {
+class VITREL_EXPORT Color {
  public:
   /// Black.
   constexpr Color() = default;
@@ -70,7 +71,7 @@ inline constexpr Color kMaskColor = Color(0x00FF01);
 
 /// Turns any OLE colour into the plain colour it stands for. Hosts provide
 /// one; plain colours never reach it (they stand for themselves).
-class ColorTranslator {
+class VITREL_EXPORT ColorTranslator {
  public:
   virtual ~ColorTranslator() = default;
   /// The plain colour `color` stands for, or a failure for a colour that
@@ -84,11 +85,11 @@ class ColorTranslator {
 
 /// Translates a colour: plain colours as they are, everything else through
 /// the translator. A null translator fails every non-plain colour.
-[[nodiscard]] Result<Color> TranslateColor(const ColorTranslator* translator, Color color);
+[[nodiscard]] VITREL_EXPORT Result<Color> TranslateColor(const ColorTranslator* translator, Color color);
 
 /// The system colours a desktop uses by default, indexed as the platform
 /// indexes them (15 is the button face). A host may replace any entry.
-class SystemColorTable final : public ColorTranslator {
+class VITREL_EXPORT SystemColorTable final : public ColorTranslator {
  public:
   /// How many system colours there are: indices 0 to 30.
   static constexpr std::uint16_t kCount = 31;
@@ -126,12 +127,12 @@ class SystemColorTable final : public ColorTranslator {
 
 /// Splits `color` into its components after translation; a colour that
 /// cannot be translated counts as black.
-void GetRGB(const ColorTranslator* translator, std::int16_t& red, std::int16_t& green, std::int16_t& blue,
+VITREL_EXPORT void GetRGB(const ColorTranslator* translator, std::int16_t& red, std::int16_t& green, std::int16_t& blue,
             std::int32_t color);
 
 /// Mixes `color1` towards `color2` by `percentage` (limited to 0 ... 100),
 /// component by component, truncating toward zero. The result is plain.
-[[nodiscard]] std::int32_t BlendColors(const ColorTranslator* translator, std::int32_t color1, std::int32_t color2,
+[[nodiscard]] VITREL_EXPORT std::int32_t BlendColors(const ColorTranslator* translator, std::int32_t color1, std::int32_t color2,
                                        std::int32_t percentage);
 
 /// `value` limited to `min` ... `max`.

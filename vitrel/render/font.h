@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ enum class Hinting : std::uint8_t { kDefault, kNone, kVertical, kFull };
 // face alone does, pixel for pixel. A font keeps each value within its
 // range: spacing within 1000 pixels either way, the percentage within
 // 1 ... 1000, a NaN at its default.
-struct TextStyle {
+struct VITREL_EXPORT TextStyle {
   int weight = 0;   // OpenType weight, 1 ... 1000; 0 leaves it to the family name (regular unless it says)
   int stretch = 0;  // width in percent of the normal, 50 ... 200; 0 leaves it to the family name
   double letterSpacing = 0.0;         // pixels after each character (each cluster)
@@ -37,13 +38,13 @@ struct TextStyle {
   ParagraphDirection direction = ParagraphDirection::kAuto;
   ParagraphDirection neutralDirection = ParagraphDirection::kLeftToRight;
 
-  friend bool operator==(const TextStyle& a, const TextStyle& b);
+  friend VITREL_EXPORT bool operator==(const TextStyle& a, const TextStyle& b);
   friend bool operator!=(const TextStyle& a, const TextStyle& b) { return !(a == b); }
 };
 
 // Which face the buffer prints with. The default is the desktop's sans-serif
 // face at 8 points on a 96 dpi screen.
-struct FontChoice {
+struct VITREL_EXPORT FontChoice {
   std::string family = "sans-serif";
   double pointSize = 8.0;
   int dpi = 96;
@@ -51,7 +52,7 @@ struct FontChoice {
 
 // An anti-aliased glyph: 8-bit coverage, placed relative to the pen on the
 // baseline.
-struct Glyph {
+struct VITREL_EXPORT Glyph {
   int left = 0;     // from the pen to the bitmap's first column
   int top = 0;      // from the baseline up to the bitmap's first row
   int width = 0;
@@ -68,7 +69,7 @@ struct Glyph {
 
 // One glyph of a laid-out line: where its pen stands, in whole pixels from
 // the line's left end and down from its baseline.
-struct PlacedGlyph {
+struct VITREL_EXPORT PlacedGlyph {
   const Glyph* glyph = nullptr;
   int x = 0;
   int y = 0;
@@ -93,7 +94,7 @@ struct LineBar {
   int thickness = 1;
 };
 
-struct LaidOutLine {
+struct VITREL_EXPORT LaidOutLine {
   int width = 0;  // the line's advance in whole pixels
   std::vector<PlacedGlyph> glyphs;  // in display order, left to right
   std::vector<LineBar> bars;        // none unless the style underlines or strikes out
@@ -110,7 +111,7 @@ struct ShapedText;
 // A text shaped and ordered for display, line by line. It keeps the font
 // (and so every glyph it points at) alive. What it holds never changes, so
 // any thread may read it.
-class TextLayout {
+class VITREL_EXPORT TextLayout {
  public:
   [[nodiscard]] const std::string& Text() const;
   [[nodiscard]] const Font& Owner() const { return *mFont; }
@@ -134,7 +135,7 @@ class TextLayout {
 // serialised by one lock, and a layout, once made, is read without it.
 // What fonts share is kept within fixed budgets of bytes, the most
 // recently used first.
-class Font : public std::enable_shared_from_this<Font> {
+class VITREL_EXPORT Font : public std::enable_shared_from_this<Font> {
  public:
   // Finds the face through fontconfig, whose configuration is read once per
   // process.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <vitrel/base/export.h>
 #include <vitrel/render/colour.h>
 
 namespace vitrel {
@@ -15,7 +16,7 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 24;
 
 // A picture of plain colours, row by row from the top. Published frames and
 // the drawing buffer are both images; the mask colour marks transparency.
-struct Image {
+struct VITREL_EXPORT Image {
   int width = 0;
   int height = 0;
   std::vector<Color> pixels;

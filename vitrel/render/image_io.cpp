@@ -17,27 +17,22 @@ namespace vitrel {
 
 namespace {
 
-// The image as the format's encoder takes it: RGBA for PNG, RGB for JPEG,
-// where a pixel PNG leaves transparent is white.
-Result<std::vector<std::uint8_t>> EncodeAs(const Image& image, ImageFormat format, MaskOutput mask) {
-  const bool png = format == ImageFormat::kPng;
-  const std::size_t channels = png ? 4 : 3;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
-                                   channels);
+// The image as the JPEG encoder takes it, RGB, where a pixel PNG leaves
+// transparent is white.
+Result<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, MaskOutput mask) {
+  std::vector<std::uint8_t> pixels(image.pixels.size() * 3);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const Color pixel = image.pixels[i];
-    const bool transparent = mask == MaskOutput::kTransparent && pixel == kMaskColor;
-    std::uint8_t* out = pixels.data() + i * channels;
-    if (!png && transparent) {
+    std::uint8_t* out = pixels.data() + i * 3;
+    if (mask == MaskOutput::kTransparent && pixel == kMaskColor) {
       std::fill(out, out + 3, std::uint8_t{255});
       continue;
     }
     out[0] = pixel.Red();
     out[1] = pixel.Green();
     out[2] = pixel.Blue();
-    if (png) out[3] = transparent ? 0 : 255;
   }
-  return png ? EncodePngRgba(image.width, image.height, pixels) : EncodeJpegRgb(image.width, image.height, pixels);
+  return EncodeJpegRgb(image.width, image.height, pixels);
 }
 
 // Kept free of objects with destructors between setjmp and any longjmp. The
@@ -79,12 +74,27 @@ bool CompressJpeg(const std::uint8_t* rgb, int width, int height, int quality, u
 
 }  // namespace
 
+std::vector<std::uint8_t> ToRgba(const Image& image, MaskOutput mask) {
+  std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const Color pixel = image.pixels[i];
+    if (mask == MaskOutput::kTransparent && pixel == kMaskColor) continue;
+    std::uint8_t* out = rgba.data() + i * 4;
+    out[0] = pixel.Red();
+    out[1] = pixel.Green();
+    out[2] = pixel.Blue();
+    out[3] = 255;
+  }
+  return rgba;
+}
+
 Result<std::vector<std::uint8_t>> EncodeImage(const Image& image, ImageFormat format, MaskOutput mask) {
   if (image.width <= 0 || image.height <= 0) {
     return InvalidArgument(std::string("an empty image cannot be written as ") + (format == ImageFormat::kPng ? "PNG" : "JPEG"));
   }
   try {
-    return EncodeAs(image, format, mask);
+    if (format == ImageFormat::kJpeg) return EncodeJpeg(image, mask);
+    return EncodePngRgba(image.width, image.height, ToRgba(image, mask));
   } catch (const std::bad_alloc&) {
     return IoError("not enough memory to encode the image");
   }

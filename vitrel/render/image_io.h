@@ -1,8 +1,17 @@
 #pragma once
 
 /// @file
-/// Private to the library and its tools: PNG and JPEG files of images.
+/// Frames as files and bytes: PNG and JPEG encoding, the straight RGBA
+/// pixels a toolkit takes, and PNG files read back. A frame a host gets from
+/// the control (HeadlessHost::Visible(), ControlHost::SetPicture()) marks
+/// its transparent pixels with kMaskColor; these helpers turn that mark into
+/// alpha, so that a program saves what a screen would show:
+///
+///     vitrel::headless::HeadlessHost host;
+///     if (!host.OpenNew().IsOk()) return 1;
+///     const vitrel::Status saved = vitrel::WritePng(host.Visible(), "button.png");
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,37 +38,45 @@ enum class ImageFormat : std::uint8_t {
 /// The image encoded as the format: an 8-bit RGBA PNG, or a baseline JPEG
 /// (quality 90, colour at full resolution) in which the pixels a PNG would
 /// leave transparent are white.
-[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeImage(const Image& image, ImageFormat format,
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> EncodeImage(const Image& image, ImageFormat format,
                                                             MaskOutput mask = MaskOutput::kTransparent);
+/// The image as straight 8-bit RGBA pixels, row by row from the top, four
+/// bytes a pixel: the mask colour fully transparent (all four bytes 0) with
+/// MaskOutput::kTransparent, every other pixel opaque. What a toolkit's
+/// image takes (a QImage of Format_RGBA8888, a GdkMemoryTexture of
+/// GDK_MEMORY_R8G8B8A8).
+[[nodiscard]] VITREL_EXPORT std::vector<std::uint8_t> ToRgba(const Image& image,
+                                                            MaskOutput mask = MaskOutput::kTransparent);
+
 /// The image as 8-bit RGBA PNG bytes.
-[[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask = MaskOutput::kTransparent);
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> EncodePng(const Image& image, MaskOutput mask = MaskOutput::kTransparent);
 
 /// The format an output path names by its extension, in any case: .png, or
 /// .jpg and .jpeg. A path without one (a device, a pipe, "-") takes PNG; any
 /// other extension is refused, naming the formats.
-[[nodiscard]] Result<ImageFormat> ImageFormatFor(const std::string& path);
+[[nodiscard]] VITREL_EXPORT Result<ImageFormat> ImageFormatFor(const std::string& path);
 
 /// Writes the image in the format its path names to `path` as ReplaceFile()
 /// does: `path` holds either the old file or the new one, whole, even if the
 /// program is killed; a device or pipe is written in place; a directory is
 /// refused.
-Status WriteImage(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
+VITREL_EXPORT Status WriteImage(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
                   const WriteOptions& options = {});
 /// The same as WriteImage(), always as PNG.
-Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
+VITREL_EXPORT Status WritePng(const Image& image, const std::string& path, MaskOutput mask = MaskOutput::kTransparent,
                 const WriteOptions& options = {});
 
 /// Encodes straight RGBA pixels (row by row from the top) as PNG bytes.
-[[nodiscard]] Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> EncodePngRgba(int width, int height,
                                                               const std::vector<std::uint8_t>& rgba);
 
 /// Encodes RGB pixels (row by row from the top) as baseline JPEG bytes of
 /// the given quality (1 ... 100), with the colour kept at full resolution.
-[[nodiscard]] Result<std::vector<std::uint8_t>> EncodeJpegRgb(int width, int height,
+[[nodiscard]] VITREL_EXPORT Result<std::vector<std::uint8_t>> EncodeJpegRgb(int width, int height,
                                                               const std::vector<std::uint8_t>& rgb, int quality = 90);
 
 /// Reads a PNG written by WritePng() back into an image; fully transparent
 /// pixels become the mask colour.
-[[nodiscard]] Result<Image> ReadPng(const std::string& path);
+[[nodiscard]] VITREL_EXPORT Result<Image> ReadPng(const std::string& path);
 
 }  // namespace vitrel

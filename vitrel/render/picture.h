@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,12 @@ namespace vitrel {
 
 enum class PictureFormat : std::uint8_t { kPng = 0, kJpeg = 1 };
 
-[[nodiscard]] std::string_view NameOf(PictureFormat format);
+[[nodiscard]] VITREL_EXPORT std::string_view NameOf(PictureFormat format);
 
 // A decoded picture, as the control's Picture property holds it. It keeps
 // its encoded bytes so that a host can store exactly what it was given.
 // Sizes are reported in HIMETRIC (hundredths of a millimetre) at 96 dpi.
-class Picture {
+class VITREL_EXPORT Picture {
  public:
   static constexpr int kMaxSide = 16384;
 
@@ -70,7 +71,7 @@ class Picture {
 using PictureRef = std::shared_ptr<const Picture>;
 
 // The control's ScaleX/ScaleY from HIMETRIC to pixels, and back, at 96 dpi.
-[[nodiscard]] float HimetricToPixels(float himetric);
-[[nodiscard]] std::int32_t PixelsToHimetric(int pixels);
+[[nodiscard]] VITREL_EXPORT float HimetricToPixels(float himetric);
+[[nodiscard]] VITREL_EXPORT std::int32_t PixelsToHimetric(int pixels);
 
 }  // namespace vitrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 
 #include <vitrel/base/status.h>
@@ -33,7 +34,7 @@ enum class SurfaceOp : std::uint8_t {
 
 // What a host puts between the control's buffer and its drawing: asked
 // before every operation, it may refuse one.
-class SurfaceProbe {
+class VITREL_EXPORT SurfaceProbe {
  public:
   virtual ~SurfaceProbe() = default;
   // Called before every operation; a failure ends the operation unperformed.

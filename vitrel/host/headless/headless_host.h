@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vitrel/base/export.h>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ inline constexpr std::int16_t kLeftButton = 1;
 inline constexpr std::int16_t kRightButton = 2;
 inline constexpr std::int16_t kMiddleButton = 4;
 
-struct Rect {
+struct VITREL_EXPORT Rect {
   std::int32_t x = 0, y = 0, width = 0, height = 0;
   // In 64 bits, so that no corner of any rectangle overflows.
   [[nodiscard]] bool Contains(std::int64_t px, std::int64_t py) const {
@@ -49,7 +50,7 @@ struct Rect {
 };
 
 // One thing the control did, in the order it happened.
-struct TraceEntry {
+struct VITREL_EXPORT TraceEntry {
   enum class Kind : std::uint8_t { kDraw = 0, kEvent = 1, kChanged = 2 } kind;
   eState asked = eState::eNormal;    // kDraw
   eState painted = eState::eNormal;  // kDraw
@@ -57,7 +58,7 @@ struct TraceEntry {
   std::string property;              // kChanged
 };
 
-struct HeadlessOptions {
+struct VITREL_EXPORT HeadlessOptions {
   float width = VitrelButton::kDesignWidth;
   float height = VitrelButton::kDesignHeight;
   bool userMode = true;
@@ -80,7 +81,7 @@ struct HeadlessOptions {
 // control publishes and raises. Notifications reach the control under the
 // rules a desktop applies (moves while over the control or captured, and so
 // on), so a script of user actions behaves as it would on a screen.
-class HeadlessHost final : public ControlHost, private SurfaceProbe {
+class VITREL_EXPORT HeadlessHost final : public ControlHost, private SurfaceProbe {
  public:
   // Window handles of the fixed windows.
   static constexpr WindowHandle kDesktop = 1;
@@ -93,7 +94,17 @@ class HeadlessHost final : public ControlHost, private SurfaceProbe {
   // The control, created with the host; its timer runs from creation.
   [[nodiscard]] VitrelButton& Button() { return *mButton; }
 
-  // A new instance: InitProperties, then Resize and Show.
+  // A new instance: InitProperties, then Resize and Show. In user mode (the
+  // default, HeadlessOptions::userMode) a new instance keeps the zero values
+  // of a new object, as a control created while an application runs does:
+  // an empty caption and every colour property 0, black. The first frame is
+  // then an XP_Button face without a caption; XP_ToolBarButton shows
+  // nothing but the container's colour, and Crystal and IceBlock, which
+  // paint with those colours, come out mostly black. Give it its look
+  // before or after opening (Button().SetCaption(), SetColorButtonUp() and
+  // the rest; each setter redraws), open it with userMode false for the
+  // design defaults (blue faces, the host's Name() as caption), or use
+  // Open() with a bag of stored properties.
   Status OpenNew();
   // A stored instance: ReadProperties, then Resize and Show.
   Status Open(PropertyBag& bag);
