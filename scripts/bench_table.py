@@ -6,8 +6,10 @@
     scripts/bench_table.py --targets out/bench.json   # each target, met or missed
 
 Each row stands for its fastest repetition: a busy machine only ever makes a
-repetition slower. Its floor_ratio is the one that repetition measured against
-the floor timed right after it. Counts are not times: allocs is the most any
+repetition slower. For the same reason the floor of a size is the fastest one
+the whole run timed at that size (beside any row, or as a Floor row), and a
+row's floor_ratio is its fastest repetition over that floor; a run that did
+not say its sizes keeps the ratio its fastest repetition measured. Counts are not times: allocs is the most any
 repetition made, wakeups_per_s, cpu_ms_per_s and bytes (kB held) the median
 repetition's.
 """
@@ -34,6 +36,7 @@ class Row:
         self.name = name
         self.runs = []
         self.errors = []
+        self.floor_ns = None  # the run's fastest floor at this row's size
 
     def add(self, run):
         if run.get("error_occurred"):
@@ -54,6 +57,8 @@ class Row:
         return micros(self.fastest)
 
     def counter(self, name):
+        if name == "floor_ratio" and self.floor_ns:
+            return self.us * 1e3 / self.floor_ns
         if name == "allocs":
             values = [run[name] for run in self.runs if name in run]
             return max(values) if values else None
@@ -61,6 +66,26 @@ class Row:
             values = [run[name] for run in self.runs if name in run]
             return statistics.median(values) if values else None
         return self.fastest.get(name)
+
+
+def fastest_floors(rows):
+    """The fastest floor of each size (by pixel count) in the whole run, in ns."""
+    floors = {}
+    for row in rows.values():
+        for run in row.runs:
+            pixels = run.get("pixels")
+            if pixels is None:
+                continue
+            candidates = [run["floor_ns"]] if "floor_ns" in run else []
+            if row.name.startswith("Floor/"):
+                candidates.append(micros(run) * 1e3)
+            for ns in candidates:
+                floors[pixels] = min(floors.get(pixels, ns), ns)
+    for row in rows.values():
+        if row.ok:
+            pixels = row.fastest.get("pixels")
+            row.floor_ns = floors.get(pixels) if pixels is not None else None
+    return floors
 
 
 def load_rows(benchmarks):
@@ -72,7 +97,9 @@ def load_rows(benchmarks):
         name = run.get("run_name", run["name"])
         rows.setdefault(name, Row(name)).add(run)
         order.setdefault(name, (run.get("family_index", 0), run.get("per_family_instance_index", 0)))
-    return {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
+    rows = {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
+    fastest_floors(rows)
+    return rows
 
 
 def styles_in(rows):
