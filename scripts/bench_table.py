@@ -107,7 +107,9 @@ def styles_in(rows):
     for name in rows:
         parts = name.split("/")
         if len(parts) >= 2 and parts[0] in STYLE_FAMILIES:
-            styles.setdefault(parts[1], None)
+            # Memory/Form300/STYLE is the Memory family's second row of a style.
+            style = parts[2] if parts[1] == "Form300" and len(parts) >= 3 else parts[1]
+            styles.setdefault(style, None)
     return tuple(styles)
 
 
@@ -199,6 +201,22 @@ def print_targets(rows):
                                   f"Peer/QPushButtonFlip/{size}", 0.25)
         judge.styles_against_peer(f"QtClick at {size} at most 0.5 x Peer/QPushButtonClick", "QtClick", size,
                                   f"Peer/QPushButtonClick/{size}", 0.5)
+    for style in styles:
+        what = f"Memory/Form300/{style} at most 4 x Peer/QPushButtonMemory/Form300 per button"
+        peer = "Peer/QPushButtonMemory/Form300"
+        if not judge.absent(what, f"Memory/Form300/{style}", peer):
+            ours = judge.row(f"Memory/Form300/{style}").counter("bytes")
+            theirs = judge.row(peer).counter("bytes")
+            judge.report(what, ours <= 4 * theirs,
+                         f"{kilobytes(ours)} kB against 4 x {kilobytes(theirs)} kB = {kilobytes(4 * theirs)} kB; "
+                         f"{ours / theirs:.1f} x")
+    for style in styles:
+        # The lone button of the Memory rows is at the design size.
+        what = f"Memory/{style} at most the pixels of one 195x119 frame"
+        if not judge.absent(what, f"Memory/{style}"):
+            ours = judge.row(f"Memory/{style}").counter("bytes")
+            frame = 195 * 119 * 4
+            judge.report(what, ours <= frame, f"{kilobytes(ours)} kB against {kilobytes(frame)} kB")
     for style in styles:
         what = f"Rest/{style} at most 2 wakeups per second"
         if not judge.absent(what, f"Rest/{style}"):
