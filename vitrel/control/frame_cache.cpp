@@ -1,6 +1,7 @@
 #include <vitrel/control/frame_cache.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace vitrel {
@@ -77,6 +78,7 @@ const KeptFrame* FrameCache::Find(const FaceView& view, eState state, const std:
     look->overlay = view.Overlay();
     look->overlay.caption = {};
     look->caption = view.caption;
+    look->captionHash = std::hash<std::string_view>{}(view.caption);
     look->font = font;
     look->picture = picture;
     mFace = view.Face();

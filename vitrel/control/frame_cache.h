@@ -38,11 +38,13 @@ struct FrameLook {
   detail::SharedLook look;
   OverlayKey overlay;  // its caption empty: `caption` holds it
   std::string caption;
+  std::size_t captionHash = 0;
   std::shared_ptr<Font> font;
   PictureRef picture;
 
   [[nodiscard]] bool Matches(const FrameLook& other) const {
-    return caption == other.caption && overlay == other.overlay && look == other.look;
+    return captionHash == other.captionHash && look == other.look && caption == other.caption &&
+           overlay == other.overlay;
   }
 };
 

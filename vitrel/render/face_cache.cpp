@@ -1,6 +1,9 @@
 #include <vitrel/render/face_cache.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
 
 #include <vitrel/render/styles.h>
 
@@ -31,7 +34,7 @@ std::array<std::int32_t, 8> PlanCutsOf(const PlannedFace& face, std::int32_t W) 
 }
 
 SharedLook ShareableLook(const FaceKey& key) {
-  SharedLook look{key, {}};
+  SharedLook look{0, key, {}};
   look.face.translator = nullptr;
   look.face.colorGeneration = 0;
   if (key.translator != nullptr) {
@@ -40,6 +43,15 @@ SharedLook ShareableLook(const FaceKey& key) {
       if (answer.IsOk()) look.palette[index] = answer.Value();
     }
   }
+  std::size_t hash = static_cast<std::size_t>(key.style);
+  const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001b3ULL; };
+  mix(static_cast<std::uint64_t>(key.bufferWidth) << 32 | static_cast<std::uint32_t>(key.bufferHeight));
+  mix(std::bit_cast<std::uint32_t>(key.scaleWidth) ^ (std::uint64_t{std::bit_cast<std::uint32_t>(key.scaleHeight)} << 32));
+  for (const Color color : {key.colorButtonHover, key.colorButtonUp, key.colorButtonDown, key.colorBright,
+                            key.bufferBackColor, key.containerBackColor.value_or(Color())}) {
+    mix(color.Value());
+  }
+  look.hash = hash;
   return look;
 }
 
@@ -114,6 +126,16 @@ void FaceStore::Clear() {
   mEntries.clear();
 }
 
+std::size_t CopyCacheBytes() {
+  static const std::size_t bytes = [] {
+    const long level2 = sysconf(_SC_LEVEL2_CACHE_SIZE);
+    return level2 > 0 ? static_cast<std::size_t>(level2) : std::size_t{1} << 20;
+  }();
+  return bytes;
+}
+
+bool FacePays(int width, int height) { return 2 * BytesOf(width, height) <= CopyCacheBytes(); }
+
 FaceStore& SharedFaces() {
   static FaceStore store;
   return store;
@@ -123,7 +145,9 @@ FaceStore& SharedFaces() {
 
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces) {
-  if (!keepFaces || view.cache == nullptr) return style.paint(surface, view, state, outcome);
+  if (!keepFaces || view.cache == nullptr || !detail::FacePays(view.bufferWidth, view.bufferHeight)) {
+    return style.paint(surface, view, state, outcome);
+  }
   detail::FaceStore& faces = detail::SharedFaces();
   const detail::SharedLook& look = view.cache->Data().LookOf(view.Face());
   if (const std::shared_ptr<const detail::KeptFace> kept = faces.Find(look, state)) {

@@ -29,6 +29,9 @@ namespace vitrel::detail {
 // are one host's. Two buttons of the same size, style and colours under
 // hosts that translate alike have the same look.
 struct SharedLook {
+  // Of the fields below, first so that two looks that differ mostly part at
+  // once: stores compare many looks that are not the one asked for.
+  std::size_t hash = 0;
   FaceKey face;  // its translator null and its generation 0
   std::array<std::optional<Color>, SystemColorTable::kCount> palette{};
 
@@ -88,6 +91,14 @@ class FaceStore {
   std::uint64_t mUses = 0;
   std::vector<Entry> mEntries;
 };
+
+// Whether a face of this size is worth keeping: a copy of it beats painting
+// it only while the face and the frame it is copied into both stay in the
+// cache the copy runs in (the core's second level); beyond that the copy
+// streams from memory, and painting the face again is as fast or faster.
+[[nodiscard]] bool FacePays(int width, int height);
+// The bytes of that cache: the processor's, or 1 MiB where it does not say.
+[[nodiscard]] std::size_t CopyCacheBytes();
 
 // The process's faces.
 [[nodiscard]] FaceStore& SharedFaces();

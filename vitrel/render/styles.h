@@ -60,8 +60,8 @@ struct StyleRow {
 };
 
 // Paints `state` through `style`'s painter or, with `keepFaces`, copies the
-// face the view's cache kept from an equal paint before (one operation,
-// kPasteFace).
+// face any control kept from an equal paint before (one operation,
+// kPasteFace), where a face of the buffer's size pays for its copy.
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces);
 
