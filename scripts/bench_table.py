@@ -228,11 +228,29 @@ def print_targets(rows):
         judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
                            [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)
     for style in styles:
-        limit = 5 if style.startswith("XP") else 10
+        limit = 4 if style.startswith("XP") else 6
         judge.floor_ratios(f"Paint/{style} at 195x119 at most {limit} x the floor, every state",
                            [f"Paint/{style}/{state}/195x119" for state in STATES], limit)
+    for size in ("195x119", "800x240"):
+        for style in styles:
+            judge.floor_ratios(f"Resize/{style} at {size} at most 10 x the floor", [f"Resize/{style}/{size}"], 10)
+    # A redraw of a kept face is a copy and the caption: at 800 x 240 within
+    # twice the floor and the caption's own cost (its blend at the design size).
+    caption = "DrawIconWCaption/caption"
     for style in styles:
-        judge.floor_ratios(f"Resize/{style} at 195x119 at most 25 x the floor", [f"Resize/{style}/195x119"], 25)
+        what = f"Redraw/{style} at 800x240 at most 2 x the floor + {caption}, every state"
+        names = [f"Redraw/{style}/{state}/800x240" for state in STATES]
+        if judge.absent(what, caption, *names):
+            continue
+        floor_us = judge.row(names[0]).floor_ns / 1e3 if judge.row(names[0]).floor_ns else None
+        if floor_us is None:
+            judge.lines.append(f"- {what}: not judged (no floor of the size)")
+            continue
+        limit = 2 * floor_us + judge.row(caption).us
+        times = [judge.row(name).us for name in names]
+        judge.report(what, max(times) <= limit,
+                     f"{us_text(min(times))}-{us_text(max(times))} us against 2 x {us_text(floor_us)} + "
+                     f"{us_text(judge.row(caption).us)} = {us_text(limit)} us")
     for size in ("195x119", "800x240"):
         peer = f"Peer/QPushButton/{size}"
         for style in styles:

@@ -145,7 +145,8 @@ FaceStore& SharedFaces() {
 
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces) {
-  if (!keepFaces || view.cache == nullptr || !detail::FacePays(view.bufferWidth, view.bufferHeight)) {
+  if (!keepFaces || view.cache == nullptr ||
+      !(style.paintsSlowerThanACopy || detail::FacePays(view.bufferWidth, view.bufferHeight))) {
     return style.paint(surface, view, state, outcome);
   }
   detail::FaceStore& faces = detail::SharedFaces();

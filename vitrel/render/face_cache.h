@@ -95,7 +95,9 @@ class FaceStore {
 // Whether a face of this size is worth keeping: a copy of it beats painting
 // it only while the face and the frame it is copied into both stay in the
 // cache the copy runs in (the core's second level); beyond that the copy
-// streams from memory, and painting the face again is as fast or faster.
+// streams from memory, and painting the face again is as fast or faster,
+// unless the style says its paint is slower still (StyleRow::
+// paintsSlowerThanACopy).
 [[nodiscard]] bool FacePays(int width, int height);
 // The bytes of that cache: the processor's, or 1 MiB where it does not say.
 [[nodiscard]] std::size_t CopyCacheBytes();

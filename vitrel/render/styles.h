@@ -57,6 +57,9 @@ struct StyleRow {
   // Size hints: the air above and below the caption and picture; the
   // minimum hint takes kMinimumHintPad for every style.
   std::int32_t hintPad;
+  // Whether its face paints slower than a copy of it from memory, so that a
+  // face too large for the copy's cache is still worth keeping.
+  bool paintsSlowerThanACopy;
 };
 
 // Paints `state` through `style`'s painter or, with `keepFaces`, copies the
