@@ -313,6 +313,11 @@ TEST(FrameStoreTest, KeepsTheNewestWithinItsBytes) {
   EXPECT_TRUE(store.Find(*looks[0], eState::eNormal).has_value());  // used since
   EXPECT_TRUE(store.Find(*looks[8], eState::eNormal).has_value());
   EXPECT_FALSE(store.Find(*looks[8], eState::ePressed).has_value());
+  // Small frames are bounded in number too.
+  for (int k = 0; k < 300; ++k) {
+    store.Keep(lookOf("s" + std::to_string(k)), {eState::eNormal, 0, frameOf(4, 4), std::nullopt, 0, 0});
+  }
+  EXPECT_EQ(store.Size(), FrameStore::kMaxEntries);
   // A frame larger than the bound is kept alone.
   store.Keep(lookOf("large"), {eState::eNormal, 0, frameOf(1500, 1500), std::nullopt, 0, 0});
   EXPECT_EQ(store.Size(), 1u);

@@ -34,7 +34,7 @@ void FrameStore::Keep(std::shared_ptr<const FrameLook> look, KeptFrame frame) {
     }
   }
   const std::size_t bytes = BytesOf(frame);
-  while (!mEntries.empty() && BytesLocked() + bytes > kMaxBytes) {
+  while (!mEntries.empty() && (mEntries.size() >= kMaxEntries || BytesLocked() + bytes > kMaxBytes)) {
     mEntries.erase(std::min_element(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) {
       return a.kept.lastUse < b.kept.lastUse;
     }));

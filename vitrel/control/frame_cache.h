@@ -56,6 +56,8 @@ struct FrameLook {
 class FrameStore {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+  // The most frames, whatever their size: a lookup reads every entry.
+  static constexpr std::size_t kMaxEntries = 256;
 
   [[nodiscard]] std::optional<KeptFrame> Find(const FrameLook& look, eState state);
   void Keep(std::shared_ptr<const FrameLook> look, KeptFrame frame);
