@@ -70,8 +70,10 @@ class PartClock {
 };
 
 // floor_ratio: one iteration's time over the floor of its size, timed again
-// now; floor_ns: that floor; ns_per_pixel; allocs: heap allocations per
-// iteration.
+// now and never above the fastest floor of that size the run met before;
+// floor_ns: that floor; pixels: the size's pixel count, by which the table
+// finds the fastest floor of the whole run; ns_per_pixel; allocs: heap
+// allocations per iteration.
 void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock);
 void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds, std::uint64_t allocations);
 

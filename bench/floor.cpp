@@ -2,7 +2,9 @@
 // Three fills are timed, memset, the C library's 32-bit fill (wmemset) and
 // a vectorised 32-bit fill of our own, and the fastest is the floor. It is
 // timed again by every row that divides by it, right after that row's own
-// loop, so a ratio never compares a quiet moment with a busy one.
+// loop, and a ratio divides by the fastest floor of that size the run has
+// met so far: a busy moment only ever slows a floor down, and a slow floor
+// would flatter the row beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -96,12 +100,25 @@ FloorMeasure FloorNow(int width, int height) {
   return best;
 }
 
+namespace {
+
+// The fastest floor of each size met so far in this run.
+double FastestFloor(int width, int height, double seconds) {
+  static std::map<std::pair<int, int>, double> fastest;
+  auto [it, added] = fastest.try_emplace({width, height}, seconds);
+  if (!added) it->second = std::min(it->second, seconds);
+  return it->second;
+}
+
+}  // namespace
+
 void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds, std::uint64_t allocations) {
   const double iterations = static_cast<double>(state.iterations());
   const double perIteration = seconds / iterations;
-  const FloorMeasure floor = FloorNow(width, height);
-  state.counters["floor_ratio"] = perIteration / floor.seconds;
-  state.counters["floor_ns"] = floor.seconds * 1e9;
+  const double floor = FastestFloor(width, height, FloorNow(width, height).seconds);
+  state.counters["floor_ratio"] = perIteration / floor;
+  state.counters["floor_ns"] = floor * 1e9;
+  state.counters["pixels"] = static_cast<double>(width) * height;
   state.counters["ns_per_pixel"] = perIteration * 1e9 / (static_cast<double>(width) * height);
   state.counters["allocs"] = static_cast<double>(allocations) / iterations;
 }

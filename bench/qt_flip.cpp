@@ -94,6 +94,10 @@ void RegisterWidgetRows() {
     Register("Rest/" + name, QtRest, style)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     Register("Memory/" + name, [](benchmark::State& state, eStyle made) { Memory(state, MakeWidget(made)); }, style)
         ->Iterations(1);
+    Register(
+        "Memory/Form300/" + name,
+        [](benchmark::State& state, eStyle made) { FormMemory(state, MakeWidget(made)); }, style)
+        ->Iterations(1);
   }
   Register("Form300/Vitrel",
            [](benchmark::State& state) { BuildForm(state, MakeWidget(eStyle::XP_Button)); })

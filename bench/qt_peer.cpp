@@ -150,6 +150,7 @@ void RegisterPeerRows() {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   Register("Peer/QPushButtonMemory", InAppStyle<decltype(&Memory)>(Memory))->Iterations(1);
+  Register("Peer/QPushButtonMemory/Form300", InAppStyle<decltype(&FormMemory)>(FormMemory))->Iterations(1);
   Register("Peer/QPushButtonRest", [](benchmark::State& state) {
     Rest(state, MakePushButton);
     state.SetLabel(QApplication::style()->name().toStdString());

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace vitrel::bench {
 
@@ -210,6 +211,43 @@ void Memory(benchmark::State& state, const MakeButton& make) {
   long long bytes = 0;
   for (auto _ : state) bytes = ButtonBytes(make, kWidth, kHeight);
   state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void FormMemory(benchmark::State& state, const MakeButton& make) {
+  constexpr int kButtons = 300, kColumns = 15, kButtonWidth = 120, kButtonHeight = 40;
+  (void)ButtonBytes(make, kButtonWidth, kButtonHeight);  // what the first button sets up for every other
+  long long bytes = 0;
+  int hovered = 0;
+  for (auto _ : state) {
+    QWidget window;
+    window.resize(kColumns * (kButtonWidth + 10), (kButtons / kColumns) * (kButtonHeight + 10));
+    QCursor::setPos(-1000, -1000);
+    window.show();
+    SettleShown(window);
+    const std::size_t before = HeapInUse();
+    std::vector<QWidget*> buttons;
+    for (int i = 0; i < kButtons; ++i) {
+      QWidget* button = make(&window, QStringLiteral("VitrelButton"), nullptr);
+      button->setGeometry((i % kColumns) * (kButtonWidth + 10), (i / kColumns) * (kButtonHeight + 10), kButtonWidth,
+                          kButtonHeight);
+      button->show();
+      buttons.push_back(button);
+    }
+    RunEventLoop(50);
+    hovered = 0;
+    for (QWidget* button : buttons) {
+      QCursor::setPos(button->mapToGlobal(QPoint(kButtonWidth / 2, kButtonHeight / 2)));
+      RunEventLoop(2);
+      if (button->underMouse()) ++hovered;
+      button->repaint();
+    }
+    QCursor::setPos(-1000, -1000);
+    RunEventLoop(50);  // the last hover ends and every button rests
+    bytes = static_cast<long long>(HeapInUse()) - static_cast<long long>(before);
+    buttons.clear();
+  }
+  if (hovered != kButtons) state.SkipWithError("not every button of the form was hovered");
+  state.counters["bytes"] = static_cast<double>(bytes) / kButtons;
 }
 
 void Rest(benchmark::State& state, const MakeButton& make, const std::function<bool()>& stillResting) {

@@ -39,6 +39,9 @@ void Click(benchmark::State& state, const MakeButton& make, int width, int heigh
 // a click, counter `bytes` (the first such button of the process is made
 // and destroyed before, as it sets up what every other shares);
 void Memory(benchmark::State& state, const MakeButton& make);
+// the same per button of a form of 300 buttons of 120 x 40 with one caption,
+// each hovered once and then resting, counter `bytes`;
+void FormMemory(benchmark::State& state, const MakeButton& make);
 // the process's wakeups while the pointer rests on the button for a second,
 // less the one that ends the second;
 // `stillResting`, where given, says afterwards whether the button still

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,9 @@ void Redraw(benchmark::State& state, eStyle style, eState drawn, int width, int 
 void Paint(benchmark::State& state, eStyle style, eState drawn, int width, int height) {
   headless::HeadlessOptions options = QuietHost(width, height);
   options.reusedFrames = 0;
+  // The faces the process keeps for every control would serve this one
+  // from the second iteration on.
+  options.keepFaces = false;
   MemoryPropertyBag unpainted;
   unpainted.Set("Style", std::int32_t{99});
   MemoryPropertyBag styled;
@@ -104,10 +108,12 @@ void Paint(benchmark::State& state, eStyle style, eState drawn, int width, int h
 
 // A window being resized: each redraw comes at a size the last one did not
 // have (W and W + 1 by turns), with the clear and the buffer's resize that
-// come with it. No frame is reused.
+// come with it. No frame or face is reused: the process would keep the faces
+// of both sizes, where a window being resized meets a new size each time.
 void Resize(benchmark::State& state, eStyle style, int width, int height) {
   headless::HeadlessOptions options = QuietHost(width, height);
   options.reusedFrames = 0;
+  options.keepFaces = false;
   headless::HeadlessHost host(options);
   MemoryPropertyBag bag;
   bag.Set("Style", static_cast<std::int32_t>(style));
@@ -219,6 +225,38 @@ void FormOfFiftyButtons(benchmark::State& state) {
   state.counters["buttons"] = 50;
 }
 
+// The control's own share of a form's memory: 300 buttons of 120 x 40 with
+// one caption on headless hosts (which keep only the frame on show), each
+// hovered once and resting; counter `bytes`, heap bytes per button. The
+// first button of the process is made before, as it sets up what every
+// other shares.
+void HeadlessFormMemory(benchmark::State& state, eStyle style) {
+  constexpr int kButtons = 300, kWidth = 120, kHeight = 40;
+  MemoryPropertyBag bag;
+  bag.Set("Style", static_cast<std::int32_t>(style));
+  bag.Set("Caption", std::string("VitrelButton"));
+  const auto hoverOnce = [&](headless::HeadlessHost& host) {
+    return host.Open(bag).IsOk() && host.Button().RefreshButton(eState::eHover).IsOk() &&
+           host.Button().RefreshButton(eState::eNormal).IsOk();
+  };
+  {
+    headless::HeadlessHost first(QuietHost(kWidth, kHeight));
+    if (!hoverOnce(first)) state.SkipWithError("the control did not open");
+  }
+  double bytes = 0.0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<headless::HeadlessHost>> hosts;
+    hosts.reserve(kButtons);
+    const std::size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < kButtons; ++i) {
+      hosts.push_back(std::make_unique<headless::HeadlessHost>(QuietHost(kWidth, kHeight)));
+      if (!hoverOnce(*hosts.back())) state.SkipWithError("the control did not open");
+    }
+    bytes = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / kButtons;
+  }
+  state.counters["bytes"] = bytes;
+}
+
 std::string StyleName(eStyle style) { return std::string(*NameOf(style)); }
 
 // A redraw after a caption change, in one script: each iteration sets the
@@ -289,6 +327,9 @@ void RegisterAll() {
   for (const StyleRow& row : AllStyles()) {
     const eStyle style = row.style;
     for (const auto& [w, h] : kRedrawSizes) Register("Flip/" + StyleName(style) + "/" + SizeName(w, h), Flip, style, w, h);
+  }
+  for (const StyleRow& row : AllStyles()) {
+    Register("MemoryHeadless/Form300/" + StyleName(row.style), HeadlessFormMemory, row.style)->Iterations(1);
   }
   struct ScriptCaptions {
     const char* script;

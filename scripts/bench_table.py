@@ -6,8 +6,10 @@
     scripts/bench_table.py --targets out/bench.json   # each target, met or missed
 
 Each row stands for its fastest repetition: a busy machine only ever makes a
-repetition slower. Its floor_ratio is the one that repetition measured against
-the floor timed right after it. Counts are not times: allocs is the most any
+repetition slower. For the same reason the floor of a size is the fastest one
+the whole run timed at that size (beside any row, or as a Floor row), and a
+row's floor_ratio is its fastest repetition over that floor; a run that did
+not say its sizes keeps the ratio its fastest repetition measured. Counts are not times: allocs is the most any
 repetition made, wakeups_per_s, cpu_ms_per_s and bytes (kB held) the median
 repetition's.
 """
@@ -34,6 +36,7 @@ class Row:
         self.name = name
         self.runs = []
         self.errors = []
+        self.floor_ns = None  # the run's fastest floor at this row's size
 
     def add(self, run):
         if run.get("error_occurred"):
@@ -54,6 +57,8 @@ class Row:
         return micros(self.fastest)
 
     def counter(self, name):
+        if name == "floor_ratio" and self.floor_ns:
+            return self.us * 1e3 / self.floor_ns
         if name == "allocs":
             values = [run[name] for run in self.runs if name in run]
             return max(values) if values else None
@@ -61,6 +66,26 @@ class Row:
             values = [run[name] for run in self.runs if name in run]
             return statistics.median(values) if values else None
         return self.fastest.get(name)
+
+
+def fastest_floors(rows):
+    """The fastest floor of each size (by pixel count) in the whole run, in ns."""
+    floors = {}
+    for row in rows.values():
+        for run in row.runs:
+            pixels = run.get("pixels")
+            if pixels is None:
+                continue
+            candidates = [run["floor_ns"]] if "floor_ns" in run else []
+            if row.name.startswith("Floor/"):
+                candidates.append(micros(run) * 1e3)
+            for ns in candidates:
+                floors[pixels] = min(floors.get(pixels, ns), ns)
+    for row in rows.values():
+        if row.ok:
+            pixels = row.fastest.get("pixels")
+            row.floor_ns = floors.get(pixels) if pixels is not None else None
+    return floors
 
 
 def load_rows(benchmarks):
@@ -72,7 +97,9 @@ def load_rows(benchmarks):
         name = run.get("run_name", run["name"])
         rows.setdefault(name, Row(name)).add(run)
         order.setdefault(name, (run.get("family_index", 0), run.get("per_family_instance_index", 0)))
-    return {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
+    rows = {name: rows[name] for name in sorted(rows, key=lambda name: order[name])}
+    fastest_floors(rows)
+    return rows
 
 
 def styles_in(rows):
@@ -80,7 +107,9 @@ def styles_in(rows):
     for name in rows:
         parts = name.split("/")
         if len(parts) >= 2 and parts[0] in STYLE_FAMILIES:
-            styles.setdefault(parts[1], None)
+            # Memory/Form300/STYLE is the Memory family's second row of a style.
+            style = parts[2] if parts[1] == "Form300" and len(parts) >= 3 else parts[1]
+            styles.setdefault(style, None)
     return tuple(styles)
 
 
@@ -173,6 +202,22 @@ def print_targets(rows):
         judge.styles_against_peer(f"QtClick at {size} at most 0.5 x Peer/QPushButtonClick", "QtClick", size,
                                   f"Peer/QPushButtonClick/{size}", 0.5)
     for style in styles:
+        what = f"Memory/Form300/{style} at most 4 x Peer/QPushButtonMemory/Form300 per button"
+        peer = "Peer/QPushButtonMemory/Form300"
+        if not judge.absent(what, f"Memory/Form300/{style}", peer):
+            ours = judge.row(f"Memory/Form300/{style}").counter("bytes")
+            theirs = judge.row(peer).counter("bytes")
+            judge.report(what, ours <= 4 * theirs,
+                         f"{kilobytes(ours)} kB against 4 x {kilobytes(theirs)} kB = {kilobytes(4 * theirs)} kB; "
+                         f"{ours / theirs:.1f} x")
+    for style in styles:
+        # The lone button of the Memory rows is at the design size.
+        what = f"Memory/{style} at most the pixels of one 195x119 frame"
+        if not judge.absent(what, f"Memory/{style}"):
+            ours = judge.row(f"Memory/{style}").counter("bytes")
+            frame = 195 * 119 * 4
+            judge.report(what, ours <= frame, f"{kilobytes(ours)} kB against {kilobytes(frame)} kB")
+    for style in styles:
         what = f"Rest/{style} at most 2 wakeups per second"
         if not judge.absent(what, f"Rest/{style}"):
             wakeups = judge.row(f"Rest/{style}").counter("wakeups_per_s")
@@ -183,11 +228,29 @@ def print_targets(rows):
         judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
                            [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)
     for style in styles:
-        limit = 5 if style.startswith("XP") else 10
+        limit = 4 if style.startswith("XP") else 6
         judge.floor_ratios(f"Paint/{style} at 195x119 at most {limit} x the floor, every state",
                            [f"Paint/{style}/{state}/195x119" for state in STATES], limit)
+    for size in ("195x119", "800x240"):
+        for style in styles:
+            judge.floor_ratios(f"Resize/{style} at {size} at most 10 x the floor", [f"Resize/{style}/{size}"], 10)
+    # A redraw of a kept face is a copy and the caption: at 800 x 240 within
+    # twice the floor and the caption's own cost (its blend at the design size).
+    caption = "DrawIconWCaption/caption"
     for style in styles:
-        judge.floor_ratios(f"Resize/{style} at 195x119 at most 25 x the floor", [f"Resize/{style}/195x119"], 25)
+        what = f"Redraw/{style} at 800x240 at most 2 x the floor + {caption}, every state"
+        names = [f"Redraw/{style}/{state}/800x240" for state in STATES]
+        if judge.absent(what, caption, *names):
+            continue
+        floor_us = judge.row(names[0]).floor_ns / 1e3 if judge.row(names[0]).floor_ns else None
+        if floor_us is None:
+            judge.lines.append(f"- {what}: not judged (no floor of the size)")
+            continue
+        limit = 2 * floor_us + judge.row(caption).us
+        times = [judge.row(name).us for name in names]
+        judge.report(what, max(times) <= limit,
+                     f"{us_text(min(times))}-{us_text(max(times))} us against 2 x {us_text(floor_us)} + "
+                     f"{us_text(judge.row(caption).us)} = {us_text(limit)} us")
     for size in ("195x119", "800x240"):
         peer = f"Peer/QPushButton/{size}"
         for style in styles:

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <vitrel/control/frame_cache.h>
@@ -203,15 +205,122 @@ TEST_F(ReuseTest, AStateDrawnBeforeIsPublishedAgain) {
   EXPECT_EQ(host.Events(), (std::vector<ButtonEvent>{ButtonEvent::MouseEnter, ButtonEvent::MouseLeave}));
 }
 
-TEST_F(ReuseTest, TheStateLeastRecentlyUsedMakesRoom) {
-  const Frame hover = Draw(eState::eHover);
-  const Frame pressed = Draw(eState::ePressed);
-  const Frame normal = Draw(eState::eNormal);
-  EXPECT_EQ(Draw(eState::eHover), hover);  // now the newest
-  EXPECT_NE(Draw(eState::eFocus), pressed);  // three kept: pressed goes
-  EXPECT_NE(Draw(eState::ePressed), pressed);
-  EXPECT_EQ(Draw(eState::eHover), hover);
-  EXPECT_NE(Draw(eState::eNormal), normal);
+// Buttons of one look, each under a host of its own, publish the same
+// frames: whatever draws a pixel is in the look, so the frame one drew is
+// the frame the other would draw. Anything that draws differently keeps
+// them apart.
+struct SharedLookCase {
+  const char* name;
+  std::function<void(HeadlessHost&)> change;  // applied to the second button
+  bool shares;
+  friend void PrintTo(const SharedLookCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SharedLookTest : public ::testing::TestWithParam<SharedLookCase> {};
+
+TEST_P(SharedLookTest, ButtonsOfOneLookShareTheirFrames) {
+  SharedFrames().Clear();
+  HeadlessHost first(Reusing(3)), second(Reusing(3));
+  MemoryPropertyBag bag;
+  bag.Set("Caption", std::string("Save"));
+  ASSERT_TRUE(first.Open(bag).IsOk());
+  ASSERT_TRUE(first.Button().RefreshButton(eState::eHover).IsOk());
+  const Frame drawn = first.VisibleFrame();
+  ASSERT_TRUE(second.Open(bag).IsOk());
+  GetParam().change(second);
+  ASSERT_TRUE(second.Button().RefreshButton(eState::eHover).IsOk());
+  EXPECT_EQ(second.VisibleFrame() == drawn, GetParam().shares);
+  // Shared or not, the frame shows what that button draws afresh.
+  const Image shown = *second.VisibleFrame();
+  second.SetReusedFrames(0);
+  ASSERT_TRUE(second.Button().RefreshButton(eState::eHover).IsOk());
+  EXPECT_EQ(*second.VisibleFrame(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, SharedLookTest,
+    ::testing::Values(
+        SharedLookCase{"SameLook", [](HeadlessHost&) {}, true},
+        SharedLookCase{"SameColoursAfterAChange",
+                       [](HeadlessHost& host) {
+                         // Another generation of a table that answers alike.
+                         host.SystemColors().Set(SystemColorTable::kButtonFace,
+                                                 host.SystemColors().Get(SystemColorTable::kButtonFace));
+                       },
+                       true},
+        SharedLookCase{"OtherSystemColours",
+                       [](HeadlessHost& host) { host.SystemColors().Set(SystemColorTable::kButtonFace, test::Rgb(1, 2, 3)); },
+                       false},
+        SharedLookCase{"OtherCaption",
+                       [](HeadlessHost& host) { ASSERT_TRUE(host.Button().SetCaption("Open").IsOk()); }, false},
+        SharedLookCase{"OtherStyle",
+                       [](HeadlessHost& host) { ASSERT_TRUE(host.Button().SetStyle(eStyle::Crystal).IsOk()); },
+                       false},
+        SharedLookCase{"OtherSize", [](HeadlessHost& host) { ASSERT_TRUE(host.Resize(91, 40).IsOk()); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Buttons on threads of their own share the stores: each paints, keeps and
+// finds the same looks while the others do, and every frame is the one its
+// button draws afresh.
+TEST(SharedLookThreadTest, ButtonsOnManyThreadsShareTheirLooks) {
+  const auto run = [](int seed, std::vector<Image>* drawn) {
+    HeadlessHost host(Reusing(3));
+    MemoryPropertyBag bag;
+    bag.Set("Style", std::int32_t{seed % 4});
+    if (!host.Open(bag).IsOk()) return;
+    for (int round = 0; round < 40; ++round) {
+      const eState state = static_cast<eState>(round % 5);
+      if (!host.Button().RefreshButton(state).IsOk()) return;
+      if (round < 5) drawn->push_back(*host.VisibleFrame());
+      if (round >= 5 && *host.VisibleFrame() != (*drawn)[static_cast<std::size_t>(round % 5)]) return;
+    }
+    drawn->push_back(Image{});  // every round matched
+  };
+  std::vector<std::vector<Image>> drawn(8);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 8; ++k) threads.emplace_back(run, k, &drawn[static_cast<std::size_t>(k)]);
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    ASSERT_EQ(drawn[k].size(), 6u) << k;
+    EXPECT_EQ(drawn[k], drawn[k % 4]) << k;  // the same style draws the same frames
+  }
+}
+
+TEST(FrameStoreTest, KeepsTheNewestWithinItsBytes) {
+  FrameStore store;
+  const auto frameOf = [](int width, int height) {
+    Surface surface;
+    EXPECT_TRUE(surface.SetWidth(static_cast<float>(width)).IsOk());
+    EXPECT_TRUE(surface.SetHeight(static_cast<float>(height)).IsOk());
+    return surface.GetFrame().Value();
+  };
+  const auto lookOf = [](std::string caption) {
+    auto look = std::make_shared<FrameLook>();
+    look->caption = std::move(caption);
+    return std::shared_ptr<const FrameLook>(std::move(look));
+  };
+  // Frames of 1 MB: eight fit, the ninth pushes out the one used longest ago.
+  std::vector<std::shared_ptr<const FrameLook>> looks;
+  for (int k = 0; k < 9; ++k) {
+    looks.push_back(lookOf("b" + std::to_string(k)));
+    store.Keep(looks.back(), {eState::eNormal, 0, frameOf(500, 500), std::nullopt, 0, 0});
+    if (k == 7) {
+      EXPECT_TRUE(store.Find(*looks[0], eState::eNormal).has_value());
+    }
+    EXPECT_LE(store.Bytes(), FrameStore::kMaxBytes) << k;
+  }
+  EXPECT_FALSE(store.Find(*looks[1], eState::eNormal).has_value());
+  EXPECT_TRUE(store.Find(*looks[0], eState::eNormal).has_value());  // used since
+  EXPECT_TRUE(store.Find(*looks[8], eState::eNormal).has_value());
+  EXPECT_FALSE(store.Find(*looks[8], eState::ePressed).has_value());
+  // Small frames are bounded in number too.
+  for (int k = 0; k < 300; ++k) {
+    store.Keep(lookOf("s" + std::to_string(k)), {eState::eNormal, 0, frameOf(4, 4), std::nullopt, 0, 0});
+  }
+  EXPECT_EQ(store.Size(), FrameStore::kMaxEntries);
+  // A frame larger than the bound is kept alone.
+  store.Keep(lookOf("large"), {eState::eNormal, 0, frameOf(1500, 1500), std::nullopt, 0, 0});
+  EXPECT_EQ(store.Size(), 1u);
 }
 
 // The kept frames are bounded in bytes as well as in number: a few hundred
@@ -269,16 +378,19 @@ TEST_F(FaceStoreTest, KeepsAFacePaintedTwiceForTheSizeItHas) {
   EXPECT_EQ(store.Find(look, eState::eHover), nullptr);  // seen once: noted, not kept
   EXPECT_EQ(store.Bytes(), 0u);
   store.Painted(look, eState::eHover, surface, 5);
-  const detail::KeptFace* kept = store.Find(look, eState::eHover);
+  const std::shared_ptr<const detail::KeptFace> kept = store.Find(look, eState::eHover);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->pixels, surface.Pixels());
   EXPECT_EQ(kept->cornerRadius, 5);
   EXPECT_EQ(store.Find(look, eState::eNormal), nullptr);
   EXPECT_EQ(store.Find(Look(40, 16, Rgb(1, 2, 3)), eState::eHover), nullptr);
-  // Another size drops every face, also when it comes back.
-  EXPECT_EQ(store.Find(Look(41, 16), eState::eHover), nullptr);
-  EXPECT_EQ(store.Find(look, eState::eHover), nullptr);
-  EXPECT_EQ(store.Bytes(), 0u);
+  // Buttons of other sizes keep their faces beside it.
+  const Surface wider = Painted(41, 16, Rgb(10, 20, 30));
+  store.Painted(Look(41, 16), eState::eHover, wider, 5);
+  store.Painted(Look(41, 16), eState::eHover, wider, 5);
+  EXPECT_NE(store.Find(Look(41, 16), eState::eHover), nullptr);
+  EXPECT_NE(store.Find(look, eState::eHover), nullptr);
+  EXPECT_EQ(store.Bytes(), (40u + 41u) * 16u * sizeof(Color));
 }
 
 TEST_F(FaceStoreTest, StaysWithinItsBytes) {
@@ -291,13 +403,15 @@ TEST_F(FaceStoreTest, StaysWithinItsBytes) {
     EXPECT_NE(store.Find(look, eState::eNormal), nullptr) << k;
     EXPECT_LE(store.Bytes(), detail::FaceStore::kMaxBytes) << k;
   }
-  // A face larger than the bound is never kept.
+  // A face larger than one face's bound is never kept, nor takes the room
+  // of the others.
+  const std::size_t bytes = store.Bytes();
   const Surface large = Painted(800, 700, Rgb(1, 1, 1));
   const FaceView look = Look(800, 700);
   store.Painted(look, eState::eNormal, large, std::nullopt);
   store.Painted(look, eState::eNormal, large, std::nullopt);
   EXPECT_EQ(store.Find(look, eState::eNormal), nullptr);
-  EXPECT_EQ(store.Bytes(), 0u);
+  EXPECT_EQ(store.Bytes(), bytes);
 }
 
 TEST_F(ReuseTest, CheckedRedrawsReuseTheCheckedFrame) {
@@ -340,14 +454,6 @@ TEST_F(ReuseTest, ZeroFramesDrawsEveryRedraw) {
   EXPECT_NE(again, hover);
   EXPECT_EQ(*again, *hover);
   EXPECT_NE(Draw(eState::eNormal), normal);
-}
-
-TEST_F(ReuseTest, OneFrameKeepsOnlyTheLast) {
-  host.SetReusedFrames(1);
-  const Frame hover = Draw(eState::eHover);
-  EXPECT_EQ(Draw(eState::eHover), hover);
-  (void)Draw(eState::eNormal);
-  EXPECT_NE(Draw(eState::eHover), hover);
 }
 
 TEST_F(ReuseTest, AFrameDrawnPastAnIgnoredFailureIsNotKept) {
@@ -460,17 +566,22 @@ TEST_P(ViewKeyTest, AFieldChangesTheKeysItBelongsTo) {
   Surface surface;
   ASSERT_TRUE(surface.SetWidth(8).IsOk());
   ASSERT_TRUE(surface.SetHeight(4).IsOk());
+  // The stores every control shares compare a translator by its answers:
+  // another generation that answers alike finds what the first kept.
+  const bool answersAlike = std::string_view(field.name) == "colorGeneration";
+  const bool shared = !field.drawsTheFace || answersAlike;
   detail::FaceStore faces;
   faces.Painted(view, eState::eNormal, surface, std::nullopt);
   faces.Painted(view, eState::eNormal, surface, std::nullopt);
-  EXPECT_EQ(faces.Find(changed, eState::eNormal) != nullptr, !field.drawsTheFace);
+  EXPECT_EQ(faces.Find(changed, eState::eNormal) != nullptr, shared);
 
+  SharedFrames().Clear();
   FrameCache frames;
   EXPECT_EQ(frames.Find(view, eState::eNormal, nullptr, nullptr), nullptr);
   ASSERT_TRUE(surface.GetFrame().IsOk());
-  frames.Keep({eState::eNormal, 0, surface.GetFrame().Value(), std::nullopt, 0, 0}, 1);
+  frames.Keep({eState::eNormal, 0, surface.GetFrame().Value(), std::nullopt, 0, 0});
   EXPECT_NE(frames.Find(view, eState::eNormal, nullptr, nullptr), nullptr);
-  EXPECT_EQ(frames.Find(changed, eState::eNormal, nullptr, nullptr), nullptr);
+  EXPECT_EQ(frames.Find(changed, eState::eNormal, nullptr, nullptr) != nullptr, answersAlike);
 }
 
 TEST(ViewCacheTest, TheCacheIsInNoKey) {

@@ -83,6 +83,10 @@ TEST_P(PlayMemoryTest, StaysFlatHoweverLongTheScript) {
   const std::string dir = test::TempDir();
   const std::string shortScript = WriteScript(dir, "short.play", GetParam().make(10000));
   const std::string longScript = WriteScript(dir, "long.play", GetParam().make(100000));
+  // The faces and frames the process shares between its buttons fill up to
+  // their bounds over a first long run and stay there, as in a program that
+  // has run for a while.
+  ASSERT_TRUE(PlayFile(longScript).status.IsOk());
   const PlayRun shortRun = PlayFile(shortScript);
   ASSERT_TRUE(shortRun.status.IsOk()) << shortRun.status.Message();
   const PlayRun longRun = PlayFile(longScript);

@@ -208,3 +208,29 @@ std::vector<std::uint8_t> WithDeclaredSize(std::vector<std::uint8_t> encoded, in
 }
 
 }  // namespace vitrel::test
+
+#include <gtest/gtest.h>
+
+#include <vitrel/control/frame_cache.h>
+#include <vitrel/render/face_cache.h>
+
+namespace vitrel::test {
+namespace {
+
+// Every test starts with the process's shared faces and frames empty, as a
+// new program does: a test that makes a paint fail must see that paint,
+// not a frame an earlier test in the same process kept.
+class FreshLooks final : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    detail::SharedFaces().Clear();
+    SharedFrames().Clear();
+  }
+};
+
+[[maybe_unused]] const bool kFreshLooks = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLooks);
+  return true;
+}();
+
+}  // namespace
+}  // namespace vitrel::test

@@ -1,10 +1,11 @@
 #pragma once
 
-// Private to the control: the frames it keeps to publish again.
+// Private to the control: the frames it publishes again.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include <vitrel/base/enums.h>
 #include <vitrel/render/face.h>
+#include <vitrel/render/face_cache.h>
 #include <vitrel/render/font.h>
 #include <vitrel/render/image.h>
 #include <vitrel/render/picture.h>
@@ -28,38 +30,75 @@ struct KeptFrame {
   float currentY = 0.0f;
 };
 
-// The frames of the states a control drew most recently under one view. A
-// change of view drops them all.
+// What a finished frame depends on, as every control can share it: the
+// shareable look of its face and its overlay, the caption a copy of its own
+// and the font and picture held, so that none of them is taken for another
+// that comes to live at the same address.
+struct FrameLook {
+  detail::SharedLook look;
+  OverlayKey overlay;  // its caption empty: `caption` holds it
+  std::string caption;
+  std::size_t captionHash = 0;
+  std::shared_ptr<Font> font;
+  PictureRef picture;
+
+  [[nodiscard]] bool Matches(const FrameLook& other) const {
+    return captionHash == other.captionHash && look == other.look && caption == other.caption &&
+           overlay == other.overlay;
+  }
+};
+
+// The frames every control of the process shares: buttons of the same size,
+// style, colours, caption and state publish the same frame, as a toolkit's
+// pixmap cache serves its styles. Bounded in bytes; the frame used longest
+// ago goes first, and one frame larger than the bound is kept alone. Safe
+// to use from any thread.
+class FrameStore {
+ public:
+  static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+  // The most frames, whatever their size: a lookup reads every entry.
+  static constexpr std::size_t kMaxEntries = 256;
+
+  [[nodiscard]] std::optional<KeptFrame> Find(const FrameLook& look, eState state);
+  void Keep(std::shared_ptr<const FrameLook> look, KeptFrame frame);
+  [[nodiscard]] std::size_t Bytes() const;
+  [[nodiscard]] std::size_t Size() const;
+  void Clear();
+
+ private:
+  struct Entry {
+    std::shared_ptr<const FrameLook> look;  // shared by the states of one look
+    KeptFrame kept;
+  };
+  std::size_t BytesLocked() const;
+
+  mutable std::mutex mMutex;
+  std::uint64_t mUses = 0;
+  std::vector<Entry> mEntries;
+};
+
+// The process's frames.
+[[nodiscard]] FrameStore& SharedFrames();
+
+// One control's way into the shared frames: the look of its last view,
+// worked out once for as long as the view stays the same, and the frame it
+// found last. It holds no frame of its own beyond that one, which the
+// control shows.
 class FrameCache {
  public:
-  // The frame of `state`, when one was kept under this view's face and
-  // overlay keys, each compared whole; a different view drops every frame and holds the font and
-  // picture of the new one, and a copy of its caption.
+  // The frame of `state` kept under this view's face and overlay keys, by
+  // this control or any other.
   [[nodiscard]] const KeptFrame* Find(const FaceView& view, eState state, const std::shared_ptr<Font>& font,
                                       const PictureRef& picture);
-  // The most pixel bytes the kept frames hold together, unless one frame
-  // alone holds more: every state of a button of a few hundred pixels a
-  // side fits, and a button of thousands keeps its newest frame only.
-  static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
-
-  // Keeps a frame drawn under the view last given to Find, at most `limit`
-  // frames and kMaxBytes in all; the one used longest ago goes first.
-  void Keep(KeptFrame frame, std::size_t limit);
+  // Shares a frame drawn under the view last given to Find.
+  void Keep(KeptFrame frame);
   void Drop();
-  void Trim(std::size_t limit);
-  [[nodiscard]] std::size_t Size() const { return mFrames.size(); }
-  // The pixel bytes of the kept frames.
-  [[nodiscard]] std::size_t Bytes() const;
 
  private:
   FaceKey mFace;
-  OverlayKey mOverlay;  // its caption is mCaption
-  std::string mCaption;
-  std::shared_ptr<Font> mFont;
-  PictureRef mPicture;
-  bool mHasKeys = false;
-  std::uint64_t mUses = 0;
-  std::vector<KeptFrame> mFrames;
+  OverlayKey mOverlay;  // its caption is mLook's
+  std::shared_ptr<const FrameLook> mLook;
+  std::optional<KeptFrame> mFound;
 };
 
 }  // namespace vitrel

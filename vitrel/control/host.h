@@ -92,9 +92,10 @@ class VITREL_EXPORT ControlHost {
   // screen; a host that records them keeps the mixed pixels.
   [[nodiscard]] virtual bool SharpEdgesOverTransparent() { return false; }
 
-  // How many finished frames the control keeps to publish again when it is
-  // asked to draw a state it drew before and nothing else changed; 0 draws
-  // every frame afresh.
+  // Whether the control publishes again a finished frame when it is asked to
+  // draw a state that it, or any control of the same look, drew before: 0
+  // draws every frame afresh, any other number reuses the frames the
+  // process keeps (shared by every control, bounded in bytes).
   [[nodiscard]] virtual std::size_t ReusedFrameLimit() { return kDefaultReusedFrames; }
   static constexpr std::size_t kDefaultReusedFrames = 3;
   // Whether the control may keep the faces it painted (each state's face

@@ -159,9 +159,7 @@ Status VitrelButton::RefreshButton(eState state) {
   }
   const FaceView view = d->ViewOf(scaleWidth, scaleHeight, drawn.get(), container);
 
-  const std::size_t limit = d->mHost.ReusedFrameLimit();
-  d->mFrames.Trim(limit);
-  const bool reuse = limit > 0;
+  const bool reuse = d->mHost.ReusedFrameLimit() > 0;
   if (reuse) {
     if (const KeptFrame* kept = d->mFrames.Find(view, state, d->mFont, drawn)) return d->PublishKept(*kept);
   }
@@ -176,8 +174,7 @@ Status VitrelButton::RefreshButton(eState state) {
   // nothing failed on the way.
   if (reuse && !outcome.failureIgnored) {
     d->mFrames.Keep({state, 0, std::move(frame), outcome.cornerRadius, d->mBuffer.CurrentX(),
-                     d->mBuffer.CurrentY()},
-                    limit);
+                     d->mBuffer.CurrentY()});
   }
   return Status::Ok();
 }

@@ -24,13 +24,17 @@ constexpr PlannedFace kXPPlan{{0, 1, 2, 3}, {-2, -1, 0, 1}};
 using detail::RoundedLook;
 
 constexpr std::array kStyles = {
-    // style, short name, painter, face, reads the container, disabled toward, size-hint air
-    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, kXPPlan, false, DisabledFace::kContainer, kFramePad},
-    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, kXPPlan, true, DisabledFace::kContainer, kFramePad},
+    // style, short name, painter, face, reads the container, disabled toward, size-hint air, paint costs
+    // more than a copy from memory
+    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, kXPPlan, false, DisabledFace::kContainer, kFramePad, false},
+    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, kXPPlan, true, DisabledFace::kContainer, kFramePad,
+             false},
     StyleRow{eStyle::Crystal, "crystal", DrawCrystalButton, RoundedFace{RoundedLook::kSideShading, 2}, false,
-             DisabledFace::kColorButtonUp, kShadedPad},
+             DisabledFace::kColorButtonUp, kShadedPad, false},
+    // The radial glow works out a blend per pixel: half again the time of a
+    // copy that streams from memory.
     StyleRow{eStyle::IceBlock, "iceblock", DrawIceBlockButton, RoundedFace{RoundedLook::kRadialGlow, 4}, false,
-             DisabledFace::kColorButtonUp, kShadedPad},
+             DisabledFace::kColorButtonUp, kShadedPad, true},
 };
 
 // A row for every published name, in the order of the values.

@@ -57,11 +57,14 @@ struct StyleRow {
   // Size hints: the air above and below the caption and picture; the
   // minimum hint takes kMinimumHintPad for every style.
   std::int32_t hintPad;
+  // Whether its face paints slower than a copy of it from memory, so that a
+  // face too large for the copy's cache is still worth keeping.
+  bool paintsSlowerThanACopy;
 };
 
 // Paints `state` through `style`'s painter or, with `keepFaces`, copies the
-// face the view's cache kept from an equal paint before (one operation,
-// kPasteFace).
+// face any control kept from an equal paint before (one operation,
+// kPasteFace), where a face of the buffer's size pays for its copy.
 Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& view, eState state,
                       PaintOutcome& outcome, bool keepFaces);
 

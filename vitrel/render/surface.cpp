@@ -114,9 +114,13 @@ Result<const Image*> Surface::GetImage() {
 Status Surface::Show(Frame frame) {
   VITREL_TRY(Check(SurfaceOp::kShowFrame));
   assert(frame != nullptr && frame->width == mImage.width && frame->height == mImage.height);
-  // The frame shown before is held by whoever gave it back to be shown; the
-  // buffer's own storage stays for the next change.
+  // The frame shown before is held by whoever gave it back to be shown. The
+  // buffer's own storage, and the frames only it still holds, go back to the
+  // heap: a button resting on a frame that others may share holds no other
+  // pixels, and the next change takes new storage once.
   mShown = std::move(frame);
+  std::vector<Color>().swap(mImage.pixels);
+  for (auto& retired : mRetired) retired = nullptr;
   return Status::Ok();
 }
 

@@ -139,8 +139,9 @@ class Surface {
   [[nodiscard]] Result<Frame> GetFrame();
   // The current image, to read it in place; valid until the next change.
   [[nodiscard]] Result<const Image*> GetImage();
-  // Makes `frame`, one this buffer handed out and of the buffer's size, the
-  // buffer's current image without copying it.
+  // Makes `frame`, one a buffer handed out (this one or another) and of the
+  // buffer's size, the buffer's current image without copying it; the
+  // buffer's own storage is let go.
   Status Show(Frame frame);
   // The current image, read in place by callers that only look: the face
   // cache copying a painted face, hosts, tests and tools.
