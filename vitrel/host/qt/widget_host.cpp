@@ -18,7 +18,8 @@ struct VitrelWidgetPrivate::Core {
   VitrelButton button;
 };
 
-VitrelWidgetPrivate::VitrelWidgetPrivate(VitrelWidget& widget, bool designMode) : q(widget), mDesignMode(designMode) {}
+VitrelWidgetPrivate::VitrelWidgetPrivate(VitrelWidget& widget, bool designMode)
+    : q(widget), mRules(VitrelWidget::defaultRules()), mInput(&RulesFor(mRules)), mDesignMode(designMode) {}
 
 void VitrelWidgetPrivate::Open() {
   mFont = MakeBufferFont();
@@ -28,7 +29,8 @@ void VitrelWidgetPrivate::Open() {
   mCore = std::make_shared<Core>(*this);
   mButton = &mCore->button;
   // The timer runs from creation, as the control's design-time settings say.
-  if (VitrelButton::kTimerEnabledAtCreation) mPoll.Start();
+  // Under QPushButton's rules Qt reports the hover, and the poll stays off.
+  if (VitrelButton::kTimerEnabledAtCreation && mInput->polls) mPoll.Start();
 
   // Exactly one of the two property notifications follows creation. Placed
   // by a designer, the control takes its design-time defaults; made by a
@@ -166,7 +168,7 @@ void VitrelWidgetPrivate::Tick() {
 }
 
 ScreenPoint VitrelWidgetPrivate::GetCursorPos() {
-  const QPoint at = QCursor::pos();
+  const QPoint at = mHeldAt.has_value() ? *mHeldAt : QCursor::pos();
   return {at.x(), at.y()};
 }
 
