@@ -24,7 +24,7 @@ development=(
   fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
+  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb libxtst-dev dbus-daemon at-spi2-core
   doxygen file lintian
   attr strace util-linux
 )

@@ -313,10 +313,7 @@ const Row kRows[] = {
        out << "held: down " << button.isDown() << " released " << seen.released;
        QTest::touchEvent(&bench.dialog, screen).release(0, at);
        QTest::qWait(50);
-     },
-     // Not yet as a QPushButton under the control's rules: the press ends
-     // while the finger is down, and the click comes with a press of its own.
-     "pressed 2, released 2, clicked (unchecked), toggled; held: down 0 released 1"},
+     }},
     {"click_slot",
      [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
        button.click();

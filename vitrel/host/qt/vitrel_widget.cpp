@@ -350,7 +350,8 @@ bool VitrelWidgetPrivate::FinishControlInput() {
     if (!alive.isNull()) q.endQtPress(true);
   } else if (press && !mDown) {
     q.beginQtPress();
-  } else if (mDown && mLastAsked != eState::ePressed && !mKeepPress) {
+  } else if (mDown && mLastAsked != eState::ePressed && !mKeepPress &&
+             !(mPressedAgain && mLastAsked == eState::eHover)) {
     // The pressed look ended without a click: the focus went, or the
     // pointer was dragged off.
     q.endQtPress(false);
@@ -385,7 +386,7 @@ void VitrelWidget::beginQtPress() {
 void VitrelWidget::endQtPress(bool click) {
   VitrelWidgetPrivate& d = *mPrivate;
   const QPointer<VitrelWidget> alive(this);
-  d.mDown = false;
+  d.mDown = d.mPressedAgain = false;
   d.mOwnSignals = true;
   if (click) {
     // QAbstractButton's release over the button: the toggle of a checkable

@@ -247,9 +247,11 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   bool mHovered = false;      // between Qt's Enter and Leave
   bool mMenuShown = false;    // the press popped the menu: its release does not click
   bool mKeepPress = false;    // the focus went to a popup: QAbstractButton's press stays
+  bool mPressedAgain = false;  // QAbstractButton's press again as the pointer came back: the look is the hover
   // Where the widget's own pointer events put the pointer while a button is
-  // held: a touch point Qt turned into pointer events, or a press a program
-  // sent, is the pointer while it lasts, wherever the system's pointer rests.
+  // held, in the widget's pixels: a touch point Qt turned into pointer
+  // events, or a press a program sent, is the pointer while it lasts,
+  // wherever the system's pointer rests.
   std::optional<QPoint> mHeldAt;
   Qt::MouseButtons mAcceptedButtons = Qt::AllButtons;
 

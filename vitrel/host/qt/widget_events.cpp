@@ -163,7 +163,7 @@ using ControlInput = VitrelWidgetPrivate::ControlInput;
 
 void ControlInput::MousePress(VitrelWidgetPrivate& d, QMouseEvent& event) {
   if (!d.Accepts(event)) return;
-  d.mHeldAt = event.globalPosition().toPoint();
+  d.mHeldAt = event.position().toPoint();
   const QPointF at = event.position() * d.PixelRatio();
   if (!d.Deliver(&VitrelButton::UserControl_MouseDown, PointerButton(event.button()), ShiftState(event.modifiers()),
                  static_cast<float>(at.x()), static_cast<float>(at.y()))) {
@@ -185,13 +185,14 @@ void ControlInput::MouseRelease(VitrelWidgetPrivate& d, QMouseEvent& event) {
 
 void ControlInput::MouseDoubleClick(VitrelWidgetPrivate& d, QMouseEvent& event) {
   if (!d.Accepts(event)) return;
+  d.mHeldAt = event.position().toPoint();
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
   if (d.Deliver(&VitrelButton::UserControl_DblClick) && d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
 void ControlInput::MouseMove(VitrelWidgetPrivate& d, QMouseEvent& event) {
-  if (d.mHeldAt.has_value()) d.mHeldAt = event.globalPosition().toPoint();
+  if (d.mHeldAt.has_value()) d.mHeldAt = event.position().toPoint();
   const QPointF at = event.position() * d.PixelRatio();
   if (!d.Deliver(&VitrelButton::UserControl_MouseMove, HeldButtons(event.buttons()), ShiftState(event.modifiers()),
                  static_cast<float>(at.x()), static_cast<float>(at.y()))) {
@@ -205,7 +206,9 @@ void ControlInput::MouseMove(VitrelWidgetPrivate& d, QMouseEvent& event) {
     ++d.mSignalling;
     const QPointer<VitrelWidget> alive(&d.q);
     d.q.beginQtPress();
-    if (!alive.isNull()) --d.mSignalling;
+    if (alive.isNull()) return;
+    --d.mSignalling;
+    d.mPressedAgain = true;
   }
 }
 

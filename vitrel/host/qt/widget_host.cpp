@@ -168,7 +168,7 @@ void VitrelWidgetPrivate::Tick() {
 }
 
 ScreenPoint VitrelWidgetPrivate::GetCursorPos() {
-  const QPoint at = mHeldAt.has_value() ? *mHeldAt : QCursor::pos();
+  const QPoint at = mHeldAt.has_value() ? q.mapToGlobal(*mHeldAt) : QCursor::pos();
   return {at.x(), at.y()};
 }
 
