@@ -103,28 +103,23 @@ TEST(RealInputTest, ClicksAndDragsAsAQPushButton) {
       pointer.Release();
     });
   };
-  const auto dragOffAndBack = [&](QAbstractButton& button) {
+  // Pressed, dragged 120 pixels down, then back or not, and released.
+  const auto drag = [&](QAbstractButton& button, bool back) {
     return Record(button, [&] {
       const QPoint centre = button.mapToGlobal(button.rect().center());
       pointer.MoveTo(centre);
       pointer.Press();
       pointer.MoveTo(centre + QPoint(0, 120));
       QTest::qWait(300);  // the control's poll finds it gone
-      pointer.MoveTo(centre);
-      QTest::qWait(100);
+      if (back) {
+        pointer.MoveTo(centre);
+        QTest::qWait(100);
+      }
       pointer.Release();
     });
   };
-  const auto dragOffAndRelease = [&](QAbstractButton& button) {
-    return Record(button, [&] {
-      const QPoint centre = button.mapToGlobal(button.rect().center());
-      pointer.MoveTo(centre);
-      pointer.Press();
-      pointer.MoveTo(centre + QPoint(0, 120));
-      QTest::qWait(300);
-      pointer.Release();
-    });
-  };
+  const auto dragOffAndBack = [&](QAbstractButton& button) { return drag(button, true); };
+  const auto dragOffAndRelease = [&](QAbstractButton& button) { return drag(button, false); };
 
   const std::string pushClick = heldClick(*push);
   EXPECT_EQ(pushClick, "pressed released clicked ");
