@@ -25,7 +25,7 @@ development=(
   fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb dbus-daemon at-spi2-core
+  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb libxtst-dev dbus-daemon at-spi2-core
   doxygen file lintian abigail-tools
   attr strace util-linux
   qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick qml6-module-qtquick-window qml6-module-qttest

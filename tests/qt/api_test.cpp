@@ -61,6 +61,47 @@ TEST(WidgetApiTest, TheStyleEnumerationIsTheStyleTable) {
   }
 }
 
+// The rules are a property a form or Designer sets by name; the default
+// rules reach the widgets made after they were set, and only those.
+TEST(WidgetApiTest, RulesAreAPropertyAndTheDefaultReachesNewWidgets) {
+  ASSERT_EQ(VitrelWidget::defaultRules(), VitrelWidget::ControlRules);
+  VitrelWidget before;
+  EXPECT_EQ(before.rules(), VitrelWidget::ControlRules);
+  QSignalSpy changed(&before, &VitrelWidget::rulesChanged);
+  EXPECT_TRUE(before.setProperty("rules", "PushButtonRules"));
+  EXPECT_EQ(before.rules(), VitrelWidget::PushButtonRules);
+  before.setRules(VitrelWidget::PushButtonRules);
+  EXPECT_EQ(changed.count(), 1);
+  const QMetaProperty rules = before.metaObject()->property(before.metaObject()->indexOfProperty("rules"));
+  EXPECT_TRUE(rules.isDesignable() && rules.isStored() && rules.hasNotifySignal() && rules.isEnumType());
+
+  VitrelWidget::setDefaultRules(VitrelWidget::PushButtonRules);
+  VitrelWidget after;
+  VitrelWidget::setDefaultRules(VitrelWidget::ControlRules);
+  VitrelWidget control;
+  EXPECT_EQ(after.rules(), VitrelWidget::PushButtonRules);
+  EXPECT_EQ(control.rules(), VitrelWidget::ControlRules);
+  before.setRules(VitrelWidget::ControlRules);
+  EXPECT_EQ(changed.count(), 2);
+}
+
+// QPushButton's constructors: the text as setText takes it, the icon as
+// setIcon does.
+TEST(WidgetApiTest, ConstructorsOfAQPushButton) {
+  QWidget parent;
+  VitrelWidget save("&Save", &parent);
+  EXPECT_EQ(save.parentWidget(), &parent);
+  EXPECT_EQ(save.text(), "&Save");
+  EXPECT_EQ(save.caption(), "Save");
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  VitrelWidget open(QIcon(red), "Open", &parent);
+  EXPECT_EQ(open.caption(), "Open");
+  EXPECT_FALSE(open.icon().isNull());
+  EXPECT_FALSE(open.picture().isNull());
+  EXPECT_EQ(open.parentWidget(), &parent);
+}
+
 TEST(WidgetApiTest, TextAliasesCaptionAndToggledFollowsChecked) {
   VitrelWidget widget;
   QSignalSpy caption(&widget, &VitrelWidget::CaptionChanged);

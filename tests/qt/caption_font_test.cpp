@@ -142,6 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Under QPushButton's rules the layout sets the direction of every line,
+// strong characters or not, as a QPushButton lays out its text; the rules
+// set before or after the direction alike.
+TEST(WidgetCaptionStyleTest, PushButtonRulesTakeTheLayoutsDirection) {
+  const QString caption = QStringLiteral("Save?");
+  const auto rules = [](VitrelWidget& w) { w.setRules(VitrelWidget::PushButtonRules); };
+  const QImage leftToRight = FrameOf(caption, rules);
+  const QImage rulesThenDirection = FrameOf(caption, [&](VitrelWidget& w) {
+    rules(w);
+    w.setLayoutDirection(Qt::RightToLeft);
+  });
+  const QImage directionThenRules = FrameOf(caption, [&](VitrelWidget& w) {
+    w.setLayoutDirection(Qt::RightToLeft);
+    rules(w);
+  });
+  EXPECT_NE(rulesThenDirection, leftToRight);
+  EXPECT_EQ(directionThenRules, rulesThenDirection);
+}
+
 // A wider caption asks for a wider widget.
 TEST(WidgetCaptionStyleTest, SpacingWidensTheSizeHint) {
   VitrelWidget plain, spaced;

@@ -55,6 +55,10 @@ TEST(DesignerPluginTest, UiFileLoadsAtRunTime) {
   EXPECT_EQ(save->buttonStyle(), VitrelWidget::Style::Crystal);
   EXPECT_TRUE(save->checked());
   EXPECT_EQ(save->size(), QSize(120, 40));
+  EXPECT_EQ(save->rules(), VitrelWidget::ControlRules);
+  auto* apply = form->findChild<VitrelWidget*>("apply");
+  ASSERT_NE(apply, nullptr);
+  EXPECT_EQ(apply->rules(), VitrelWidget::PushButtonRules);
   // created at run time: a move starts a hover
   int entered = 0;
   QObject::connect(save, &VitrelWidget::mouseEntered, [&] { ++entered; });

@@ -1,6 +1,8 @@
 // VitrelWidget where a QPushButton was: each row runs on a QPushButton and
-// on a VitrelWidget in the same dialog, and what the two show must be the
-// same, or what the README's "Coming from QPushButton" table says.
+// on a VitrelWidget under each of its rules in the same dialog. Under
+// PushButtonRules the widget must show what the QPushButton shows; under
+// ControlRules the same, or what the README's "Coming from QPushButton"
+// table says.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointingDevice>
+#include <QTimer>
 #include <QPointer>
 #include <QShortcut>
 #include <QTest>
@@ -46,6 +51,10 @@ class Bench {
     vitrel = new VitrelWidget(&dialog);
     vitrel->setCaption("Vitrel");
     vitrel->setGeometry(200, 60, 120, 40);
+    qtRules = new VitrelWidget(&dialog);
+    qtRules->setRules(VitrelWidget::PushButtonRules);
+    qtRules->setCaption("Qt rules");
+    qtRules->setGeometry(200, 60, 120, 40);
     QObject::connect(&dialog, &QDialog::finished, [this](int result) { finished.push_back(result); });
   }
 
@@ -55,8 +64,10 @@ class Bench {
   // A second button of the same kind, for groups.
   QAbstractButton* PartnerOf(QAbstractButton& button) {
     QAbstractButton* partner = nullptr;
-    if (qobject_cast<VitrelWidget*>(&button) != nullptr) {
-      partner = new VitrelWidget(&dialog);
+    if (auto* widget = qobject_cast<VitrelWidget*>(&button)) {
+      auto* made = new VitrelWidget(&dialog);
+      made->setRules(widget->rules());
+      partner = made;
     } else {
       partner = new QPushButton("Partner", &dialog);
     }
@@ -68,7 +79,8 @@ class Bench {
   QDialog dialog;
   QLineEdit* edit = nullptr;
   QPushButton* push = nullptr;
-  VitrelWidget* vitrel = nullptr;
+  VitrelWidget* vitrel = nullptr;   // under ControlRules
+  VitrelWidget* qtRules = nullptr;  // under PushButtonRules
   std::vector<int> finished;
 };
 
@@ -84,6 +96,17 @@ void WaitForClicks(const Signals& seen, std::size_t count = 1) {
 QAccessibleActionInterface* ActionsOf(QAbstractButton& button) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
   return accessible != nullptr ? accessible->actionInterface() : nullptr;
+}
+
+// The button as it paints itself now, through its paint event.
+QImage Look(QAbstractButton& button) { return button.grab().toImage(); }
+
+// A held button dragged by the pointer from `from` to `to` (in its own
+// pixels), as Qt delivers the move while the left button is held.
+void DragTo(QAbstractButton& button, QPoint to) {
+  QMouseEvent move(QEvent::MouseMove, to, button.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&button, &move);
 }
 
 struct Row {
@@ -155,6 +178,142 @@ const Row kRows[] = {
        QTest::keyClick(&button, Qt::Key_Space);
      },
      "pressed 0, released 0, clicked, toggled; "},
+    {"space_held_is_down_and_clicks_on_release",
+     [](Bench&, QAbstractButton& button, Signals& seen, std::ostringstream& out) {
+       button.setFocus();
+       QTest::keyPress(&button, Qt::Key_Space);
+       out << "held: down " << button.isDown() << " pressed " << seen.pressed << " clicked " << seen.clicked.size();
+       QTest::keyRelease(&button, Qt::Key_Space);
+       out << "; after: down " << button.isDown();
+     },
+     "pressed 0, released 0, clicked, toggled; held: down 0 pressed 0 clicked 0; after: down 0"},
+    {"escape_ends_a_space_press_without_a_click",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       button.setFocus();
+       QTest::keyPress(&button, Qt::Key_Space);
+       QTest::keyClick(&button, Qt::Key_Escape);
+       out << "down " << button.isDown();
+       QTest::keyRelease(&button, Qt::Key_Space);
+       out << " finished";
+       for (const int result : bench.finished) out << " " << result;
+     },
+     "pressed 0, released 0, clicked, toggled; down 0 finished 0"},
+    {"return_without_auto_default",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       static_cast<QPushButton&>(button).setAutoDefault(false);
+       button.setFocus();
+       QTest::keyClick(&button, Qt::Key_Return);
+       out << "finished";
+       for (const int result : bench.finished) out << " " << result;
+     },
+     "pressed 1, released 1, clicked (unchecked), toggled; finished"},
+    {"dragged_off_and_back_presses_again",
+     [](Bench&, QAbstractButton& button, Signals& seen, std::ostringstream& out) {
+       QTest::mousePress(&button, Qt::LeftButton, {}, Centre(button));
+       DragTo(button, Centre(button) + QPoint(0, 100));
+       // Under the control's rules the poll finds the pointer gone.
+       for (int i = 0; i < 50 && button.isDown(); ++i) QTest::qWait(10);
+       out << "off: down " << button.isDown() << " released " << seen.released;
+       DragTo(button, Centre(button));
+       out << "; back: down " << button.isDown() << " pressed " << seen.pressed;
+       QTest::mouseRelease(&button, Qt::LeftButton, {}, Centre(button));
+     }},
+    {"auto_repeat_while_held",
+     [](Bench&, QAbstractButton& button, Signals& seen, std::ostringstream& out) {
+       button.setAutoRepeat(true);
+       button.setAutoRepeatDelay(30);
+       button.setAutoRepeatInterval(10);
+       QTest::mousePress(&button, Qt::LeftButton, {}, Centre(button));
+       for (int i = 0; i < 200 && seen.clicked.size() < 3; ++i) QTest::qWait(10);
+       QTest::mouseRelease(&button, Qt::LeftButton, {}, Centre(button));
+       // How many repeats came depends on the machine's pace; that they
+       // came, each a release, a click and a press, does not.
+       out << "repeated " << (seen.clicked.size() >= 3) << " balanced " << (seen.pressed == seen.released);
+       seen = {};
+     },
+     "pressed 0, released 0, clicked, toggled; repeated 0 balanced 1"},
+    {"set_down_looks_pressed",
+     [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       const QImage rest = Look(button);
+       button.setDown(true);
+       out << "down " << button.isDown() << " looks pressed " << (Look(button) != rest);
+       button.setDown(false);
+       out << " back " << (Look(button) == rest);
+     },
+     "pressed 0, released 0, clicked, toggled; down 1 looks pressed 0 back 1"},
+    {"checked_toggle_looks_checked",
+     [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       const QImage rest = Look(button);
+       button.setCheckable(true);
+       button.setChecked(true);
+       out << "looks checked " << (Look(button) != rest);
+       button.setChecked(false);
+       out << " back " << (Look(button) == rest);
+     },
+     // The default style, XP_Button, draws checked as it draws rest.
+     "pressed 0, released 0, clicked, toggled on off; looks checked 0 back 1"},
+    {"keyboard_focus_moves_by_tab",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       QTest::keyClick(bench.edit, Qt::Key_Tab);
+       out << "focus " << button.hasFocus();
+     }},
+    {"arrows_move_along_an_auto_exclusive_group",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       QAbstractButton* partner = bench.PartnerOf(button);
+       auto* group = new QButtonGroup(&bench.dialog);
+       for (QAbstractButton* member : {&button, partner}) {
+         member->setCheckable(true);
+         member->setAutoExclusive(true);
+         group->addButton(member);
+       }
+       button.setChecked(true);
+       button.setFocus();
+       QTest::keyClick(&button, Qt::Key_Down);
+       out << "focus on the partner " << partner->hasFocus() << " partner checked " << partner->isChecked()
+           << " button checked " << button.isChecked();
+     },
+     "pressed 0, released 0, clicked, toggled on; focus on the partner 0 partner checked 0 button checked 1"},
+    {"held_past_the_polls_ticks",
+     [](Bench&, QAbstractButton& button, Signals&, std::ostringstream&) {
+       // The system's pointer rests elsewhere: the press is the pointer.
+       QTest::mousePress(&button, Qt::LeftButton, {}, Centre(button));
+       QTest::qWait(300);
+       QTest::mouseRelease(&button, Qt::LeftButton, {}, Centre(button));
+     }},
+    {"menu_pops_on_press_and_never_clicks",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       auto& push = static_cast<QPushButton&>(button);
+       const QImage plain = Look(button);
+       auto* menu = new QMenu(&bench.dialog);
+       menu->addAction("One");
+       int shown = 0;
+       QObject::connect(menu, &QMenu::aboutToShow, [&shown] { ++shown; });
+       push.setMenu(menu);
+       const QImage withMenu = Look(button);
+       out << "indicator " << (withMenu != plain);
+       // Escape closes the menu once it shows; the press returns then.
+       QTimer closer;
+       QObject::connect(&closer, &QTimer::timeout, [menu] {
+         if (menu->isVisible()) QTest::keyClick(menu, Qt::Key_Escape);
+       });
+       closer.start(20);
+       QTest::mousePress(&button, Qt::LeftButton, {}, Centre(button));
+       out << "; closed: shown " << shown << " down " << button.isDown();
+       QTest::mouseRelease(&button, Qt::LeftButton, {}, Centre(button));
+       QTest::qWait(50);
+       out << "; released: shown " << shown;
+       push.setMenu(nullptr);
+     }},
+    {"touch_while_the_pointer_rests_elsewhere",
+     [](Bench& bench, QAbstractButton& button, Signals& seen, std::ostringstream& out) {
+       static QPointingDevice* const screen = QTest::createTouchDevice();
+       const QPoint at = button.mapTo(&bench.dialog, Centre(button));
+       QTest::touchEvent(&bench.dialog, screen).press(0, at);
+       QTest::qWait(300);
+       out << "held: down " << button.isDown() << " released " << seen.released;
+       QTest::touchEvent(&bench.dialog, screen).release(0, at);
+       QTest::qWait(50);
+     }},
     {"click_slot",
      [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
        button.click();
@@ -357,18 +516,28 @@ TEST_P(PushButtonParityTest, BehavesAsAQPushButton) {
   // One button shows at a time, so that their shortcuts and default roles
   // stay apart.
   bench.vitrel->hide();
+  bench.qtRules->hide();
   const std::string push = run(*bench.push);
   // The dialog made the first auto-default button it showed its default:
-  // the VitrelWidget takes that role for its run.
+  // each VitrelWidget takes that role for its run.
   const bool wasDefault = bench.push->isDefault();
   bench.push->setDefault(false);
   bench.push->hide();
-  bench.vitrel->setDefault(wasDefault);
-  bench.vitrel->show();
-  bench.finished.clear();
-  ASSERT_TRUE(bench.Show());
-  const std::string vitrel = run(*bench.vitrel);
-  EXPECT_EQ(vitrel, GetParam().differs != nullptr ? std::string(GetParam().differs) : push) << "QPushButton: " << push;
+  const auto runAlone = [&](VitrelWidget& widget) {
+    widget.setDefault(wasDefault);
+    widget.show();
+    bench.finished.clear();
+    EXPECT_TRUE(bench.Show());
+    const std::string seen = run(widget);
+    widget.setDefault(false);
+    widget.hide();
+    return seen;
+  };
+  const std::string vitrel = runAlone(*bench.vitrel);
+  EXPECT_EQ(vitrel, GetParam().differs != nullptr ? std::string(GetParam().differs) : push)
+      << "under ControlRules; QPushButton: " << push;
+  const std::string qtRules = runAlone(*bench.qtRules);
+  EXPECT_EQ(qtRules, push) << "under PushButtonRules";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PushButtonParityTest, ::testing::ValuesIn(kRows),

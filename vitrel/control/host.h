@@ -103,6 +103,10 @@ class VITREL_EXPORT ControlHost {
   // where it would paint it again. Off, every redraw paints its face.
   [[nodiscard]] virtual bool KeepsFaces() { return true; }
 
+  // The look a checked button is drawn with when `asked` is asked for: the
+  // checked look, whatever was asked, unless the host's rules say another.
+  [[nodiscard]] virtual eState CheckedLook(eState /*asked*/) { return eState::eChecked; }
+
   // Called on every redraw request with the state asked for and the state
   // handed to the renderer, also when the style paints nothing. For traces.
   virtual void OnRefresh(eState /*asked*/, eState /*painted*/) {}

@@ -138,7 +138,7 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
 
 Status VitrelButton::RefreshButton(eState state) {
   const eState asked = state;
-  if (IsTrue(d->mChecked)) state = eState::eChecked;
+  if (IsTrue(d->mChecked)) state = d->mHost.CheckedLook(asked);
   d->mHost.OnRefresh(asked, state);
 
   // Any other style keeps the last published image.

@@ -30,9 +30,16 @@ VitrelWidget::VitrelWidget(QWidget* parent, bool designMode)
   d.mCheckable = isCheckable();
   // First of all the slots, so that the control has pressed or clicked by
   // the time anyone else hears of it.
-  connect(this, &QAbstractButton::pressed, this, [&d] { d.OnQtPressed(); });
-  connect(this, &QAbstractButton::released, this, [&d] { d.OnQtReleased(); });
+  connect(this, &QAbstractButton::pressed, this, [&d] { d.mInput->qtPressed(d); });
+  connect(this, &QAbstractButton::released, this, [&d] { d.mInput->qtReleased(d); });
   d.Open();
+}
+
+VitrelWidget::VitrelWidget(const QString& text, QWidget* parent) : VitrelWidget(parent) { setText(text); }
+
+VitrelWidget::VitrelWidget(const QIcon& icon, const QString& text, QWidget* parent) : VitrelWidget(parent) {
+  setText(text);
+  setIcon(icon);
 }
 
 VitrelWidget::~VitrelWidget() = default;
@@ -328,7 +335,7 @@ void VitrelWidget::setAcceptedButtons(Qt::MouseButtons buttons) {
 
 // Presses and clicks.
 
-bool VitrelWidgetPrivate::FinishInput() {
+bool VitrelWidgetPrivate::FinishControlInput() {
   const bool press = std::exchange(mPressDrawn, false);
   const bool click = std::exchange(mClickRaised, false);
   if (mQtClick) return true;  // Qt's click() raises its own signals
@@ -343,7 +350,8 @@ bool VitrelWidgetPrivate::FinishInput() {
     if (!alive.isNull()) q.endQtPress(true);
   } else if (press && !mDown) {
     q.beginQtPress();
-  } else if (mDown && mLastAsked != eState::ePressed) {
+  } else if (mDown && mLastAsked != eState::ePressed && !mKeepPress &&
+             !(mPressedAgain && mLastAsked == eState::eHover)) {
     // The pressed look ended without a click: the focus went, or the
     // pointer was dragged off.
     q.endQtPress(false);
@@ -362,13 +370,23 @@ void VitrelWidget::beginQtPress() {
   d.mDown = true;
   d.mOwnSignals = d.mSynthetic = true;
   QAbstractButton::mousePressEvent(&press);  // setDown(true) and pressed
-  if (!alive.isNull()) d.mOwnSignals = d.mSynthetic = false;
+  if (alive.isNull()) return;
+  d.mOwnSignals = d.mSynthetic = false;
+  // A button with a menu popped it from pressed and is back once it
+  // closed: QPushButton ended the press without a click, and so does the
+  // widget. The pressed look ends now, and the press's release clicks
+  // nothing.
+  if (menu() != nullptr && !isDown()) {
+    d.mDown = false;
+    d.mMenuShown = true;
+    d.Deliver(&VitrelButton::RefreshButton, underMouse() ? eState::eHover : eState::eNormal);
+  }
 }
 
 void VitrelWidget::endQtPress(bool click) {
   VitrelWidgetPrivate& d = *mPrivate;
   const QPointer<VitrelWidget> alive(this);
-  d.mDown = false;
+  d.mDown = d.mPressedAgain = false;
   d.mOwnSignals = true;
   if (click) {
     // QAbstractButton's release over the button: the toggle of a checkable
@@ -412,23 +430,15 @@ void VitrelWidgetPrivate::OnQtReleased() {
   mPressDrawn = mClickRaised = false;
 }
 
-void VitrelWidgetPrivate::Press() {
+void VitrelWidgetPrivate::PressAsEnter() {
   // Down and up as the Enter key gives them: a click, without the pointer.
   if (!Deliver(&VitrelButton::UserControl_KeyDown, interaction::kKeyEnter, std::int16_t{0})) return;
   Deliver(&VitrelButton::UserControl_KeyUp, interaction::kKeyEnter, std::int16_t{0});
 }
 
-bool VitrelWidget::hitButton(const QPoint& pos) const {
-  // Only the widget's own press and release reach QAbstractButton's
-  // handlers; the widget's shape is its mask.
-  return mPrivate->mSynthetic || (rect().contains(pos) && (mask().isEmpty() || mask().contains(pos)));
-}
+bool VitrelWidget::hitButton(const QPoint& pos) const { return mPrivate->mInput->hit(*mPrivate, pos); }
 
-void VitrelWidget::timerEvent(QTimerEvent* event) {
-  // The control has no repeat: a held press clicks once, on release.
-  if (autoRepeat() && mPrivate->mDown) return;
-  QPushButton::timerEvent(event);
-}
+void VitrelWidget::timerEvent(QTimerEvent* event) { mPrivate->mInput->timer(*mPrivate, *event); }
 
 // Size hints.
 

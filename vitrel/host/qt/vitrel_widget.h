@@ -69,6 +69,8 @@ class VitrelWidget : public QPushButton {
   Q_PROPERTY(bool checkable READ isCheckable WRITE setCheckable NOTIFY checkableChanged)
   Q_PROPERTY(Qt::MouseButtons acceptedButtons READ acceptedButtons WRITE setAcceptedButtons NOTIFY
                  acceptedButtonsChanged)
+  // Whose rules decide what input does: the control's or QPushButton's.
+  Q_PROPERTY(Rules rules READ rules WRITE setRules NOTIFY rulesChanged)
 
  public:
   // Unscoped, so that the values read as Designer writes them in forms
@@ -77,12 +79,33 @@ class VitrelWidget : public QPushButton {
   Q_ENUM(Style)
   enum Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
   Q_ENUM(Alignment)
+  // ControlRules: the control decides every press and click by its own
+  // rules (only Enter presses, every pointer button clicks, a release
+  // anywhere clicks), so stored forms, scripts and traces behave as they
+  // do everywhere else the control runs. PushButtonRules: QPushButton's,
+  // key for key and event for event (Space, Escape, the left button only,
+  // dragging off cancels, autoRepeat, arrows along a group), the control
+  // painting the look of QAbstractButton's state.
+  enum Rules : int { ControlRules = 0, PushButtonRules = 1 };
+  Q_ENUM(Rules)
 
   // `designMode` is the ambient UserMode turned round: true while a designer
   // places the widget, which then gets the design-time defaults and starts
   // no hover on moves.
   explicit VitrelWidget(QWidget* parent = nullptr, bool designMode = false);
+  // As QPushButton's: the text is text(), so "&Save" prints "Save" and
+  // Alt+S clicks.
+  explicit VitrelWidget(const QString& text, QWidget* parent = nullptr);
+  VitrelWidget(const QIcon& icon, const QString& text, QWidget* parent = nullptr);
   ~VitrelWidget() override;
+
+  // The rules of widgets made from now on; ControlRules until changed. It
+  // may be called before the QApplication exists. On the GUI thread only.
+  static void setDefaultRules(Rules rules);
+  [[nodiscard]] static Rules defaultRules();
+  [[nodiscard]] Rules rules() const;
+  // A change ends a press under way without a click.
+  void setRules(Rules rules);
 
   [[nodiscard]] VitrelButton& button();
   // The status of the last notification or property change that failed, if
@@ -150,6 +173,7 @@ class VitrelWidget : public QPushButton {
   void iconSizeChanged();
   void checkableChanged();
   void acceptedButtonsChanged();
+  void rulesChanged();
   // Every redraw request: the state asked for and the state painted
   // (eState values), also when the style paints nothing.
   void redrawn(int asked, int painted);

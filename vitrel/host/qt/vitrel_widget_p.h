@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,8 +35,44 @@
 #include <vitrel/host/qtgui/resting_poll.h>
 #include <vitrel/host/qtgui/size_hints.h>
 #include <vitrel/interaction/handlers.h>
+#include <vitrel/interaction/push_button_rules.h>
 
 namespace vitrel::qt {
+
+class VitrelWidgetPrivate;
+
+// What Qt's input does to the widget, by the rules it follows: one row of
+// handlers for each of VitrelWidget::Rules (widget_rules.cpp). The widget's
+// event handlers call the row of its rules and decide nothing themselves.
+struct InputRules {
+  void (*mousePress)(VitrelWidgetPrivate&, QMouseEvent&);
+  void (*mouseRelease)(VitrelWidgetPrivate&, QMouseEvent&);
+  void (*mouseDoubleClick)(VitrelWidgetPrivate&, QMouseEvent&);
+  void (*mouseMove)(VitrelWidgetPrivate&, QMouseEvent&);
+  void (*keyPress)(VitrelWidgetPrivate&, QKeyEvent&);
+  void (*keyRelease)(VitrelWidgetPrivate&, QKeyEvent&);
+  void (*enter)(VitrelWidgetPrivate&, QEnterEvent&);
+  void (*leave)(VitrelWidgetPrivate&, QEvent&);
+  void (*focusIn)(VitrelWidgetPrivate&, QFocusEvent&);
+  void (*focusOut)(VitrelWidgetPrivate&, QFocusEvent&);
+  void (*timer)(VitrelWidgetPrivate&, QTimerEvent&);
+  bool (*hit)(const VitrelWidgetPrivate&, const QPoint&);
+  // QAbstractButton's pressed and released, whoever raised them.
+  void (*qtPressed)(VitrelWidgetPrivate&);
+  void (*qtReleased)(VitrelWidgetPrivate&);
+  // Assistive technology's Press.
+  void (*press)(VitrelWidgetPrivate&);
+  // After a call into the control: QAbstractButton's signals for what the
+  // control did; false once the widget is gone.
+  bool (*finish)(VitrelWidgetPrivate&);
+  // After any event the widget took and before each paint: the look
+  // follows what changed; false once the widget is gone.
+  bool (*follow)(VitrelWidgetPrivate&);
+  // The look a checked button is drawn with.
+  eState (*checkedLook)(const VitrelWidgetPrivate&, eState asked);
+  // Whether the resting poll watches for the pointer going away.
+  bool polls;
+};
 
 // The host side of a VitrelWidget (widget_host.cpp), its frames
 // (publishing.cpp) and its state (vitrel_widget.cpp).
@@ -51,6 +88,16 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
 
   static VitrelWidgetPrivate& Of(VitrelWidget& widget) { return *widget.mPrivate; }
   static const VitrelWidgetPrivate& Of(const VitrelWidget& widget) { return *widget.mPrivate; }
+
+  // Input by the rules (widget_rules.cpp): the control's own, and
+  // QPushButton's.
+  struct ControlInput;
+  struct PushButtonInput;
+  [[nodiscard]] static const InputRules& RulesFor(VitrelWidget::Rules rules);
+  void SetRules(VitrelWidget::Rules rules);
+  // Under QPushButton's rules, the look of QAbstractButton's state; false
+  // once the widget is gone.
+  bool FollowLook() { return mInput->follow(*this); }
 
   // Calling the control.
   struct Outcome {
@@ -70,17 +117,20 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // The press and click the control made during a call, as QAbstractButton's
   // pressed, released and clicked (and its group's signals); false once the
   // widget is gone.
-  bool FinishInput();
+  bool FinishInput() { return mInput->finish(*this); }
+  bool FinishControlInput();
   // Qt's own clicks (click(), animateClick(), shortcuts, mnemonics, a
   // dialog's default button) seen through pressed and released: the control
   // presses on the first and clicks on the second, by the keyboard path.
   void OnQtPressed();
   void OnQtReleased();
+  // Pressed and released as Enter gives them to the control.
+  void PressAsEnter();
   // Whether a press or release of this pointer button reaches the control;
   // if not, the event goes on to the parent.
   [[nodiscard]] bool Accepts(QMouseEvent& event) const;
   // For assistive technology: pressed and released as Enter does it.
-  void Press();
+  void Press() { mInput->press(*this); }
   [[nodiscard]] bool IsDrawnPressed() const { return mLastPainted == eState::ePressed; }
 
   // Takes what was changed through QAbstractButton's own setters (text,
@@ -105,6 +155,13 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   template <PropertyNotice kNotice, typename Value>
   void SetProperty(Status (VitrelButton::*setter)(Value), Value value);
 
+  // What the host draws over the frame (widget_looks.cpp): the menu
+  // indicator of a button with a menu, and under QPushButton's rules the
+  // focus where the frame does not show it.
+  void DrawLooks(QPainter& painter);
+  // The looks the control's style shows plainly with the button's colours.
+  [[nodiscard]] interaction::StyleLooks Looks() const;
+
   // The mnemonic's underline in the frame's pixels; empty for none.
   [[nodiscard]] QRect MnemonicUnderline();
 
@@ -114,6 +171,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   PictureRef BufferPicture(const PictureRef& picture) override;
   // On a screen a mask-coloured edge shows as a fringe.
   bool SharpEdgesOverTransparent() override { return true; }
+  eState CheckedLook(eState asked) override { return mInput->checkedLook(*this, asked); }
 
   // The poll (widget_host.cpp): a tick of the control's timer, which waits
   // while a notification is under way.
@@ -159,6 +217,8 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   [[nodiscard]] QSize HintFor(bool minimum) const;
 
   VitrelWidget& q;
+  VitrelWidget::Rules mRules;
+  const InputRules* mInput;
   PaletteColors mColors;
   RestingPoll mPoll{*this};
   bool mDesignMode;
@@ -189,6 +249,15 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   bool mDown = false;         // the widget pressed QAbstractButton for the control
   bool mOwnSignals = false;   // the widget itself is raising pressed or released
   bool mSynthetic = false;    // hitButton says yes to the widget's own events
+  bool mHovered = false;      // between Qt's Enter and Leave
+  bool mMenuShown = false;    // the press popped the menu: its release does not click
+  bool mKeepPress = false;    // the focus went to a popup: QAbstractButton's press stays
+  bool mPressedAgain = false;  // QAbstractButton's press again as the pointer came back: the look is the hover
+  // Where the widget's own pointer events put the pointer while a button is
+  // held, in the widget's pixels: a touch point Qt turned into pointer
+  // events, or a press a program sent, is the pointer while it lasts,
+  // wherever the system's pointer rests.
+  std::optional<QPoint> mHeldAt;
   Qt::MouseButtons mAcceptedButtons = Qt::AllButtons;
 
   // What QAbstractButton held when the widget last looked.
@@ -208,6 +277,31 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture
   ScaledPictures mScaled;
 };
+
+// The rows of InputRules: the control's rules (widget_events.cpp), which
+// pass Qt's input to the control's handlers and raise QAbstractButton's
+// signals for what the control did, and QPushButton's (widget_rules.cpp),
+// which leave the input to QAbstractButton and draw its state.
+#define VITREL_QT_INPUT_HANDLERS                                         \
+  static void MousePress(VitrelWidgetPrivate& d, QMouseEvent& event);    \
+  static void MouseRelease(VitrelWidgetPrivate& d, QMouseEvent& event);  \
+  static void MouseDoubleClick(VitrelWidgetPrivate& d, QMouseEvent& event); \
+  static void MouseMove(VitrelWidgetPrivate& d, QMouseEvent& event);     \
+  static void KeyPress(VitrelWidgetPrivate& d, QKeyEvent& event);        \
+  static void KeyRelease(VitrelWidgetPrivate& d, QKeyEvent& event);      \
+  static void Enter(VitrelWidgetPrivate& d, QEnterEvent& event);         \
+  static void Leave(VitrelWidgetPrivate& d, QEvent& event);              \
+  static void FocusIn(VitrelWidgetPrivate& d, QFocusEvent& event);       \
+  static void FocusOut(VitrelWidgetPrivate& d, QFocusEvent& event);      \
+  static void Timer(VitrelWidgetPrivate& d, QTimerEvent& event);         \
+  static bool Hit(const VitrelWidgetPrivate& d, const QPoint& at);
+struct VitrelWidgetPrivate::ControlInput {
+  VITREL_QT_INPUT_HANDLERS
+};
+struct VitrelWidgetPrivate::PushButtonInput {
+  VITREL_QT_INPUT_HANDLERS
+};
+#undef VITREL_QT_INPUT_HANDLERS
 
 template <typename... Parameters, typename... Arguments>
 VitrelWidgetPrivate::Outcome VitrelWidgetPrivate::Call(Status (VitrelButton::*handler)(Parameters...),

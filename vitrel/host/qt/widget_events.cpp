@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <cmath>
+#include <utility>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/host/qtgui/input.h>
@@ -52,7 +53,16 @@ bool VitrelWidget::event(QEvent* event) {
         },
         Qt::QueuedConnection);
   }
-  return QPushButton::event(event);
+  // The look follows what the event changed, and what the program changed
+  // (setDown, setChecked) before the paint that shows it.
+  if (event->type() == QEvent::Paint) {
+    if (!mPrivate->FollowLook()) return true;
+    return QPushButton::event(event);
+  }
+  const QPointer<VitrelWidget> alive(this);
+  const bool handled = QPushButton::event(event);
+  if (!alive.isNull()) mPrivate->FollowLook();
+  return handled;
 }
 
 QRect VitrelWidgetPrivate::MnemonicUnderline() {
@@ -82,6 +92,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
     }
   }
   DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame());
+  d.DrawLooks(painter);
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
@@ -131,89 +142,151 @@ bool VitrelWidgetPrivate::Accepts(QMouseEvent& event) const {
   return false;
 }
 
-void VitrelWidget::mousePressEvent(QMouseEvent* event) {
-  if (!mPrivate->Accepts(*event)) return;
-  const QPointF at = event->position() * mPrivate->PixelRatio();
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_MouseDown, PointerButton(event->button()), ShiftState(event->modifiers()),
-                         static_cast<float>(at.x()), static_cast<float>(at.y()))) {
+// Qt's input goes to the row of the widget's rules.
+void VitrelWidget::mousePressEvent(QMouseEvent* event) { mPrivate->mInput->mousePress(*mPrivate, *event); }
+void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) { mPrivate->mInput->mouseRelease(*mPrivate, *event); }
+void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  mPrivate->mInput->mouseDoubleClick(*mPrivate, *event);
+}
+void VitrelWidget::mouseMoveEvent(QMouseEvent* event) { mPrivate->mInput->mouseMove(*mPrivate, *event); }
+void VitrelWidget::enterEvent(QEnterEvent* event) { mPrivate->mInput->enter(*mPrivate, *event); }
+void VitrelWidget::leaveEvent(QEvent* event) { mPrivate->mInput->leave(*mPrivate, *event); }
+void VitrelWidget::keyPressEvent(QKeyEvent* event) { mPrivate->mInput->keyPress(*mPrivate, *event); }
+void VitrelWidget::keyReleaseEvent(QKeyEvent* event) { mPrivate->mInput->keyRelease(*mPrivate, *event); }
+void VitrelWidget::focusInEvent(QFocusEvent* event) { mPrivate->mInput->focusIn(*mPrivate, *event); }
+void VitrelWidget::focusOutEvent(QFocusEvent* event) { mPrivate->mInput->focusOut(*mPrivate, *event); }
+
+// The control's rules: each event is the control's notification, and the
+// control decides every press and click.
+
+using ControlInput = VitrelWidgetPrivate::ControlInput;
+
+void ControlInput::MousePress(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  if (!d.Accepts(event)) return;
+  d.mHeldAt = event.position().toPoint();
+  const QPointF at = event.position() * d.PixelRatio();
+  if (!d.Deliver(&VitrelButton::UserControl_MouseDown, PointerButton(event.button()), ShiftState(event.modifiers()),
+                 static_cast<float>(at.x()), static_cast<float>(at.y()))) {
     return;
   }
   // Qt reports no leave while the button is held: the poll keeps watch.
-  if (mPrivate->mPoll.IsPaced()) mPrivate->mPoll.Pace();
+  if (d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
-void VitrelWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!mPrivate->Accepts(*event)) return;
-  const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseUp, PointerButton(event->button()), ShiftState(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+void ControlInput::MouseRelease(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  if (event.buttons() == Qt::NoButton) d.mHeldAt.reset();
+  if (!d.Accepts(event)) return;
+  // The press popped the menu, which has closed: its release clicks nothing.
+  if (std::exchange(d.mMenuShown, false)) return;
+  const QPointF at = event.position() * d.PixelRatio();
+  d.Deliver(&VitrelButton::UserControl_MouseUp, PointerButton(event.button()), ShiftState(event.modifiers()),
+            static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
-void VitrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!mPrivate->Accepts(*event)) return;
+void ControlInput::MouseDoubleClick(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  if (!d.Accepts(event)) return;
+  d.mHeldAt = event.position().toPoint();
   // Qt sends the second press of a double click as this event, in place of
   // a press, as the control expects.
-  if (mPrivate->Deliver(&VitrelButton::UserControl_DblClick) && mPrivate->mPoll.IsPaced()) mPrivate->mPoll.Pace();
+  if (d.Deliver(&VitrelButton::UserControl_DblClick) && d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
-void VitrelWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPointF at = event->position() * mPrivate->PixelRatio();
-  mPrivate->Deliver(&VitrelButton::UserControl_MouseMove, HeldButtons(event->buttons()), ShiftState(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+void ControlInput::MouseMove(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  if (d.mHeldAt.has_value()) d.mHeldAt = event.position().toPoint();
+  const QPointF at = event.position() * d.PixelRatio();
+  if (!d.Deliver(&VitrelButton::UserControl_MouseMove, HeldButtons(event.buttons()), ShiftState(event.modifiers()),
+                 static_cast<float>(at.x()), static_cast<float>(at.y()))) {
+    return;
+  }
+  // A held press whose pressed look ended as the pointer was dragged off is
+  // QAbstractButton's press again once the pointer is back, as on a
+  // QPushButton; the control's look stays what its rules draw.
+  if (d.mHeldAt.has_value() && !d.mDown && (event.buttons() & Qt::LeftButton) && d.mCalls == 0 &&
+      ControlInput::Hit(d, event.position().toPoint())) {
+    ++d.mSignalling;
+    const QPointer<VitrelWidget> alive(&d.q);
+    d.q.beginQtPress();
+    if (alive.isNull()) return;
+    --d.mSignalling;
+    d.mPressedAgain = true;
+  }
 }
 
-void VitrelWidget::enterEvent(QEnterEvent* event) {
+void ControlInput::Enter(VitrelWidgetPrivate& d, QEnterEvent& event) {
   // The pointer arriving is a move over the control, so that a pointer that
   // a closing popup uncovers, with no move of its own, shows the hover. Qt
   // goes on using the widget after its Enter, where a slot of mouseEntered
   // may delete it, so the move comes from the event loop, if the pointer is
   // still there.
+  // The pointer is where the Enter says, whether or not the system's
+  // pointer moved there (a window opening under a resting pointer).
+  VitrelWidget& q = d.q;
+  d.mHovered = true;
   QMetaObject::invokeMethod(
-      this,
-      [this, modifiers = event->modifiers()] {
-        const QPoint at = mapFromGlobal(QCursor::pos());
-        if (QApplication::widgetAt(QCursor::pos()) != this) return;
-        const QPointF device = QPointF(at) * mPrivate->PixelRatio();
-        mPrivate->Deliver(&VitrelButton::UserControl_MouseMove,
-                          HeldButtons(QGuiApplication::mouseButtons()), ShiftState(modifiers),
-                          static_cast<float>(device.x()), static_cast<float>(device.y()));
+      &q,
+      [&q, at = event.position(), modifiers = event.modifiers()] {
+        VitrelWidgetPrivate& d = VitrelWidgetPrivate::Of(q);
+        if (!d.mHovered) return;  // it left before the move came
+        const QPointF device = at * d.PixelRatio();
+        d.Deliver(&VitrelButton::UserControl_MouseMove, HeldButtons(QGuiApplication::mouseButtons()),
+                  ShiftState(modifiers), static_cast<float>(device.x()), static_cast<float>(device.y()));
       },
       Qt::QueuedConnection);
-  QPushButton::enterEvent(event);
+  q.QPushButton::enterEvent(&event);
 }
 
-void VitrelWidget::keyPressEvent(QKeyEvent* event) {
+void ControlInput::KeyPress(VitrelWidgetPrivate& d, QKeyEvent& event) {
   // Every key reaches the control; the ones it does not use go on to the
   // parent (Escape to the dialog, the window's shortcuts).
-  const bool uses = UsesKey(event->key());
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_KeyDown, KeyCode(event->key()), ShiftState(event->modifiers()))) return;
-  event->setAccepted(uses);
+  const bool uses = UsesKey(event.key());
+  if (!d.Deliver(&VitrelButton::UserControl_KeyDown, KeyCode(event.key()), ShiftState(event.modifiers()))) return;
+  event.setAccepted(uses);
 }
 
-void VitrelWidget::keyReleaseEvent(QKeyEvent* event) {
-  const bool uses = UsesKey(event->key());
-  event->setAccepted(uses);
+void ControlInput::KeyRelease(VitrelWidgetPrivate& d, QKeyEvent& event) {
+  const bool uses = UsesKey(event.key());
+  event.setAccepted(uses);
   // A held key repeats as a release and a press each time; the control
   // hears the presses only, and one release when the key comes up.
-  if (event->isAutoRepeat()) return;
-  mPrivate->Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event->key()), ShiftState(event->modifiers()));
+  if (event.isAutoRepeat()) return;
+  if (UsesKey(event.key()) && std::exchange(d.mMenuShown, false)) return;
+  d.Deliver(&VitrelButton::UserControl_KeyUp, KeyCode(event.key()), ShiftState(event.modifiers()));
 }
 
-void VitrelWidget::leaveEvent(QEvent*) {
+void ControlInput::Leave(VitrelWidgetPrivate& d, QEvent&) {
+  d.mHovered = false;
   // Qt reports the leave at once, so the check the poll would make on its
   // next tick is made now. The tick decides as any tick does: a pointer that
   // went onto a child of the widget, for one, is outside only for the tick.
-  if (mPrivate->mPoll.IsRunning()) mPrivate->Tick();
+  if (d.mPoll.IsRunning()) d.Tick();
 }
 
-void VitrelWidget::focusInEvent(QFocusEvent* event) {
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_EnterFocus)) return;
-  QPushButton::focusInEvent(event);  // an auto-default button becomes the dialog's default
+void ControlInput::FocusIn(VitrelWidgetPrivate& d, QFocusEvent& event) {
+  if (!d.Deliver(&VitrelButton::UserControl_EnterFocus)) return;
+  d.mKeepPress = false;
+  d.q.QPushButton::focusInEvent(&event);  // an auto-default button becomes the dialog's default
 }
 
-void VitrelWidget::focusOutEvent(QFocusEvent* event) {
-  if (!mPrivate->Deliver(&VitrelButton::UserControl_ExitFocus)) return;
-  QPushButton::focusOutEvent(event);
+void ControlInput::FocusOut(VitrelWidgetPrivate& d, QFocusEvent& event) {
+  // A popup taking the focus from a held button (its menu) leaves
+  // QAbstractButton's press as it is, as on a QPushButton; the control still
+  // hears the focus go, and come back as the popup closes.
+  d.mKeepPress = event.reason() == Qt::PopupFocusReason;
+  if (!d.Deliver(&VitrelButton::UserControl_ExitFocus)) return;
+  d.q.QPushButton::focusOutEvent(&event);
+}
+
+void ControlInput::Timer(VitrelWidgetPrivate& d, QTimerEvent& event) {
+  // The control has no repeat: a held press clicks once, on release.
+  if (d.q.autoRepeat() && d.mDown) return;
+  d.q.QPushButton::timerEvent(&event);
+}
+
+bool ControlInput::Hit(const VitrelWidgetPrivate& d, const QPoint& at) {
+  // Only the widget's own press and release reach QAbstractButton's
+  // handlers; the widget's shape is its mask.
+  const VitrelWidget& q = d.q;
+  return d.mSynthetic || (q.rect().contains(at) && (q.mask().isEmpty() || q.mask().contains(at)));
 }
 
 void VitrelWidget::changeEvent(QEvent* event) {

@@ -18,7 +18,8 @@ struct VitrelWidgetPrivate::Core {
   VitrelButton button;
 };
 
-VitrelWidgetPrivate::VitrelWidgetPrivate(VitrelWidget& widget, bool designMode) : q(widget), mDesignMode(designMode) {}
+VitrelWidgetPrivate::VitrelWidgetPrivate(VitrelWidget& widget, bool designMode)
+    : q(widget), mRules(VitrelWidget::defaultRules()), mInput(&RulesFor(mRules)), mDesignMode(designMode) {}
 
 void VitrelWidgetPrivate::Open() {
   mFont = MakeBufferFont();
@@ -28,7 +29,8 @@ void VitrelWidgetPrivate::Open() {
   mCore = std::make_shared<Core>(*this);
   mButton = &mCore->button;
   // The timer runs from creation, as the control's design-time settings say.
-  if (VitrelButton::kTimerEnabledAtCreation) mPoll.Start();
+  // Under QPushButton's rules Qt reports the hover, and the poll stays off.
+  if (VitrelButton::kTimerEnabledAtCreation && mInput->polls) mPoll.Start();
 
   // Exactly one of the two property notifications follows creation. Placed
   // by a designer, the control takes its design-time defaults; made by a
@@ -166,7 +168,7 @@ void VitrelWidgetPrivate::Tick() {
 }
 
 ScreenPoint VitrelWidgetPrivate::GetCursorPos() {
-  const QPoint at = QCursor::pos();
+  const QPoint at = mHeldAt.has_value() ? q.mapToGlobal(*mHeldAt) : QCursor::pos();
   return {at.x(), at.y()};
 }
 
@@ -206,7 +208,10 @@ std::shared_ptr<Font> VitrelWidgetPrivate::MakeBufferFont(double scale) const {
 }
 
 CaptionDirection VitrelWidgetPrivate::CaptionDirectionNow() const {
-  return CaptionDirection{q.layoutDirection(), false};
+  // Under QPushButton's rules the widget's direction sets every line's, as
+  // a QPushButton lays out its text; under the control's, only that of a
+  // line with no strong character of its own.
+  return CaptionDirection{q.layoutDirection(), mRules == VitrelWidget::PushButtonRules};
 }
 
 }  // namespace vitrel::qt

@@ -74,5 +74,8 @@ PictureRef HostLink::BufferPicture(const PictureRef& picture) {
 bool HostLink::SharpEdgesOverTransparent() { return Forward(&ControlHost::SharpEdgesOverTransparent); }
 std::size_t HostLink::ReusedFrameLimit() { return Forward(&ControlHost::ReusedFrameLimit); }
 bool HostLink::KeepsFaces() { return mHost == nullptr || Forward(&ControlHost::KeepsFaces); }
+eState HostLink::CheckedLook(eState asked) {
+  return mHost != nullptr ? Forward(&ControlHost::CheckedLook, asked) : eState::eChecked;
+}
 
 }  // namespace vitrel::qt

@@ -28,6 +28,7 @@ class HostLink final : public ControlHost {
   bool SharpEdgesOverTransparent() override;
   std::size_t ReusedFrameLimit() override;
   bool KeepsFaces() override;
+  eState CheckedLook(eState asked) override;
 
  private:
   // `call` on the host, checked to be on the GUI thread; once the host is

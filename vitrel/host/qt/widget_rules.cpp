@@ -1,0 +1,155 @@
+// The rules a VitrelWidget follows, as a table: one row of input handlers
+// for the control's rules (widget_events.cpp) and one for QPushButton's
+// (here). Under QPushButton's, QAbstractButton's own handlers decide every
+// press, release, click, repeat and move of the focus, so that each key and
+// event does what it does on a QPushButton, signals in the same order; the
+// control only paints, the look of QAbstractButton's state
+// (interaction/push_button_rules.h).
+
+#include <QImage>
+#include <QPointer>
+
+#include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/interaction/push_button_rules.h>
+
+namespace vitrel::qt {
+
+namespace {
+
+// Set before any widget exists, perhaps before the QApplication: a plain
+// value the GUI thread alone reads and writes.
+VitrelWidget::Rules gDefaultRules = VitrelWidget::ControlRules;
+
+bool NothingToFollow(VitrelWidgetPrivate&) { return true; }
+eState CheckedAlways(const VitrelWidgetPrivate&, eState) { return eState::eChecked; }
+
+bool PushButtonFinish(VitrelWidgetPrivate& d) {
+  // The control draws; its presses are not QAbstractButton's.
+  d.mPressDrawn = d.mClickRaised = false;
+  return true;
+}
+
+bool PushButtonFollow(VitrelWidgetPrivate& d) {
+  // Before the control is made, and while a call into it is under way, the
+  // control draws as it goes.
+  if (d.mButton == nullptr || d.mCalls > 0) return true;
+  const VitrelWidget& q = d.q;
+  const interaction::PushButtonState state{.down = q.isDown(),
+                                           .hover = d.mHovered && q.isEnabled(),
+                                           .focus = q.hasFocus(),
+                                           .checked = IsTrue(d.mButton->Checked())};
+  const eState look = interaction::PushButtonLook(state, d.Looks());
+  if (look == d.mLastAsked) return true;
+  return d.Deliver(&VitrelButton::RefreshButton, look);
+}
+
+eState PushButtonCheckedLook(const VitrelWidgetPrivate& d, eState) {
+  return d.Looks().checkedShows ? eState::eChecked : eState::ePressed;
+}
+
+using Control = VitrelWidgetPrivate::ControlInput;
+using PushButton = VitrelWidgetPrivate::PushButtonInput;
+
+// By VitrelWidget::Rules.
+const InputRules kRules[] = {
+    {Control::MousePress, Control::MouseRelease, Control::MouseDoubleClick, Control::MouseMove, Control::KeyPress,
+     Control::KeyRelease, Control::Enter, Control::Leave, Control::FocusIn, Control::FocusOut, Control::Timer,
+     Control::Hit, [](VitrelWidgetPrivate& d) { d.OnQtPressed(); }, [](VitrelWidgetPrivate& d) { d.OnQtReleased(); },
+     [](VitrelWidgetPrivate& d) { d.PressAsEnter(); }, [](VitrelWidgetPrivate& d) { return d.FinishControlInput(); },
+     NothingToFollow, CheckedAlways, /*polls=*/true},
+    {PushButton::MousePress, PushButton::MouseRelease, PushButton::MouseDoubleClick, PushButton::MouseMove,
+     PushButton::KeyPress, PushButton::KeyRelease, PushButton::Enter, PushButton::Leave, PushButton::FocusIn,
+     PushButton::FocusOut, PushButton::Timer, PushButton::Hit, [](VitrelWidgetPrivate&) {},
+     [](VitrelWidgetPrivate&) {},
+     // As a QPushButton's Press for assistive technology.
+     [](VitrelWidgetPrivate& d) { d.q.animateClick(); }, PushButtonFinish, PushButtonFollow, PushButtonCheckedLook,
+     /*polls=*/false},
+};
+
+}  // namespace
+
+interaction::StyleLooks VitrelWidgetPrivate::Looks() const {
+  const bool downIsUp = mButton->ColorButtonDown() == mButton->ColorButtonUp();
+  return interaction::LooksOf(mButton->Style(), downIsUp);
+}
+
+const InputRules& VitrelWidgetPrivate::RulesFor(VitrelWidget::Rules rules) {
+  return kRules[rules == VitrelWidget::PushButtonRules ? 1 : 0];
+}
+
+void VitrelWidget::setDefaultRules(Rules rules) { gDefaultRules = rules; }
+VitrelWidget::Rules VitrelWidget::defaultRules() { return gDefaultRules; }
+VitrelWidget::Rules VitrelWidget::rules() const { return mPrivate->mRules; }
+
+void VitrelWidget::setRules(Rules rules) {
+  VitrelWidgetPrivate& d = *mPrivate;
+  if (rules == d.mRules) return;
+  const QPointer<VitrelWidget> alive(this);
+  // A press under way ends, without a click, under the rules it began in.
+  if (d.mDown || isDown()) endQtPress(false);
+  if (alive.isNull()) return;
+  d.SetRules(rules);
+  if (alive.isNull()) return;
+  // The caption's paragraph direction follows the rules.
+  QEvent directionChange(QEvent::LayoutDirectionChange);
+  changeEvent(&directionChange);
+  if (alive.isNull()) return;
+  emit rulesChanged();
+}
+
+void VitrelWidgetPrivate::SetRules(VitrelWidget::Rules rules) {
+  mRules = rules;
+  mInput = &RulesFor(rules);
+  mPressDrawn = mClickRaised = mQtClick = false;
+  if (!mInput->polls) {
+    mPoll.Stop();
+    FollowLook();
+    return;
+  }
+  // The control's rules start as the control does: at rest, the poll on.
+  if (!mPoll.IsRunning()) mPoll.Start();
+  Deliver(&VitrelButton::RefreshButton, IsTrue(mButton->Checked()) ? eState::eChecked : eState::eNormal);
+}
+
+// QPushButton's rules: QAbstractButton's handlers, the look after each.
+
+void PushButton::MousePress(VitrelWidgetPrivate& d, QMouseEvent& event) { d.q.QPushButton::mousePressEvent(&event); }
+void PushButton::MouseRelease(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  d.q.QPushButton::mouseReleaseEvent(&event);
+}
+void PushButton::MouseDoubleClick(VitrelWidgetPrivate& d, QMouseEvent& event) {
+  d.q.QPushButton::mouseDoubleClickEvent(&event);
+}
+void PushButton::MouseMove(VitrelWidgetPrivate& d, QMouseEvent& event) { d.q.QPushButton::mouseMoveEvent(&event); }
+void PushButton::KeyPress(VitrelWidgetPrivate& d, QKeyEvent& event) { d.q.QPushButton::keyPressEvent(&event); }
+void PushButton::KeyRelease(VitrelWidgetPrivate& d, QKeyEvent& event) { d.q.QPushButton::keyReleaseEvent(&event); }
+void PushButton::FocusIn(VitrelWidgetPrivate& d, QFocusEvent& event) { d.q.QPushButton::focusInEvent(&event); }
+void PushButton::FocusOut(VitrelWidgetPrivate& d, QFocusEvent& event) { d.q.QPushButton::focusOutEvent(&event); }
+void PushButton::Timer(VitrelWidgetPrivate& d, QTimerEvent& event) { d.q.QPushButton::timerEvent(&event); }
+
+void PushButton::Enter(VitrelWidgetPrivate& d, QEnterEvent& event) {
+  // Qt's Enter is the hover, with or without a move.
+  d.mHovered = true;
+  d.q.QPushButton::enterEvent(&event);
+  emit d.q.mouseEntered();
+}
+
+void PushButton::Leave(VitrelWidgetPrivate& d, QEvent& event) {
+  d.mHovered = false;
+  d.q.QPushButton::leaveEvent(&event);
+  emit d.q.mouseLeft();
+}
+
+bool PushButton::Hit(const VitrelWidgetPrivate& d, const QPoint& at) {
+  // The button is where its frame is opaque, as the widget's shape is.
+  const VitrelWidget& q = d.q;
+  if (!q.rect().contains(at)) return false;
+  const QImage& frame = d.mFrames.Current();
+  if (frame.isNull()) return true;
+  const QPointF device = (QPointF(at) + QPointF(0.5, 0.5)) * d.PixelRatio() + d.FrameShift();
+  const QPoint pixel(static_cast<int>(device.x()), static_cast<int>(device.y()));
+  if (!frame.rect().contains(pixel)) return true;
+  return qAlpha(frame.pixel(pixel)) != 0;
+}
+
+}  // namespace vitrel::qt

@@ -1,0 +1,52 @@
+#pragma once
+
+// Private to the library: the second rule set a host may give the button,
+// a desktop push button's. Under it the host's toolkit decides presses,
+// releases and clicks, as it does for its own push buttons, and the
+// button's look follows the toolkit's state of the button alone.
+
+#include <vitrel/base/enums.h>
+
+namespace vitrel::interaction {
+
+// Which rules decide what input does: the control's own (the handlers of
+// handlers.h) or a desktop push button's.
+enum class Rules : int { Control = 0, PushButton = 1 };
+
+// The toolkit's state of a push button, as its own push buttons are drawn
+// from it.
+struct PushButtonState {
+  bool down = false;     // held by the pointer or a key, or set down by the program
+  bool hover = false;    // the pointer is over it
+  bool focus = false;    // it has the keyboard focus
+  bool checked = false;  // a checkable button that is checked
+};
+
+// What each look of a style shows plainly, for the looks a style draws
+// exactly as its normal one.
+struct StyleLooks {
+  bool focusShows = true;    // eFocus differs from eNormal
+  bool checkedShows = true;  // eChecked differs from eNormal
+};
+
+// The look to draw, by the first row that holds:
+//
+//   state                        draws
+//   down                         ePressed
+//   checked, checked shows       eChecked
+//   checked, it does not         ePressed (the style's pressed look stands for it)
+//   hover                        eHover
+//   focus                        eFocus
+//   otherwise                    eNormal
+//
+// A checked button is drawn checked whatever else holds, as the control
+// draws it; the pressed look stands in where the style's checked look is
+// its normal one, so that a toggle always shows its state.
+[[nodiscard]] eState PushButtonLook(const PushButtonState& state, const StyleLooks& looks);
+
+// The looks of a style that show plainly (the painters' own groupings);
+// the rounded styles' checked face is their pressed one, in ColorButtonDown,
+// which shows only while it differs from ColorButtonUp.
+[[nodiscard]] StyleLooks LooksOf(eStyle style, bool downIsUp = false);
+
+}  // namespace vitrel::interaction
