@@ -60,7 +60,7 @@ QRect VitrelWidgetPrivate::MnemonicUnderline() {
   return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio());
 }
 
-void VitrelWidget::paintEvent(QPaintEvent*) {
+void VitrelWidget::paintEvent(QPaintEvent* event) {
   VitrelWidgetPrivate& d = *mPrivate;
   if (!d.FollowButton()) return;
   // Exactly the last published frame and nothing else, dimmed while the
@@ -81,7 +81,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame());
+  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame(), d.mBands, event->rect());
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
