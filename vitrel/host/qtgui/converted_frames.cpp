@@ -172,13 +172,21 @@ void DrawFrame(QPainter& painter, QPointF origin, const QImage& image, const std
   // Each band under a clip of its own rows, which the mask narrows to the
   // rows' opaque runs where it does not cover them whole; a clip that ends
   // as one rectangle is Qt's fast path.
+  // A clip of the caller's own narrows each band's.
+  const bool clipped = painter.hasClipping();
   for (const RowBand& band : bands) {
     const QRect rows(0, band.top, logicalWidth, band.bottom - band.top);
     if (!exposed.isNull() && !exposed.intersects(rows)) continue;
-    painter.setClipRect(rows);
+    if (clipped) {
+      painter.save();
+      painter.setClipRect(rows, Qt::IntersectClip);
+    } else {
+      painter.setClipRect(rows);
+    }
     DrawRows(painter, image, scale, band.top * scale, band.bottom * scale);
+    if (clipped) painter.restore();
   }
-  painter.setClipping(false);
+  if (!clipped) painter.setClipping(false);
 }
 
 }  // namespace vitrel::qt

@@ -28,6 +28,7 @@ struct RowBand {
   int top = 0;
   int bottom = 0;  // one past the last row
   bool whole = false;
+  friend bool operator==(const RowBand&, const RowBand&) = default;
 };
 
 // The host's rows, `width` pixels wide and `height` high, under `mask`, in
@@ -104,7 +105,7 @@ class ConvertedFrames {
 // host's mask, for a frame at the origin and a whole device pixel ratio),
 // the rows the mask covers whole are painted under a rectangular clip and
 // only the others under the mask; the pixels are the same. `exposed` is the
-// part to paint, in the host's pixels; the painter's clip is left off.
+// part to paint, in the host's pixels; the painter's clip is left as it was.
 void DrawFrame(QPainter& painter, QPointF origin, const QImage& image, const std::vector<RowBand>& bands = {},
                const QRect& exposed = {});
 
