@@ -169,24 +169,20 @@ void DrawFrame(QPainter& painter, QPointF origin, const QImage& image, const std
     }
     return;
   }
-  // Each band under a clip of its own rows, which the mask narrows to the
-  // rows' opaque runs where it does not cover them whole; a clip that ends
-  // as one rectangle is Qt's fast path.
-  // A clip of the caller's own narrows each band's.
-  const bool clipped = painter.hasClipping();
+  // The rows the mask covers whole under a clip of just those rows, which
+  // with the mask is one rectangle, Qt's fast path; the others under the
+  // mask alone, which costs in proportion to the rows drawn. A clip of the
+  // caller's own narrows each band's.
   for (const RowBand& band : bands) {
     const QRect rows(0, band.top, logicalWidth, band.bottom - band.top);
     if (!exposed.isNull() && !exposed.intersects(rows)) continue;
-    if (clipped) {
+    if (band.whole) {
       painter.save();
       painter.setClipRect(rows, Qt::IntersectClip);
-    } else {
-      painter.setClipRect(rows);
     }
     DrawRows(painter, image, scale, band.top * scale, band.bottom * scale);
-    if (clipped) painter.restore();
+    if (band.whole) painter.restore();
   }
-  if (!clipped) painter.setClipping(false);
 }
 
 }  // namespace vitrel::qt
