@@ -173,15 +173,22 @@ void DrawFrame(QPainter& painter, QPointF origin, const QImage& image, const std
   // with the mask is one rectangle, Qt's fast path; the others under the
   // mask alone, which costs in proportion to the rows drawn. A clip of the
   // caller's own narrows each band's.
+  const bool clipped = painter.hasClipping();
   for (const RowBand& band : bands) {
     const QRect rows(0, band.top, logicalWidth, band.bottom - band.top);
     if (!exposed.isNull() && !exposed.intersects(rows)) continue;
-    if (band.whole) {
+    if (band.whole && clipped) {
       painter.save();
       painter.setClipRect(rows, Qt::IntersectClip);
+    } else if (band.whole) {
+      painter.setClipRect(rows);
     }
     DrawRows(painter, image, scale, band.top * scale, band.bottom * scale);
-    if (band.whole) painter.restore();
+    if (band.whole && clipped) {
+      painter.restore();
+    } else if (band.whole) {
+      painter.setClipping(false);
+    }
   }
 }
 
