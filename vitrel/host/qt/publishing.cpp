@@ -54,12 +54,14 @@ Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible() && converted.ratio == 1.0;
   UpdatePaintMode();
   // Only the rows that changed, where the widget shows the frame alone at
-  // a whole ratio: the mnemonic's underline may move with the caption.
+  // a whole ratio (the mnemonic's underline may move with the caption) and
+  // they are fewer than half: Qt's bookkeeping of a part costs more than
+  // painting a few rows more.
   const double ratio = converted.ratio;
   const int scale = static_cast<int>(ratio);
   const QImage& image = converted.image;
   if (mMnemonic.index >= 0 || static_cast<double>(scale) != ratio || image.width() != q.width() * scale ||
-      image.height() != q.height() * scale) {
+      image.height() != q.height() * scale || 2 * (end - first) > image.height()) {
     q.update();
   } else if (end > first) {
     q.update(0, first / scale, q.width(), (end + scale - 1) / scale - first / scale);
