@@ -49,29 +49,40 @@ TEST(RowBandsTest, WholeRowsOnlyWhereTheMaskCoversEveryPixel) {
 }
 
 // A frame painted in bands under the mask gives the same pixels as painted
-// whole under it, in both composition modes the hosts use.
+// whole under it, in both composition modes the hosts use, for a band too
+// short for a clip of its own and one long enough.
 TEST(RowBandsTest, BandsPaintWhatTheMaskLetsThrough) {
-  const QRegion mask = RowsOf({{2, 6}, {1, 8}, {0, 10}, {0, 10}, {0, 10}, {1, 8}, {3, 4}});
-  const std::vector<RowBand> bands = RowBandsOf(mask, 10, 7);
-  QImage frame(10, 7, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < 7; ++y) {
-    for (int x = 0; x < 10; ++x) frame.setPixel(x, y, x == 0 && y == 0 ? 0u : 0xFF000000u | (x * 20u) << 8 | y * 30u);
-  }
-  for (const auto mode : {QPainter::CompositionMode_Source, QPainter::CompositionMode_SourceOver}) {
-    const auto paint = [&](bool inBands) {
-      QImage target(10, 7, QImage::Format_ARGB32_Premultiplied);
-      target.fill(0xFF123456u);
-      QPainter painter(&target);
-      painter.setClipRegion(mask);  // as the widget's system clip
-      painter.setCompositionMode(mode);
-      if (inBands) {
-        DrawFrame(painter, {}, frame, bands);
-      } else {
-        painter.drawImage(QPointF(), frame);
+  for (const int middle : {3, 100}) {
+    std::vector<std::vector<int>> runs = {{2, 6}, {1, 8}};
+    for (int i = 0; i < middle; ++i) runs.push_back({0, 10});
+    runs.push_back({1, 8});
+    runs.push_back({3, 4});
+    const int height = static_cast<int>(runs.size());
+    const QRegion mask = RowsOf(runs);
+    const std::vector<RowBand> bands = RowBandsOf(mask, 10, height);
+    ASSERT_EQ(bands.size(), 3u);
+    QImage frame(10, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        frame.setPixel(x, y, x == 0 && y == 0 ? 0u : 0xFF000000u | (x * 20u) << 8 | (y * 2u & 0xFFu));
       }
-      return target;
-    };
-    EXPECT_EQ(paint(true), paint(false)) << mode;
+    }
+    for (const auto mode : {QPainter::CompositionMode_Source, QPainter::CompositionMode_SourceOver}) {
+      const auto paint = [&](bool inBands) {
+        QImage target(10, height, QImage::Format_ARGB32_Premultiplied);
+        target.fill(0xFF123456u);
+        QPainter painter(&target);
+        painter.setClipRegion(mask);  // as the widget's system clip
+        painter.setCompositionMode(mode);
+        if (inBands) {
+          DrawFrame(painter, {}, frame, bands);
+        } else {
+          painter.drawImage(QPointF(), frame);
+        }
+        return target;
+      };
+      EXPECT_EQ(paint(true), paint(false)) << mode << " " << middle;
+    }
   }
 }
 

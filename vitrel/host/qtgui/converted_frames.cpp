@@ -177,16 +177,19 @@ void DrawFrame(QPainter& painter, QPointF origin, const QImage& image, const std
   for (const RowBand& band : bands) {
     const QRect rows(0, band.top, logicalWidth, band.bottom - band.top);
     if (!exposed.isNull() && !exposed.intersects(rows)) continue;
-    if (band.whole && clipped) {
+    // A clip of its own costs a few allocations and region work: a short
+    // band paints as cheaply under the mask.
+    const bool whole = band.whole && (band.bottom - band.top) * scale >= kBandRows;
+    if (whole && clipped) {
       painter.save();
       painter.setClipRect(rows, Qt::IntersectClip);
-    } else if (band.whole) {
+    } else if (whole) {
       painter.setClipRect(rows);
     }
     DrawRows(painter, image, scale, band.top * scale, band.bottom * scale);
-    if (band.whole && clipped) {
+    if (whole && clipped) {
       painter.restore();
-    } else if (band.whole) {
+    } else if (whole) {
       painter.setClipping(false);
     }
   }
