@@ -86,8 +86,14 @@ void RegisterWidgetRows() {
             Click(state, MakeWidget(drawn), width, height);
           },
           style, w, h)
-          ->UseRealTime()
-          ->MeasureProcessCPUTime();
+          ->UseManualTime();
+      Register(
+          "QtClickAfterSwitch/" + name + "/" + size,
+          [](benchmark::State& state, eStyle drawn, int width, int height) {
+            Click(state, MakeWidget(drawn), width, height, true);
+          },
+          style, w, h)
+          ->UseManualTime();
     }
     Register("Create/" + name, [](benchmark::State& state, eStyle made) { CreateOne(state, MakeWidget(made)); }, style)
         ->UseManualTime();

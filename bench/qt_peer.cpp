@@ -141,9 +141,10 @@ void RegisterPeerRows() {
     Register("Peer/QPushButtonRender/" + size, RenderWidget, w, h);
     Register("Peer/QPushButtonFlip/" + size, Flip, w, h)->UseRealTime()->MeasureProcessCPUTime();
     Register("Peer/EmptyWidgetFlip/" + size, EmptyFlip, w, h)->UseRealTime()->MeasureProcessCPUTime();
-    Register("Peer/QPushButtonClick/" + size, InAppStyle<decltype(&Click), int, int>(Click), w, h)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime();
+    const auto click = [](benchmark::State& state, const MakeButton& make, int width, int height) {
+      Click(state, make, width, height);
+    };
+    Register("Peer/QPushButtonClick/" + size, InAppStyle<decltype(click), int, int>(click), w, h)->UseManualTime();
   }
   Register("Peer/QPushButtonCreate", InAppStyle<decltype(&CreateOne)>(CreateOne))->UseManualTime();
   Register("Form300/QPushButton", InAppStyle<decltype(&BuildForm)>(BuildForm))

@@ -129,12 +129,16 @@ void BuildForm(benchmark::State& state, const MakeButton& make) {
   state.counters["buttons"] = kButtons;
 }
 
-void Click(benchmark::State& state, const MakeButton& make, int width, int height) {
+void Click(benchmark::State& state, const MakeButton& make, int width, int height, bool switchFocus) {
   QWidget window;
-  window.resize(width + 20, height + 20);
+  window.resize(width + 20, height + 40);
   int clicks = 0;
   QWidget* button = make(&window, QStringLiteral("VitrelButton"), &clicks);
   button->setGeometry(10, 10, width, height);
+  // Where the focus goes between clicks: below the button, away from the pointer.
+  QWidget other(&window);
+  other.setFocusPolicy(Qt::StrongFocus);
+  other.setGeometry(10, height + 20, 10, 10);
   QCursor::setPos(-1000, -1000);
   window.show();
   SettleShown(window);
@@ -159,12 +163,27 @@ void Click(benchmark::State& state, const MakeButton& make, int width, int heigh
   deliver(press);  // the first press also takes the focus
   deliver(release);
   clicks = 0;
-  const LoopClock clock;
+  // The focus away and back, each change painted, as a user's switch to
+  // another control leaves the button.
+  const auto switchAway = [&] {
+    other.setFocus(Qt::TabFocusReason);
+    button->repaint();
+    button->setFocus(Qt::TabFocusReason);
+    button->repaint();
+  };
+  if (switchFocus) {
+    switchAway();
+    if (!button->hasFocus()) state.SkipWithError("the focus did not come back to the button");
+  }
+  PartClock clock;
   for (auto _ : state) {
+    if (switchFocus) switchAway();
+    clock.Start();
     deliver(press);
     deliver(release);
+    clock.Stop(state);
   }
-  ReportAgainstFloor(state, width, height, clock);
+  ReportAgainstFloor(state, width, height, clock.Seconds(), clock.Allocations());
   if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("a press and release did not click");
 }
 

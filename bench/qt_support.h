@@ -33,8 +33,9 @@ void CreateOne(benchmark::State& state, const MakeButton& make);
 // build and show a window of 300 buttons in a grid, up to their first paint;
 void BuildForm(benchmark::State& state, const MakeButton& make);
 // a click, the pointer over the button: press and release, each followed by
-// its paint;
-void Click(benchmark::State& state, const MakeButton& make, int width, int height);
+// its paint; with `switchFocus`, the focus moves to another widget and back
+// before each click, untimed;
+void Click(benchmark::State& state, const MakeButton& make, int width, int height, bool switchFocus = false);
 // the heap bytes a button holds at rest in a shown window after a hover and
 // a click, counter `bytes` (the first such button of the process is made
 // and destroyed before, as it sets up what every other shares);

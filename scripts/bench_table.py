@@ -199,8 +199,13 @@ def print_targets(rows):
     for size in ("195x119", "800x240"):
         judge.styles_against_peer(f"QtFlip at {size} at most 0.25 x Peer/QPushButtonFlip", "QtFlip", size,
                                   f"Peer/QPushButtonFlip/{size}", 0.25)
+    for size in ("195x119", "40x16", "800x240"):
         judge.styles_against_peer(f"QtClick at {size} at most 0.5 x Peer/QPushButtonClick", "QtClick", size,
                                   f"Peer/QPushButtonClick/{size}", 0.5)
+    for size in ("195x119", "40x16", "800x240"):
+        for style in styles:
+            judge.times_peer(f"QtClickAfterSwitch/{style}/{size} at most 1.5 x QtClick",
+                             f"QtClickAfterSwitch/{style}/{size}", f"QtClick/{style}/{size}", 1.5)
     for style in styles:
         what = f"Memory/Form300/{style} at most 4 x Peer/QPushButtonMemory/Form300 per button"
         peer = "Peer/QPushButtonMemory/Form300"
@@ -218,12 +223,14 @@ def print_targets(rows):
             frame = 195 * 119 * 4
             judge.report(what, ours <= frame, f"{kilobytes(ours)} kB against {kilobytes(frame)} kB")
     for style in styles:
-        what = f"Rest/{style} at most 2 wakeups per second"
-        if not judge.absent(what, f"Rest/{style}"):
+        # Wakeups are whole events in a second, less the loop's own: no
+        # more than the peer's, to the whole wakeup.
+        what = f"Rest/{style} wakes no more than Peer/QPushButtonRest"
+        if not judge.absent(what, f"Rest/{style}", "Peer/QPushButtonRest"):
             wakeups = judge.row(f"Rest/{style}").counter("wakeups_per_s")
-            peer = judge.row("Peer/QPushButtonRest")
-            beside = f"; Peer/QPushButtonRest {peer.counter('wakeups_per_s'):.1f}" if peer else ""
-            judge.report(what, wakeups <= 2, f"{wakeups:.1f} wakeups/s{beside}")
+            peer = judge.row("Peer/QPushButtonRest").counter("wakeups_per_s")
+            judge.report(what, round(wakeups) <= round(peer),
+                         f"{wakeups:.1f} wakeups/s; Peer/QPushButtonRest {peer:.1f}")
     for style in styles:
         judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
                            [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)

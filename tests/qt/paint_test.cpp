@@ -277,6 +277,40 @@ TEST_F(WindowPixelsTest, PressAndReleaseChangeTheShapeExactly) {
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
 }
 
+// Each change repaints only the rows in which the new frame differs from
+// the one on show, through the event loop as Qt delivers updates: the
+// window shows each frame exactly all the same.
+TEST_F(WindowPixelsTest, UpdatesOfTheChangedRowsShowEachFrame) {
+  const QPointF at(80, 30);
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  for (const auto style : {VitrelWidget::XP_Button, VitrelWidget::XP_ToolBarButton, VitrelWidget::Crystal,
+                           VitrelWidget::IceBlock}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    button->setButtonStyle(style);
+    settle();
+    ExpectWindowShowsTheFrame("style");
+    QCursor::setPos(window.mapToGlobal(QPoint(250, 170)));
+    test::SendMove(*button, at);
+    settle();
+    ExpectWindowShowsTheFrame("hovered");
+    test::SendPress(*button, at);
+    settle();
+    ExpectWindowShowsTheFrame("pressed");
+    test::SendRelease(*button, at);
+    settle();
+    ExpectWindowShowsTheFrame("released");
+    button->setCaption("Another caption");
+    settle();
+    ExpectWindowShowsTheFrame("captioned");
+    test::SendLeave(*button);
+    settle();
+    ExpectWindowShowsTheFrame("left");
+  }
+  EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
+}
+
 // A button in a shown window.
 class ShownButtonTest : public ::testing::Test {
  protected:

@@ -27,29 +27,45 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   mShapeShift = shift;
   if (mShape.IsOpaque()) {
     q.clearMask();  // nothing to do when the widget has none
+    mBands.clear();
     return Status::Ok();
   }
   ConvertedFrames::Converted::Mask& mask = converted.mask;
   if (!mask.made || mask.size != q.size() || mask.shift != shift) {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    mask = {true, q.size(), shift, LogicalMask(converted.image, q.size(), shift)};
+    QRegion region = LogicalMask(converted.image, q.size(), shift);
+    std::vector<RowBand> bands = RowBandsOf(region, q.width(), q.height());
+    mask = {true, q.size(), shift, std::move(region), std::move(bands)};
   }
   q.setMask(mask.region);  // nothing to do when it is the mask the widget has
+  mBands = mask.bands;     // into the storage the last mask's bands had
   return Status::Ok();
 }
 
 Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   // A frame published again (the control reuses the frames of the states it
   // drew last) is converted only the first time.
-  const ConvertedFrames::Converted& converted = ConvertedOf(frame);
-  mFrames.Show(converted);
+  ConvertedFrames::Converted& converted = ConvertedOf(frame);
+  const auto [first, end] = mFrames.Show(converted);
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended. With more device pixels to a pixel the mask, in
   // pixels, also lets through the transparent device pixels beside an edge.
   mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible() && converted.ratio == 1.0;
   UpdatePaintMode();
-  q.update();
+  // Only the rows that changed, where the widget shows the frame alone at
+  // a whole ratio (the mnemonic's underline may move with the caption) and
+  // they are fewer than half: Qt's bookkeeping of a part costs more than
+  // painting a few rows more.
+  const double ratio = converted.ratio;
+  const int scale = static_cast<int>(ratio);
+  const QImage& image = converted.image;
+  if (mMnemonic.index >= 0 || static_cast<double>(scale) != ratio || image.width() != q.width() * scale ||
+      image.height() != q.height() * scale || 2 * (end - first) > image.height()) {
+    q.update();
+  } else if (end > first) {
+    q.update(0, first / scale, q.width(), (end + scale - 1) / scale - first / scale);
+  }
   return Status::Ok();
 }
 

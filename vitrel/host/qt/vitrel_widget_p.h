@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <vitrel/control/host.h>
 #include <vitrel/control/properties.h>
@@ -179,6 +180,9 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   void OnPollTick() override { Tick(); }
   [[nodiscard]] const QScreen* PollScreen() const override { return q.screen(); }
   [[nodiscard]] const QWindow* PollWindow() const override { return q.window()->windowHandle(); }
+  // Qt reports no leave for a pointer that goes onto a child widget: a
+  // widget with children keeps the safety poll.
+  [[nodiscard]] bool EnterReported() const override;
 
   // Frames (publishing.cpp).
   ConvertedFrames::Converted& ConvertedOf(const Frame& frame);
@@ -272,6 +276,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   Color mDisabledFace;  // the disabled frame's, as last dimmed
   FrameShape mShape;
   QPointF mShapeShift;        // of the mask last applied
+  std::vector<RowBand> mBands;  // its rows, in bands; none without a mask
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture

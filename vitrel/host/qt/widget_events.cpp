@@ -70,7 +70,7 @@ QRect VitrelWidgetPrivate::MnemonicUnderline() {
   return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio());
 }
 
-void VitrelWidget::paintEvent(QPaintEvent*) {
+void VitrelWidget::paintEvent(QPaintEvent* event) {
   VitrelWidgetPrivate& d = *mPrivate;
   if (!d.FollowButton()) return;
   // Exactly the last published frame and nothing else, dimmed while the
@@ -91,7 +91,7 @@ void VitrelWidget::paintEvent(QPaintEvent*) {
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame());
+  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame(), d.mBands, event->rect());
   d.DrawLooks(painter);
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.

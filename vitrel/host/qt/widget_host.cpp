@@ -155,6 +155,14 @@ Status VitrelWidgetPrivate::SetTimerEnabled(bool enabled) {
   return Status::Ok();
 }
 
+bool VitrelWidgetPrivate::EnterReported() const {
+  if (!q.underMouse()) return false;
+  for (const QObject* child : q.children()) {
+    if (child->isWidgetType()) return false;
+  }
+  return true;
+}
+
 void VitrelWidgetPrivate::Tick() {
   // A tick never interrupts a notification: a slot that runs an event loop
   // of its own (a modal dialog opened from `clicked`) gets no tick until it

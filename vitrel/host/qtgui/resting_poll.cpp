@@ -86,11 +86,13 @@ RestingPoll::~RestingPoll() { Stop(); }
 
 void RestingPoll::Start() {
   if (std::exchange(mPaced, false)) ApplicationWatch::Instance().Remove(*this);
+  mRunning = true;
   mTimer.setTimerType(Qt::PreciseTimer);
   mTimer.start(VitrelButton::kTimerInterval);
 }
 
 void RestingPoll::Stop() {
+  mRunning = false;
   mTimer.stop();
   if (std::exchange(mPaced, false) && QCoreApplication::instance() != nullptr) ApplicationWatch::Instance().Remove(*this);
 }
@@ -102,25 +104,38 @@ int RestingPoll::FrameInterval() const {
   return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 1, 1000 / 10);
 }
 
+void RestingPoll::Due(int interval) {
+  if (!mTimer.isActive()) {
+    mTimer.start(interval);
+  } else if (mTimer.interval() != interval) {
+    mTimer.setInterval(interval);  // restarts the running timer
+  }
+}
+
 void RestingPoll::Pace() {
-  if (!mTimer.isActive()) return;
-  const int interval = QGuiApplication::mouseButtons() != Qt::NoButton ? FrameInterval() : kSafetyInterval;
+  if (!mRunning) return;
   if (!mPaced) {
     mPaced = true;
     mTimer.setTimerType(Qt::CoarseTimer);
     ApplicationWatch::Instance().Add(*this);
   }
-  if (mTimer.interval() != interval) mTimer.setInterval(interval);  // restarts the running timer
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    Due(FrameInterval());
+  } else if (mHost.EnterReported()) {
+    mTimer.stop();  // asleep until a report
+  } else {
+    Due(kSafetyInterval);
+  }
 }
 
 void RestingPoll::TickSoon() {
   // Before its first tick the poll is due at once anyway.
-  if (mTimer.isActive() && mPaced && mTimer.interval() != 0) mTimer.setInterval(0);
+  if (mRunning && mPaced) Due(0);
 }
 
 void RestingPoll::TickAfterAFrame() {
-  if (const int soon = FrameInterval(); mTimer.isActive() && mPaced && mTimer.interval() > soon) {
-    mTimer.setInterval(soon);
+  if (const int soon = FrameInterval(); mRunning && mPaced && (!mTimer.isActive() || mTimer.interval() > soon)) {
+    Due(soon);
   }
 }
 

@@ -22,6 +22,9 @@ class PollHost {
   // The window the host lies in, whose own reports (leaves, moves) the host
   // hears itself; may be null.
   [[nodiscard]] virtual const QWindow* PollWindow() const = 0;
+  // Whether Qt has reported the pointer entering the host, and no leave
+  // since: Qt will then report the leave itself.
+  [[nodiscard]] virtual bool EnterReported() const = 0;
 
  protected:
   ~PollHost() = default;
@@ -34,12 +37,14 @@ class PollHost {
 // itself (which the host handles at once), a window opening over the host,
 // a press in another window, the window losing activation or blocked by a
 // modal one, the host hidden or moved. Each of those makes the poll tick at
-// the next turn of the event loop (TickSoon); between them it ticks slowly,
-// a safety net for what no report covers, so that a pointer resting on the
-// button wakes the process once a second. While a pointer button is held Qt
-// reports no leave (the host has the pointer's grab), so the poll then
-// ticks at a display frame's interval, as nothing on the screen changes
-// faster.
+// the next turn of the event loop (TickSoon); between them the poll sleeps
+// once Qt has reported the pointer's enter, so that a pointer resting on
+// the button wakes the process no more than on any other button. Until Qt
+// reports an enter (a platform that reports no crossings, events sent
+// without one) it ticks slowly, a safety net that wakes the process once a
+// second. While a pointer button is held Qt reports no leave (the host has
+// the pointer's grab), so the poll then ticks at a display frame's
+// interval, as nothing on the screen changes faster.
 class RestingPoll {
  public:
   static constexpr int kSafetyInterval = 1000;  // milliseconds
@@ -55,11 +60,15 @@ class RestingPoll {
   // Starts the poll at the control's interval; Stop ends it.
   void Start();
   void Stop();
-  [[nodiscard]] bool IsRunning() const { return mTimer.isActive(); }
+  // Running, as the control sees its timer, even while asleep.
+  [[nodiscard]] bool IsRunning() const { return mRunning; }
+  // Paced and waiting for a report, with no tick due.
+  [[nodiscard]] bool IsAsleep() const { return mRunning && !mTimer.isActive(); }
   // Past the first tick: paced by what Qt reports.
   [[nodiscard]] bool IsPaced() const { return mPaced; }
-  // The pace after the first tick: slow at rest, a display frame's interval
-  // while a pointer button is held. Each tick paces itself; a host calls it
+  // The pace after the first tick: asleep after Qt reported the enter, slow
+  // at rest before, a display frame's interval while a pointer button is
+  // held. Each tick paces itself; a host calls it
   // when a press begins.
   void Pace();
   // A tick at the next turn of the event loop, for a report that may end a
@@ -74,7 +83,11 @@ class RestingPoll {
 
  private:
   PollHost& mHost;
+  // Starts the timer at `interval`, or changes it.
+  void Due(int interval);
+
   QTimer mTimer;
+  bool mRunning = false;
   bool mPaced = false;
 };
 

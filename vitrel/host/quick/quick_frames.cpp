@@ -28,7 +28,7 @@ Status VitrelQuickButtonPrivate::SetPicture(const Frame& frame) {
   if (frame->width != 0 && frame->height != 0) {
     // A frame published again (the control reuses the frames of the states
     // it drew last) is converted only the first time.
-    const qt::ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
+    qt::ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
     mFrames.Show(converted);
     mFrame = mFrames.Current();
   } else {

@@ -151,6 +151,9 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   void OnPollTick() override { Tick(); }
   [[nodiscard]] const QScreen* PollScreen() const override;
   [[nodiscard]] const QWindow* PollWindow() const override { return q.window(); }
+  // The item keeps the safety tick while the pointer rests on it: its leave
+  // is found by the poll as well as by Qt Quick's hover delivery.
+  [[nodiscard]] bool EnterReported() const override { return false; }
 
   // Text and pictures.
   void TakeText(const QString& text);
