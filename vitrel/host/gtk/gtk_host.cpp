@@ -25,6 +25,7 @@ Color ColorOfRgba(const GdkRGBA& rgba) {
 }
 
 GdkTexture* TextureOfFrame(const Image& image) {
+  if (image.width <= 0 || image.height <= 0) return nullptr;  // GDK has no empty texture
   // 0x00BBGGRR, the control's colours, to native-endian 0xAARRGGBB; every
   // pixel is opaque or fully transparent, so premultiplying changes nothing.
   constexpr std::uint32_t kMask = kMaskColor.Value();
@@ -47,7 +48,7 @@ GtkHost::GtkHost(VitrelGtkButton& widget) : q(widget) {}
 
 GtkHost::~GtkHost() {
   StopTimer();
-  for (Kept& kept : mTextures) g_object_unref(kept.texture);
+  for (Kept& kept : mTextures) g_clear_object(&kept.texture);
 }
 
 void GtkHost::Open() {
@@ -145,7 +146,7 @@ Status GtkHost::PropertyChanged(std::string_view name) {
   if (const PropertyRow* row = FindProperty(name); row != nullptr && row->affectsSizeHint) {
     gtk_widget_queue_resize(GTK_WIDGET(&q));
   }
-  if (mSetting == 0) Notify(name);
+  Announce(name);
   return Status::Ok();
 }
 
@@ -168,8 +169,18 @@ Result<WindowHandle> GtkHost::HWnd() { return reinterpret_cast<WindowHandle>(&q)
 
 // The inner size in device pixels, so that a screen of two device pixels to
 // a pixel shows the button as sharply as one of one.
-Result<float> GtkHost::ScaleWidth() { return static_cast<float>(gtk_widget_get_width(GTK_WIDGET(&q)) * Scale()); }
-Result<float> GtkHost::ScaleHeight() { return static_cast<float>(gtk_widget_get_height(GTK_WIDGET(&q)) * Scale()); }
+// The size is the one the widget was allocated last: GTK updates its own
+// record of it only after the layout has allocated.
+Result<float> GtkHost::ScaleWidth() { return static_cast<float>(mWidth * Scale()); }
+Result<float> GtkHost::ScaleHeight() { return static_cast<float>(mHeight * Scale()); }
+
+void GtkHost::Allocated(int width, int height) {
+  FollowScale();
+  if (width == mWidth && height == mHeight) return;
+  mWidth = width;
+  mHeight = height;
+  Deliver(&VitrelButton::UserControl_Resize);
+}
 
 Result<Color> GtkHost::ParentBackColor() {
   if (mContainerColor.has_value()) return *mContainerColor;
@@ -195,7 +206,7 @@ Status GtkHost::SetMousePointer(std::int16_t pointer) {
   GdkCursor* cursor = gdk_cursor_new_from_texture(hand, 20, 9, nullptr);  // the fingertip
   gtk_widget_set_cursor(GTK_WIDGET(&q), cursor);
   g_object_unref(cursor);
-  g_object_unref(hand);
+  g_clear_object(&hand);
   return Status::Ok();
 }
 
@@ -249,7 +260,7 @@ Status GtkHost::SetPicture(const Frame& frame) {
     // One texture for each frame the control keeps, and the one shown.
     const std::size_t limit = ReusedFrameLimit() + 1;
     while (mTextures.size() > limit) {
-      g_object_unref(mTextures.back().texture);
+      g_clear_object(&mTextures.back().texture);
       mTextures.pop_back();
     }
   }

@@ -67,10 +67,13 @@ class GtkHost final : public ControlHost {
   // A change of scale factor: the font at the new scale, then a redraw.
   void FollowScale();
   void SetContainerColor(std::optional<Color> color);
+  // The size the widget was given, in its pixels: the control's from then.
+  void Allocated(int width, int height);
   // Our own setters run: their notices are sent by the setter itself.
   int mSetting = 0;
-  // The property's change notice, by published name.
-  void Notify(std::string_view name);
+  // A change the control announced: the label follows the caption, and the
+  // property's notify unless one of our setters is running.
+  void Announce(std::string_view name);
 
 #include <vitrel/control/host_overrides.inc>
   bool SharpEdgesOverTransparent() override { return true; }
@@ -93,6 +96,8 @@ class GtkHost final : public ControlHost {
   bool mTimerRunning = false;
   bool mPaced = false;           // past the first tick
   int mHeld = 0;                 // pointer buttons held on the widget
+  int mWidth = 0;                // as last allocated
+  int mHeight = 0;
   std::optional<Color> mContainerColor;
   // The textures of the frames the control keeps, newest first, so that
   // showing a kept frame again uploads nothing.

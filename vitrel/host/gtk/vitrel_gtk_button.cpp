@@ -364,9 +364,7 @@ void Allocate(GtkWidget* widget, int width, int height, int baseline) {
   if (GtkWidget* child = gtk_button_get_child(GTK_BUTTON(widget)); child != nullptr) {
     gtk_widget_allocate(child, width, height, baseline, nullptr);
   }
-  VitrelGtkButton* self = VITREL_GTK_BUTTON(widget);
-  HostOf(self).FollowScale();
-  HostOf(self).Deliver(&vt::VitrelButton::UserControl_Resize);
+  HostOf(VITREL_GTK_BUTTON(widget)).Allocated(width, height);
 }
 
 GtkSizeRequestMode RequestMode(GtkWidget*) { return GTK_SIZE_REQUEST_CONSTANT_SIZE; }
@@ -429,9 +427,10 @@ VITREL_PROPERTIES(VITREL_GTK_ACCESSORS)
 
 namespace vitrel::gtk {
 
-void GtkHost::Notify(std::string_view name) {
+void GtkHost::Announce(std::string_view name) {
   VitrelGtkButton* self = &q;
   if (name == property::kCaption) FollowCaption(self);
+  if (mSetting > 0) return;
   guint id = 1;
   for (const PropertyRow& row : AllProperties()) {
     if (row.name == name) NotifyIndex(self, id);
