@@ -77,85 +77,125 @@ void vitrel_gtk_button_set_container_color (VitrelGtkButton *button, const GdkRG
 /* Accessors of the properties, one pair each. Colours are the stored 32-bit
  * values (0x00BBGGRR, or a system colour). */
 
-/** vitrel_gtk_button_get_caption:
+/**
+ * vitrel_gtk_button_get_caption:
  * @button: a #VitrelGtkButton
- * Returns: (transfer none): what the button prints */
+ * Returns: (transfer none): what the button prints
+ */
 const char *vitrel_gtk_button_get_caption (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_caption:
+/**
+ * vitrel_gtk_button_set_caption:
  * @button: a #VitrelGtkButton
- * @value: what the button prints, underscores and all */
+ * @value: what the button prints, underscores and all
+ */
 void vitrel_gtk_button_set_caption (VitrelGtkButton *button, const char *value);
-/** vitrel_gtk_button_get_picture:
+/**
+ * vitrel_gtk_button_get_picture:
  * @button: a #VitrelGtkButton
- * Returns: (transfer none) (nullable): the picture beside the caption */
+ * Returns: (transfer none) (nullable): the picture beside the caption
+ */
 GdkTexture *vitrel_gtk_button_get_picture (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_picture:
+/**
+ * vitrel_gtk_button_set_picture:
  * @button: a #VitrelGtkButton
- * @value: (nullable): the picture beside the caption, or %NULL for none */
+ * @value: (nullable): the picture beside the caption, or %NULL for none
+ */
 void vitrel_gtk_button_set_picture (VitrelGtkButton *button, GdkTexture *value);
-/** vitrel_gtk_button_get_picture_alignment:
+/**
+ * vitrel_gtk_button_get_picture_alignment:
  * @button: a #VitrelGtkButton
- * Returns: where the picture sits */
+ * Returns: where the picture sits
+ */
 VitrelPictureAlignment vitrel_gtk_button_get_picture_alignment (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_picture_alignment:
+/**
+ * vitrel_gtk_button_set_picture_alignment:
  * @button: a #VitrelGtkButton
- * @value: where the picture sits */
+ * @value: where the picture sits
+ */
 void vitrel_gtk_button_set_picture_alignment (VitrelGtkButton *button, VitrelPictureAlignment value);
-/** vitrel_gtk_button_get_button_style:
+/**
+ * vitrel_gtk_button_get_button_style:
  * @button: a #VitrelGtkButton
- * Returns: the style */
+ * Returns: the style
+ */
 VitrelStyle vitrel_gtk_button_get_button_style (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_button_style:
+/**
+ * vitrel_gtk_button_set_button_style:
  * @button: a #VitrelGtkButton
- * @value: the style */
+ * @value: the style
+ */
 void vitrel_gtk_button_set_button_style (VitrelGtkButton *button, VitrelStyle value);
-/** vitrel_gtk_button_get_checked:
+/**
+ * vitrel_gtk_button_get_checked:
  * @button: a #VitrelGtkButton
- * Returns: whether the button is drawn checked */
+ * Returns: whether the button is drawn checked
+ */
 gboolean vitrel_gtk_button_get_checked (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_checked:
+/**
+ * vitrel_gtk_button_set_checked:
  * @button: a #VitrelGtkButton
- * @value: whether the button is drawn checked */
+ * @value: whether the button is drawn checked
+ */
 void vitrel_gtk_button_set_checked (VitrelGtkButton *button, gboolean value);
-/** vitrel_gtk_button_get_color_button_hover:
+/**
+ * vitrel_gtk_button_get_color_button_hover:
  * @button: a #VitrelGtkButton
- * Returns: the face colour under the pointer */
+ * Returns: the face colour under the pointer
+ */
 guint32 vitrel_gtk_button_get_color_button_hover (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_color_button_hover:
+/**
+ * vitrel_gtk_button_set_color_button_hover:
  * @button: a #VitrelGtkButton
- * @value: the face colour under the pointer */
+ * @value: the face colour under the pointer
+ */
 void vitrel_gtk_button_set_color_button_hover (VitrelGtkButton *button, guint32 value);
-/** vitrel_gtk_button_get_color_button_up:
+/**
+ * vitrel_gtk_button_get_color_button_up:
  * @button: a #VitrelGtkButton
- * Returns: the face colour at rest */
+ * Returns: the face colour at rest
+ */
 guint32 vitrel_gtk_button_get_color_button_up (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_color_button_up:
+/**
+ * vitrel_gtk_button_set_color_button_up:
  * @button: a #VitrelGtkButton
- * @value: the face colour at rest */
+ * @value: the face colour at rest
+ */
 void vitrel_gtk_button_set_color_button_up (VitrelGtkButton *button, guint32 value);
-/** vitrel_gtk_button_get_color_button_down:
+/**
+ * vitrel_gtk_button_get_color_button_down:
  * @button: a #VitrelGtkButton
- * Returns: the face colour held down */
+ * Returns: the face colour held down
+ */
 guint32 vitrel_gtk_button_get_color_button_down (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_color_button_down:
+/**
+ * vitrel_gtk_button_set_color_button_down:
  * @button: a #VitrelGtkButton
- * @value: the face colour held down */
+ * @value: the face colour held down
+ */
 void vitrel_gtk_button_set_color_button_down (VitrelGtkButton *button, guint32 value);
-/** vitrel_gtk_button_get_color_bright:
+/**
+ * vitrel_gtk_button_get_color_bright:
  * @button: a #VitrelGtkButton
- * Returns: the highlight colour */
+ * Returns: the highlight colour
+ */
 guint32 vitrel_gtk_button_get_color_bright (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_color_bright:
+/**
+ * vitrel_gtk_button_set_color_bright:
  * @button: a #VitrelGtkButton
- * @value: the highlight colour */
+ * @value: the highlight colour
+ */
 void vitrel_gtk_button_set_color_bright (VitrelGtkButton *button, guint32 value);
-/** vitrel_gtk_button_get_display_hand:
+/**
+ * vitrel_gtk_button_get_display_hand:
  * @button: a #VitrelGtkButton
- * Returns: whether the pointer shows a hand over the button */
+ * Returns: whether the pointer shows a hand over the button
+ */
 gboolean vitrel_gtk_button_get_display_hand (VitrelGtkButton *button);
-/** vitrel_gtk_button_set_display_hand:
+/**
+ * vitrel_gtk_button_set_display_hand:
  * @button: a #VitrelGtkButton
- * @value: whether the pointer shows a hand over the button */
+ * @value: whether the pointer shows a hand over the button
+ */
 void vitrel_gtk_button_set_display_hand (VitrelGtkButton *button, gboolean value);
 
 G_END_DECLS
