@@ -29,7 +29,8 @@ struct _VitrelGtkButton {
 
 G_DEFINE_TYPE(VitrelGtkButton, vitrel_gtk_button, GTK_TYPE_BUTTON)
 
-// The enums, with the published names as nicks.
+// The enums. Their nicks are GObject's usual spelling, from which the
+// bindings name the values (Vitrel.Style.ICE_BLOCK).
 
 static_assert(VITREL_STYLE_XP_BUTTON == static_cast<int>(vt::eStyle::XP_Button) &&
               VITREL_STYLE_XP_TOOLBAR_BUTTON == static_cast<int>(vt::eStyle::XP_ToolBarButton) &&
@@ -44,10 +45,10 @@ GType vitrel_style_get_type(void) {
   static GType type = 0;
   if (g_once_init_enter(&type)) {
     static const GEnumValue values[] = {
-        {VITREL_STYLE_XP_BUTTON, "VITREL_STYLE_XP_BUTTON", vt::kStyleNames[0].data()},
-        {VITREL_STYLE_XP_TOOLBAR_BUTTON, "VITREL_STYLE_XP_TOOLBAR_BUTTON", vt::kStyleNames[1].data()},
-        {VITREL_STYLE_CRYSTAL, "VITREL_STYLE_CRYSTAL", vt::kStyleNames[2].data()},
-        {VITREL_STYLE_ICE_BLOCK, "VITREL_STYLE_ICE_BLOCK", vt::kStyleNames[3].data()},
+        {VITREL_STYLE_XP_BUTTON, "VITREL_STYLE_XP_BUTTON", "xp-button"},
+        {VITREL_STYLE_XP_TOOLBAR_BUTTON, "VITREL_STYLE_XP_TOOLBAR_BUTTON", "xp-toolbar-button"},
+        {VITREL_STYLE_CRYSTAL, "VITREL_STYLE_CRYSTAL", "crystal"},
+        {VITREL_STYLE_ICE_BLOCK, "VITREL_STYLE_ICE_BLOCK", "ice-block"},
         {0, nullptr, nullptr}};
     g_once_init_leave(&type, g_enum_register_static(g_intern_static_string("VitrelStyle"), values));
   }
@@ -58,10 +59,10 @@ GType vitrel_picture_alignment_get_type(void) {
   static GType type = 0;
   if (g_once_init_enter(&type)) {
     static const GEnumValue values[] = {
-        {VITREL_PICTURE_ALIGNMENT_TOP, "VITREL_PICTURE_ALIGNMENT_TOP", "PIC_TOP"},
-        {VITREL_PICTURE_ALIGNMENT_BOTTOM, "VITREL_PICTURE_ALIGNMENT_BOTTOM", "PIC_BOTTOM"},
-        {VITREL_PICTURE_ALIGNMENT_LEFT, "VITREL_PICTURE_ALIGNMENT_LEFT", "PIC_LEFT"},
-        {VITREL_PICTURE_ALIGNMENT_RIGHT, "VITREL_PICTURE_ALIGNMENT_RIGHT", "PIC_RIGHT"},
+        {VITREL_PICTURE_ALIGNMENT_TOP, "VITREL_PICTURE_ALIGNMENT_TOP", "top"},
+        {VITREL_PICTURE_ALIGNMENT_BOTTOM, "VITREL_PICTURE_ALIGNMENT_BOTTOM", "bottom"},
+        {VITREL_PICTURE_ALIGNMENT_LEFT, "VITREL_PICTURE_ALIGNMENT_LEFT", "left"},
+        {VITREL_PICTURE_ALIGNMENT_RIGHT, "VITREL_PICTURE_ALIGNMENT_RIGHT", "right"},
         {0, nullptr, nullptr}};
     g_once_init_leave(&type, g_enum_register_static(g_intern_static_string("VitrelPictureAlignment"), values));
   }
