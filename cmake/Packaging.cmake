@@ -3,6 +3,7 @@
 # (scripts/package.sh does both):
 #   Runtime      libvitrel0              the core's shared library, where it is built shared
 #   QtRuntime    libvitrel-qt0           the Qt widget's shared library
+#   GtkRuntime   libvitrel-gtk0          the GTK button's shared library and typelib
 #   Development  libvitrel-dev           headers, static libraries, CMake and pkg-config files
 #   Tools        vitrel-tools            vitrel and vitrel-demo
 #   Designer     vitrel-designer-plugin  the Qt Designer plugin
@@ -85,11 +86,14 @@ vitrel_package(Runtime libvitrel${PROJECT_VERSION_MAJOR} libs
 vitrel_package(QtRuntime libvitrel-qt${PROJECT_VERSION_MAJOR} libs
   "self-painting push-button control - Qt 6 widget library"
   DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
+vitrel_package(GtkRuntime libvitrel-gtk${PROJECT_VERSION_MAJOR} libs
+  "self-painting push-button control - GTK 4 button library"
+  DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 # The core libraries are static while they are: what they link is needed
 # to link a program, as the CMake package and vitrel.pc say.
 vitrel_package(Development libvitrel-dev libdevel
   "self-painting push-button control - development files"
-  DEPENDS Runtime QtRuntime
+  DEPENDS Runtime QtRuntime GtkRuntime
   EXTRA libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev libjpeg-dev pkg-config
   RECOMMENDS qt6-base-dev)
 vitrel_package(Tools vitrel-tools graphics

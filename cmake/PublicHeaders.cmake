@@ -21,3 +21,5 @@ set(VITREL_PUBLIC_HEADERS
   vitrel/host/headless/headless_host.h)
 # The Qt widget's, when Qt is there.
 set(VITREL_PUBLIC_QT_HEADERS vitrel/host/qt/vitrel_widget.h)
+# The GTK button's, a C header, when GTK 4 is there.
+set(VITREL_PUBLIC_GTK_HEADERS vitrel/host/gtk/vitrel_gtk_button.h)

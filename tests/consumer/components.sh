@@ -17,14 +17,15 @@ files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./|
 declare -A holds=(
   [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel\.so\.[0-9.]+$'
   [QtRuntime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
-  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt)?\.pc)$'
+  [GtkRuntime]='^lib[^/]*(/[^/]+)?/(libvitrel-gtk\.so\.[0-9.]+|girepository-1\.0/Vitrel-1\.0\.typelib)$'
+  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-(qt|gtk)\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-gtk)?\.pc|share/gir-1\.0/Vitrel-1\.0\.gir)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
 )
 vitrel_install "$build" "$work/all"
 files "$work/all" >"$work/all.files"
 : >"$work/union.files"
-for component in Runtime QtRuntime Development Tools Designer; do
+for component in Runtime QtRuntime GtkRuntime Development Tools Designer; do
   vitrel_install "$build" "$work/$component" "$component"
   files "$work/$component" >"$work/$component.files"
   if grep -vE "${holds[$component]}" "$work/$component.files" >"$work/stray"; then
