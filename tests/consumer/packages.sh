@@ -31,7 +31,8 @@ lib='usr/lib(/[a-z0-9_-]+)?'
 declare -A holds=(
   [libvitrel0]="^$lib/libvitrel\.so\.[0-9.]+$"
   [libvitrel-qt0]="^$lib/libvitrel-qt\.so\.[0-9.]+$"
-  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt)?\.pc)$"
+  [libvitrel-gtk0]="^$lib/(libvitrel-gtk\.so\.[0-9.]+|girepository-1\.0/Vitrel-1\.0\.typelib)$"
+  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt|-gtk)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt|-gtk)?\.pc|usr/share/gir-1\.0/Vitrel-1\.0\.gir)$"
   [vitrel-tools]='^(usr/bin/vitrel|usr/bin/vitrel-demo|usr/share/man/man1/vitrel\.1\.gz|usr/share/bash-completion/completions/vitrel)$'
   [vitrel-designer-plugin]="^$lib/qt6/plugins/designer/libvitrel_designer\.so$"
 )
@@ -43,6 +44,7 @@ declare -A needs=(
   [vitrel-designer-plugin]='libvitrel_designer.so'
 )
 packages=(libvitrel-qt0 libvitrel-dev vitrel-tools vitrel-designer-plugin)
+if [ -f "$(deb libvitrel-gtk0)" ]; then packages+=(libvitrel-gtk0); fi
 if [ -f "$(deb libvitrel0)" ]; then packages+=(libvitrel0); fi
 for package in "${packages[@]}"; do
   file="$(deb "$package")"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes every C++ block out of README.md, builds each against the installed
+# Takes every C++ and C block out of README.md, builds each against the installed
 # build (tests/consumer/readme/), and runs each whole program (a block with
 # main): what it prints must be, line by line, what its "// prints: TEXT"
 # comments say, in their order.
@@ -16,10 +16,11 @@ mkdir -p "$work/blocks"
 # README's own line.
 awk -v dir="$work/blocks" -v readme="$readme" '
   /^```cpp[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.cpp", dir, n); printf "#line %d \"%s\"\n", NR + 1, readme > file; next }
+  /^```c[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.c", dir, n); printf "#line %d \"%s\"\n", NR + 1, readme > file; next }
   /^```/ && file != "" { close(file); file = ""; next }
   file != "" { print > file }
 ' "$readme"
-count=$(find "$work/blocks" -name 'block-*.cpp' | wc -l)
+count=$(find "$work/blocks" \( -name 'block-*.cpp' -o -name 'block-*.c' \) | wc -l)
 if [ "$count" -eq 0 ]; then
   echo "readme: no C++ blocks in $readme" >&2
   exit 1
@@ -46,4 +47,4 @@ for block in "$work"/blocks/block-*.cpp; do
     exit 1
   fi
 done
-echo "readme: $count C++ blocks compile, and the $programs programs among them print what their comments say"
+echo "readme: $count C++ and C blocks compile, and the $programs programs among them print what their comments say"

@@ -200,14 +200,16 @@ TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
 }
 
 // Parity with a GtkButton in the same window: the clicked signals each way
-// of pressing gives.
+// of pressing gives. Where they differ, the control's rules decide: only
+// Enter is its key, and every pointer button clicks it.
 
 enum class Input { kPointerClick, kSpaceKey, kEnterKey, kActivate, kMnemonic, kDefaultWidget, kRightClick };
 
 struct ParityCase {
   const char* name;
   Input input;
-  int clicks;  // what a GtkButton gives, and the GTK button with it
+  int gtkClicks;     // what a GtkButton gives
+  int vitrelClicks;  // what the GTK button gives
 };
 
 class ParityTest : public ::testing::TestWithParam<ParityCase> {};
@@ -263,25 +265,19 @@ int ClicksOf(GtkWidget* button, Input input) {
 
 TEST_P(ParityTest, ClicksAsAGtkButtonDoes) {
   const ParityCase& c = GetParam();
-  EXPECT_EQ(ClicksOf(gtk_button_new_with_mnemonic("_Go"), c.input), c.clicks) << "GtkButton";
-  EXPECT_EQ(ClicksOf(vitrel_gtk_button_new_with_label("_Go"), c.input), c.clicks) << "VitrelGtkButton";
+  EXPECT_EQ(ClicksOf(gtk_button_new_with_mnemonic("_Go"), c.input), c.gtkClicks) << "GtkButton";
+  EXPECT_EQ(ClicksOf(vitrel_gtk_button_new_with_label("_Go"), c.input), c.vitrelClicks) << "VitrelGtkButton";
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ParityTest,
-                         ::testing::Values(ParityCase{"PointerClick", Input::kPointerClick, 1},
-                                           ParityCase{"SpaceKey", Input::kSpaceKey, 1},
-                                           ParityCase{"EnterKey", Input::kEnterKey, 1},
-                                           ParityCase{"Activate", Input::kActivate, 1},
-                                           ParityCase{"Mnemonic", Input::kMnemonic, 1},
-                                           ParityCase{"DefaultWidget", Input::kDefaultWidget, 1}),
+                         ::testing::Values(ParityCase{"PointerClick", Input::kPointerClick, 1, 1},
+                                           ParityCase{"RightClick", Input::kRightClick, 0, 1},
+                                           ParityCase{"SpaceKey", Input::kSpaceKey, 1, 0},
+                                           ParityCase{"EnterKey", Input::kEnterKey, 1, 1},
+                                           ParityCase{"Activate", Input::kActivate, 1, 1},
+                                           ParityCase{"Mnemonic", Input::kMnemonic, 1, 1},
+                                           ParityCase{"DefaultWidget", Input::kDefaultWidget, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The control's own rule beside GtkButton's: any pointer button clicks it,
-// where a GtkButton takes only the primary one.
-TEST(GtkButtonTest, AnyPointerButtonClicks) {
-  EXPECT_EQ(ClicksOf(gtk_button_new_with_mnemonic("_Go"), Input::kRightClick), 0);
-  EXPECT_EQ(ClicksOf(vitrel_gtk_button_new_with_label("_Go"), Input::kRightClick), 1);
-}
 
 // The surface: the label's mnemonic marks are not printed, the caption is
 // the label's shown text, and each property notifies once per change.

@@ -22,6 +22,7 @@ using vt::PictureRef;
 struct _VitrelGtkButton {
   GtkButton parent_instance;
   GtkHost* host;
+  bool spaceHeld;               // GtkButton's Space binding is not the control's
   GdkTexture* picture;          // the picture as last given, while the control still holds it
   vt::PictureRef pictureMade;   // what the control made of it
   std::string caption;          // the caption the getter handed out last
@@ -315,13 +316,16 @@ void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).Ti
 gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
   (void)keys;
   const std::int16_t code = KeyCode(keyval);
-  HostOf(self).Deliver(&vt::VitrelButton::UserControl_KeyDown, code, ShiftOf(state));
-  // Enter is the control's own; every other key goes on to GtkButton's
-  // bindings (Space activates) and the window's.
+  // Only Enter presses the control: GtkButton's Space binding, which runs
+  // after this, is ignored (Activate), and the key goes on to the window.
+  self->spaceHeld = keyval == GDK_KEY_space || keyval == GDK_KEY_KP_Space;
+  if (!HostOf(self).Deliver(&vt::VitrelButton::UserControl_KeyDown, code, ShiftOf(state))) return TRUE;
+  // Enter is the control's own; every other key goes on.
   return code == vt::interaction::kKeyEnter ? TRUE : FALSE;
 }
 
 void OnKeyReleased(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
+  self->spaceHeld = false;
   HostOf(self).Deliver(&vt::VitrelButton::UserControl_KeyUp, KeyCode(keyval), ShiftOf(state));
 }
 
@@ -332,10 +336,12 @@ void OnFocusOut(GtkEventControllerFocus*, VitrelGtkButton* self) {
   HostOf(self).Deliver(&vt::VitrelButton::UserControl_ExitFocus);
 }
 
-// GTK's own activations (Space, a mnemonic, the default widget,
-// gtk_widget_activate) press and release the control by the keyboard path,
-// so that the control draws them and raises the one click.
+// GTK's own activations (a mnemonic, the default widget,
+// gtk_widget_activate, an assistive technology's press) press and release
+// the control by the keyboard path, so that the control draws them and
+// raises the one click. Space is no key of the control's.
 void Activate(GtkButton* button) {
+  if (VITREL_GTK_BUTTON(button)->spaceHeld) return;
   GtkHost& host = HostOf(VITREL_GTK_BUTTON(button));
   if (!host.Deliver(&vt::VitrelButton::UserControl_KeyDown, vt::interaction::kKeyEnter, std::int16_t{0})) return;
   host.Deliver(&vt::VitrelButton::UserControl_KeyUp, vt::interaction::kKeyEnter, std::int16_t{0});
