@@ -39,6 +39,7 @@ declare -A holds=(
 # And what each must hold at least.
 declare -A needs=(
   [libvitrel-qt0]='libvitrel-qt.so.0'
+  [libvitrel-gtk0]='libvitrel-gtk.so.0 girepository-1.0/Vitrel-1.0.typelib'
   [libvitrel-dev]='usr/include/vitrel/control/vitrel_button.h cmake/Vitrel/VitrelConfig.cmake pkgconfig/vitrel.pc libvitrel-qt.so'
   [vitrel-tools]='usr/bin/vitrel usr/bin/vitrel-demo usr/share/man/man1/vitrel.1.gz'
   [vitrel-designer-plugin]='libvitrel_designer.so'

@@ -60,8 +60,13 @@ TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
   ASSERT_TRUE(headless.Button().SetCaption("Go").IsOk());
   ASSERT_TRUE(headless.Button().SetStyle(static_cast<eStyle>(c.style)).IsOk());
   ASSERT_TRUE(headless.Resize(80, 30).IsOk());
+  // The first tick, as the widget's window has had it: the pointer is
+  // away, so the poll stops and a move starts a hover.
+  ASSERT_TRUE(headless.Tick().IsOk());
   if (c.hovered) {
+    const Image rest = headless.Visible();
     ASSERT_TRUE(headless.MovePointer(40, 15).IsOk());
+    ASSERT_NE(headless.Visible(), rest) << "no hover drawn";
   }
 
   GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
@@ -331,10 +336,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GtkButtonTest, MouseEnterAndLeaveComeOncePerHover) {
   GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
   gtk_widget_set_size_request(button, 80, 30);
+  // Without the focus, whose entry starts the poll: after the first tick's
+  // leave, a move over the button is a hover's start.
+  gtk_widget_set_focusable(button, FALSE);
   const Window window(button);
   int enters = 0, leaves = 0;
   MovePointer(button, 150, 80);
-  TurnUntil([&] { return false; }, 50);  // the leave the first tick raises
   Count(G_OBJECT(button), "mouse-enter", &enters);
   Count(G_OBJECT(button), "mouse-leave", &leaves);
   MovePointer(button, 40, 15);

@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,8 +41,20 @@ inline void Settle() {
   }
 }
 
-// A toplevel window holding `child` at (10, 10), shown and mapped.
+inline Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+// Where the window under test last saw the pointer move, in its own pixels.
+inline graphene_point_t gLastMotion = GRAPHENE_POINT_INIT(-1.0f, -1.0f);
+
+inline void SeeMotion(GtkEventControllerMotion*, double x, double y) {
+  gLastMotion = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y));
+}
+
+// A toplevel window holding `child` at (10, 10), shown and mapped, with the
+// pointer away from it.
 inline GtkWindow* ShowInWindow(GtkWidget* child, GtkWidget** fixedOut = nullptr) {
+  XTestFakeMotionEvent(XDisplay(), -1, 700, 500, 0);
+  XSync(XDisplay(), False);
   GtkWidget* window = gtk_window_new();
   gtk_window_set_default_size(GTK_WINDOW(window), 200, 120);
   GtkWidget* fixed = gtk_fixed_new();
@@ -54,6 +67,12 @@ inline GtkWindow* ShowInWindow(GtkWidget* child, GtkWidget** fixedOut = nullptr)
   } else {
     leaves = 1;
   }
+  // GTK hands pointer moves on at its next frame: MovePointer waits until
+  // the window has seen the move.
+  GtkEventController* motion = gtk_event_controller_motion_new();
+  gtk_event_controller_set_propagation_phase(motion, GTK_PHASE_CAPTURE);
+  g_signal_connect(motion, "motion", G_CALLBACK(SeeMotion), nullptr);
+  gtk_widget_add_controller(window, motion);
   gtk_window_present(GTK_WINDOW(window));
   TurnUntil([&] { return gtk_widget_get_mapped(child) && gtk_widget_get_width(child) > 0 && leaves > 0; });
   g_signal_handlers_disconnect_matched(child, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &leaves);
@@ -77,11 +96,14 @@ inline void ToScreen(GtkWidget* widget, double x, double y, int& sx, int& sy) {
 }
 
 // Real input, through the X server.
-inline Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 inline void MovePointer(GtkWidget* widget, double x, double y) {
   int sx = 0, sy = 0;
   ToScreen(widget, x, y, sx, sy);
   XTestFakeMotionEvent(XDisplay(), -1, sx, sy, 0);
+  graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y)), at;
+  if (gtk_widget_compute_point(widget, GTK_WIDGET(gtk_widget_get_root(widget)), &in, &at)) {
+    TurnUntil([&] { return std::abs(gLastMotion.x - at.x) < 1.0f && std::abs(gLastMotion.y - at.y) < 1.0f; }, 1000);
+  }
   Settle();
 }
 inline void PressButton(unsigned button = 1) {
