@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -350,6 +353,28 @@ TEST(GtkButtonTest, MouseEnterAndLeaveComeOncePerHover) {
   MovePointer(button, 150, 80);
   EXPECT_TRUE(TurnUntil([&] { return leaves == 1; }));
   EXPECT_EQ(enters, 1);
+}
+
+// The demo's screenshot: a PNG of the whole window, the state table of
+// 4 styles by 5 states of 96 x 32 pixels at least, with the frames' pixels.
+TEST(GtkDemoTest, ScreenshotShowsTheWindow) {
+  char folder[] = "/tmp/vitrel-gtk-demo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/demo.png";
+  ASSERT_EQ(std::system(("'" VITREL_GTK_DEMO "' --screenshot '" + file + "'").c_str()), 0);
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_filename(file.c_str(), &error);
+  ASSERT_NE(texture, nullptr) << (error != nullptr ? error->message : "");
+  const int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
+  EXPECT_GE(width, 5 * 96);
+  EXPECT_GE(height, 4 * 32);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), static_cast<gsize>(width) * 4);
+  const auto opaque = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; });
+  EXPECT_GT(opaque, 20 * 96 * 32 / 2) << "the state table is not drawn";
+  g_object_unref(texture);
+  std::remove(file.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
