@@ -122,6 +122,14 @@ GtkWidget* LiveRow() {
 bool WriteScreenshot(GtkWindow* window, const char* file) {
   GtkWidget* child = gtk_window_get_child(window);
   GtkSnapshot* snapshot = gtk_snapshot_new();
+  // The window's own background, which its child lies on.
+  GdkRGBA background = {1.0f, 1.0f, 1.0f, 1.0f};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  (void)gtk_style_context_lookup_color(gtk_widget_get_style_context(GTK_WIDGET(window)), "window_bg_color", &background);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  const graphene_rect_t whole = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(gtk_widget_get_width(GTK_WIDGET(window))),
+                                                   static_cast<float>(gtk_widget_get_height(GTK_WIDGET(window))));
+  gtk_snapshot_append_color(snapshot, &background, &whole);
   gtk_widget_snapshot_child(GTK_WIDGET(window), child, snapshot);
   GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
   if (node == nullptr) return false;
