@@ -3,9 +3,11 @@
 #   Runtime      the core's shared library, libvitrel.so.MAJOR, where the
 #                core is built shared (VITREL_SHARED; nothing while static)
 #   QtRuntime    the Qt widget's shared library, libvitrel-qt
+#   GtkRuntime   the GTK button's shared library, libvitrel-gtk, and its
+#                typelib
 #   Development  the static libraries (or the shared core's link), the public
 #                headers, the CMake package
-#                (find_package(Vitrel)) and the pkg-config files
+#                (find_package(Vitrel)) the pkg-config files and the GIR
 #   Tools        vitrel and vitrel-demo, the man page and the bash completion
 #   Designer     the Qt Designer plugin
 #   Quick        the QML module Vitrel: libvitrel-quick and, in
@@ -26,6 +28,9 @@ if(TARGET vitrel_qt)
 endif()
 if(TARGET vitrel_quick)
   list(APPEND vitrel_installed_headers ${VITREL_PUBLIC_QUICK_HEADERS})
+endif()
+if(TARGET vitrel_gtk)
+  list(APPEND vitrel_installed_headers ${VITREL_PUBLIC_GTK_HEADERS})
 endif()
 foreach(header ${vitrel_installed_headers})
   get_filename_component(dir "${header}" DIRECTORY)
@@ -84,6 +89,8 @@ else()
   set(VITREL_PC_REQUIRES "freetype2 fontconfig harfbuzz fribidi libpng libjpeg")
   set(VITREL_PC_REQUIRES_PRIVATE "")
 endif()
+set(VITREL_GTK_RUNTIME_FILE
+    "${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}vitrel-gtk${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION_MAJOR}")
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VitrelConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VitrelConfig.cmake INSTALL_DESTINATION ${VITREL_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VitrelConfigVersion.cmake COMPATIBILITY SameMajorVersion)
@@ -130,6 +137,22 @@ if(TARGET vitrel_qt)
   install(EXPORT VitrelQtTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-qt.pc.in ${PROJECT_BINARY_DIR}/vitrel-qt.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vitrel-qt.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
+endif()
+if(TARGET vitrel_gtk)
+  set_target_properties(vitrel_gtk PROPERTIES EXPORT_NAME gtk)
+  target_include_directories(vitrel_gtk INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  install(TARGETS vitrel_gtk EXPORT VitrelGtkTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT GtkRuntime NAMELINK_COMPONENT Development)
+  install(EXPORT VitrelGtkTargets NAMESPACE Vitrel:: DESTINATION ${VITREL_CMAKE_DIR} COMPONENT Development)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/vitrel-gtk.pc.in ${PROJECT_BINARY_DIR}/vitrel-gtk.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/vitrel-gtk.pc DESTINATION ${VITREL_PKGCONFIG_DIR} COMPONENT Development)
+  if(TARGET vitrel_gir)
+    # Where GObject introspection looks: the GIR with the development
+    # files, the typelib beside the library it loads.
+    install(FILES ${VITREL_GIR_DIR}/Vitrel-1.0.gir DESTINATION ${CMAKE_INSTALL_DATADIR}/gir-1.0 COMPONENT Development)
+    install(FILES ${VITREL_GIR_DIR}/Vitrel-1.0.typelib DESTINATION ${CMAKE_INSTALL_LIBDIR}/girepository-1.0
+            COMPONENT GtkRuntime)
+  endif()
 endif()
 if(TARGET vitrel-demo)
   set_target_properties(vitrel-demo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

@@ -3,6 +3,7 @@
 # (scripts/package.sh does both):
 #   Runtime      libvitrel0              the core's shared library, where it is built shared
 #   QtRuntime    libvitrel-qt0           the Qt widget's shared library
+#   GtkRuntime   libvitrel-gtk0          the GTK button's shared library and typelib
 #   Development  libvitrel-dev           headers, static libraries, CMake and pkg-config files
 #   Tools        vitrel-tools            vitrel and vitrel-demo
 #   Designer     vitrel-designer-plugin  the Qt Designer plugin
@@ -35,7 +36,7 @@ file(WRITE "${PROJECT_BINARY_DIR}/debian/triggers" "activate-noawait ldconfig\n"
 # built: no installed package holds them, so the packages that need them say
 # so by name (DEPENDS below).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "")
-foreach(target vitrel_shared vitrel_qt vitrel_quick)
+foreach(target vitrel_shared vitrel_qt vitrel_quick vitrel_gtk)
   if(TARGET ${target})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
@@ -96,12 +97,15 @@ if(VITREL_SHARED)
 else()
   set(vitrel_link_packages libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libpng-dev libjpeg-dev)
 endif()
+vitrel_package(GtkRuntime libvitrel-gtk${PROJECT_VERSION_MAJOR} libs
+  "self-painting push-button control - GTK 4 button library"
+  DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 vitrel_package(Quick qml6-module-vitrel libs
   "self-painting push-button control - Qt Quick item (QML module Vitrel)"
   DEPENDS Runtime RECOMMENDS fonts-dejavu-core)
 vitrel_package(Development libvitrel-dev libdevel
   "self-painting push-button control - development files"
-  DEPENDS Runtime QtRuntime Quick
+  DEPENDS Runtime QtRuntime Quick GtkRuntime
   EXTRA ${vitrel_link_packages} pkg-config
   RECOMMENDS qt6-base-dev)
 vitrel_package(Tools vitrel-tools graphics

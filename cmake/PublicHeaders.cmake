@@ -25,3 +25,5 @@ set(VITREL_PUBLIC_HEADERS
 set(VITREL_PUBLIC_QT_HEADERS vitrel/host/qt/vitrel_widget.h)
 # The Qt Quick item's, when Qt Quick is there.
 set(VITREL_PUBLIC_QUICK_HEADERS vitrel/host/quick/vitrel_quick_button.h)
+# The GTK button's, a C header, when GTK 4 is there.
+set(VITREL_PUBLIC_GTK_HEADERS vitrel/host/gtk/vitrel_gtk_button.h)

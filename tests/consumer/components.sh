@@ -17,7 +17,8 @@ files() { (cd "$1" && find . -mindepth 1 \( -type f -o -type l \) | sed 's|^\./|
 declare -A holds=(
   [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel\.so\.[0-9.]+$'
   [QtRuntime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
-  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-qt\.so|lib.*/libvitrel-quick\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick)?\.pc)$'
+  [GtkRuntime]='^lib[^/]*(/[^/]+)?/(libvitrel-gtk\.so\.[0-9.]+|girepository-1\.0/Vitrel-1\.0\.typelib)$'
+  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-(qt|quick|gtk)\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick|-gtk)?\.pc|share/gir-1\.0/Vitrel-1\.0\.gir)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|bin/vitrel-quick-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
   [Quick]='^lib[^/]*(/[^/]+)?/(libvitrel-quick\.so\.[0-9.]+|qt6/qml/Vitrel/.+)$'
@@ -25,7 +26,7 @@ declare -A holds=(
 vitrel_install "$build" "$work/all"
 files "$work/all" >"$work/all.files"
 : >"$work/union.files"
-for component in Runtime QtRuntime Development Tools Designer Quick; do
+for component in Runtime QtRuntime GtkRuntime Development Tools Designer Quick; do
   vitrel_install "$build" "$work/$component" "$component"
   files "$work/$component" >"$work/$component.files"
   if grep -vE "${holds[$component]}" "$work/$component.files" >"$work/stray"; then

@@ -35,7 +35,8 @@ lib='usr/lib(/[a-z0-9_-]+)?'
 declare -A holds=(
   [libvitrel0]="^$lib/libvitrel\.so\.[0-9.]+$"
   [libvitrel-qt0]="^$lib/libvitrel-qt\.so\.[0-9.]+$"
-  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt|-quick)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt|-quick)?\.pc)$"
+  [libvitrel-gtk0]="^$lib/(libvitrel-gtk\.so\.[0-9.]+|girepository-1\.0/Vitrel-1\.0\.typelib)$"
+  [libvitrel-dev]="^(usr/include/vitrel/.*\.(h|inc)|$lib/libvitrel_[a-z]+\.a|$lib/libvitrel(-qt|-quick|-gtk)?\.so|$lib/cmake/Vitrel/[A-Za-z-]+\.cmake|$lib/pkgconfig/vitrel(-qt|-quick|-gtk)?\.pc|usr/share/gir-1\.0/Vitrel-1\.0\.gir)$"
   [vitrel-tools]='^(usr/bin/vitrel|usr/bin/vitrel-demo|usr/bin/vitrel-quick-demo|usr/share/man/man1/vitrel\.1\.gz|usr/share/bash-completion/completions/vitrel)$'
   [vitrel-designer-plugin]="^$lib/qt6/plugins/designer/libvitrel_designer\.so$"
   [qml6-module-vitrel]="^$lib/(libvitrel-quick\.so\.[0-9.]+|qt6/qml/Vitrel/.+)$"
@@ -44,6 +45,7 @@ declare -A holds=(
 declare -A needs=(
   [libvitrel0]='libvitrel.so.0'
   [libvitrel-qt0]='libvitrel-qt.so.0'
+  [libvitrel-gtk0]='libvitrel-gtk.so.0 girepository-1.0/Vitrel-1.0.typelib'
   [libvitrel-dev]='usr/include/vitrel/control/vitrel_button.h cmake/Vitrel/VitrelConfig.cmake pkgconfig/vitrel.pc libvitrel-qt.so'
   [vitrel-tools]='usr/bin/vitrel usr/bin/vitrel-demo usr/share/man/man1/vitrel.1.gz'
   [vitrel-designer-plugin]='libvitrel_designer.so'
@@ -56,6 +58,7 @@ elif [ -f "$(deb libvitrel0)" ]; then
   fail "a static core made the package libvitrel0"
 fi
 if [ -f "$(deb qml6-module-vitrel)" ]; then packages+=(qml6-module-vitrel); fi
+if [ -f "$(deb libvitrel-gtk0)" ]; then packages+=(libvitrel-gtk0); fi
 for package in "${packages[@]}"; do
   file="$(deb "$package")"
   [ -f "$file" ] || fail "no package $package: $(ls "$work/build/packages")"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes every C++ block out of README.md, builds each against the installed
+# Takes every C++ and C block out of README.md, builds each against the installed
 # build (tests/consumer/readme/), and runs each whole program (a block with
 # main): what it prints must be, line by line, what its "// prints: TEXT"
 # comments say, in their order. Each QML block runs as an application
@@ -19,10 +19,11 @@ mkdir -p "$work/blocks"
 awk -v dir="$work/blocks" -v readme="$readme" '
   /^```cpp[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.cpp", dir, n); printf "#line %d \"%s\"\n", NR + 1, readme > file; next }
   /^```qml[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.qml", dir, n); printf "// line %d\n", NR + 1 > file; next }
+  /^```c[[:space:]]*$/ { n++; file = sprintf("%s/block-%d.c", dir, n); printf "#line %d \"%s\"\n", NR + 1, readme > file; next }
   /^```/ && file != "" { close(file); file = ""; next }
   file != "" { print > file }
 ' "$readme"
-count=$(find "$work/blocks" -name 'block-*.cpp' | wc -l)
+count=$(find "$work/blocks" \( -name 'block-*.cpp' -o -name 'block-*.c' \) | wc -l)
 if [ "$count" -eq 0 ]; then
   echo "readme: no C++ blocks in $readme" >&2
   exit 1
@@ -73,4 +74,4 @@ for block in "$work"/blocks/block-*.qml; do
   fi
 done
 echo "readme: $qml QML blocks run as their comments say"
-echo "readme: $count C++ blocks compile, and the $programs programs among them print what their comments say"
+echo "readme: $count C++ and C blocks compile, and the $programs programs among them print what their comments say"

@@ -75,7 +75,7 @@ refused() {  # refused NAME MESSAGE ARGS...: find_package fails, saying MESSAGE
 programs=(consumer consumer_base consumer_render consumer_interaction consumer_vitrel consumer_document)
 configure core -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON -DEXPECT_QT=OFF
 build_and_run core "${programs[@]}"
-refused unknown-component "There is no component Widgets: the components are Core, Qt and Quick." -DVITREL_COMPONENTS=Widgets
+refused unknown-component "There is no component Widgets: the components are Core, Qt, Quick and Gtk." -DVITREL_COMPONENTS=Widgets
 if [ "$qt" = yes ]; then
   configure qt -DVITREL_COMPONENTS="Core;Qt" -DEXPECT_QT=ON
   build_and_run qt consumer_qt "${programs[@]}"

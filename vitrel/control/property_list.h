@@ -38,6 +38,8 @@
 //             the widget's accessors are made from this row, Own when the
 //             widget writes them by hand (their Qt counterparts, text, icon
 //             and checkable, come with them)
+//   snake     the name in snake case: the C functions of hosts that spell
+//             names so (vitrel_gtk_button_set_<snake>)
 //
 // The list needs nothing but the preprocessor; each expansion reads the
 // columns it needs and ignores the others.
@@ -46,32 +48,32 @@
 #define VITREL_PROPERTIES(X) \
   X(Caption, std::string, String, Redraw, Announced, HostName, Draws | SizeHint | Omit, \
     "--caption", "the caption (default: that of an empty property bag, \"VitrelButton\")", \
-    caption, "caption", setCaption, QString, Own) \
+    caption, "caption", setCaption, QString, Own, caption) \
   X(Picture, PictureRef, Picture, Redraw, Announced, Zero, Draws | SizeHint | Omit, \
     "--picture", "a PNG or JPEG file, or - for standard input", \
-    picture, "picture", setPicture, QPixmap, Own) \
+    picture, "picture", setPicture, QPixmap, Own, picture) \
   X(PictureAlignment, eAlignment, Integer, RedrawIfChanged, Announced, Zero, Draws | SizeHint | Omit, \
     "--align", "the picture against the caption: top | bottom | left | right, or a number", \
-    pictureAlignment, "picture-alignment", setPictureAlignment, Alignment, Value) \
+    pictureAlignment, "picture-alignment", setPictureAlignment, Alignment, Value, picture_alignment) \
   X(Style, eStyle, Integer, Own, Announced, Zero, Draws | SizeHint | Omit, \
     "--style", "the style: its short or published name, or a number", \
-    buttonStyle, "button-style", setButtonStyle, Style, Value) \
+    buttonStyle, "button-style", setButtonStyle, Style, Value, button_style) \
   X(Checked, Bool16, Boolean, Own, Announced, Current, Draws, \
     "--checked", "the Checked property", \
-    checked, "checked", setChecked, bool, Own) \
+    checked, "checked", setChecked, bool, Own, checked) \
   X(ColorButtonHover, Color, Color, Resize, Silent, Given(VitrelButton::kDefaultColorButtonHover), Draws, \
     "--color-hover", "ColorButtonHover: #RRGGBB, or the stored integer (decimal, 0x... or &H...)", \
-    colorButtonHover, "color-button-hover", setColorButtonHover, QColor, Value) \
+    colorButtonHover, "color-button-hover", setColorButtonHover, QColor, Value, color_button_hover) \
   X(ColorButtonUp, Color, Color, Resize, Silent, Given(VitrelButton::kDefaultColorButtonUp), Draws, \
     "--color-up", "ColorButtonUp", \
-    colorButtonUp, "color-button-up", setColorButtonUp, QColor, Value) \
+    colorButtonUp, "color-button-up", setColorButtonUp, QColor, Value, color_button_up) \
   X(ColorButtonDown, Color, Color, Resize, Silent, Given(VitrelButton::kDefaultColorButtonDown), Draws, \
     "--color-down", "ColorButtonDown", \
-    colorButtonDown, "color-button-down", setColorButtonDown, QColor, Value) \
+    colorButtonDown, "color-button-down", setColorButtonDown, QColor, Value, color_button_down) \
   X(ColorBright, Color, Color, Resize, Silent, Given(VitrelButton::kDefaultColorBright), Draws, \
     "--color-bright", "ColorBright", \
-    colorBright, "color-bright", setColorBright, QColor, Value) \
+    colorBright, "color-bright", setColorBright, QColor, Value, color_bright) \
   X(DisplayHand, Bool16, Boolean, Store, Silent, Zero, None, \
     "", "", \
-    displayHand, "display-hand", setDisplayHand, bool, Value)
+    displayHand, "display-hand", setDisplayHand, bool, Value, display_hand)
 // clang-format on

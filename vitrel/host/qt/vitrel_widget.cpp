@@ -166,7 +166,7 @@ void VitrelWidgetPrivate::SetProperty(Status (VitrelButton::*setter)(Value), Val
     mPrivate->SetProperty<PropertyNotice::k##Notice, Type>(&VitrelButton::Set##Name, FromQt(value));               \
   }
 #define VITREL_QT_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
-                            QtType, Qt)                                                                           \
+                            QtType, Qt, ...)                                                                      \
   VITREL_QT_ACCESSORS_##Qt(Name, Type, Notice, QtType, camel, qtSetter)
 VITREL_PROPERTIES(VITREL_QT_ACCESSORS)
 #undef VITREL_QT_ACCESSORS

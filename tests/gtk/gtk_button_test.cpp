@@ -1,0 +1,397 @@
+// VitrelGtkButton in a GTK 4 window on an X server of the test's own, with
+// real input through the server: its pixels against the headless host's
+// frames, its corners, its lifetime under its own signals, and rows of
+// parity with a GtkButton. The renderer is the one GSK_RENDERER names.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <memory>
+#include <string>
+
+#include <vitrel/control/property_bag.h>
+#include <vitrel/host/headless/headless_host.h>
+
+#include "../qt/xvfb.h"
+#include "gtk_support.h"
+
+namespace vitrel::test {
+namespace {
+
+// The headless host's container colour, which the GTK button is given so
+// that both blend their corners against the same.
+GdkRGBA HeadlessContainer() {
+  const Color c = SystemColorTable().TranslateSystemColor(Color::System(SystemColorTable::kButtonFace)).TakeValue();
+  const std::uint32_t v = c.Value();
+  return GdkRGBA{static_cast<float>(v & 0xFF) / 255.0f, static_cast<float>(v >> 8 & 0xFF) / 255.0f,
+                 static_cast<float>(v >> 16 & 0xFF) / 255.0f, 1.0f};
+}
+
+struct Window {
+  explicit Window(GtkWidget* child) : window(ShowInWindow(child, &fixed)) {}
+  ~Window() {
+    gtk_window_destroy(window);
+    Settle();
+  }
+  GtkWidget* fixed = nullptr;  // set by ShowInWindow
+  GtkWindow* window;
+};
+
+int Count(GObject* object, const char* signal, int* counter) {
+  return static_cast<int>(g_signal_connect_swapped(object, signal, G_CALLBACK(+[](int* n) { ++*n; }), counter));
+}
+
+// Pixels: each style at rest, and under the pointer, as the headless host
+// draws it for the same caption, size and container colour.
+
+struct PixelCase {
+  const char* name;
+  VitrelStyle style;
+  bool hovered;
+};
+
+class PixelTest : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
+  const PixelCase& c = GetParam();
+  headless::HeadlessHost headless;
+  MemoryPropertyBag bag;
+  ASSERT_TRUE(headless.Open(bag).IsOk());
+  ASSERT_TRUE(headless.Button().SetCaption("Go").IsOk());
+  ASSERT_TRUE(headless.Button().SetStyle(static_cast<eStyle>(c.style)).IsOk());
+  ASSERT_TRUE(headless.Resize(80, 30).IsOk());
+  // The first tick, as the widget's window has had it: the pointer is
+  // away, so the poll stops and a move starts a hover.
+  ASSERT_TRUE(headless.Tick().IsOk());
+  if (c.hovered) {
+    const Image rest = headless.Visible();
+    ASSERT_TRUE(headless.MovePointer(40, 15).IsOk());
+    ASSERT_NE(headless.Visible(), rest) << "no hover drawn";
+  }
+
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  const GdkRGBA container = HeadlessContainer();
+  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
+  gtk_widget_set_size_request(button, 80, 30);
+  const Window window(button);
+  // Both without the keyboard focus, which a window gives its first button.
+  gtk_window_set_focus(window.window, nullptr);
+  MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+  ASSERT_EQ(gtk_widget_get_scale_factor(button), 1);
+
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> shown = RenderedPixels(button, width, height);
+  const Image& frame = headless.Visible();
+  ASSERT_EQ(width, frame.width);
+  ASSERT_EQ(height, frame.height);
+  const std::vector<std::uint32_t> expected = ExpectedPixels(frame);
+  int differing = 0;
+  std::size_t first = expected.size();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (shown[i] != expected[i] && first == expected.size()) first = i;
+    differing += shown[i] != expected[i] ? 1 : 0;
+  }
+  if (first < expected.size()) {
+    std::fprintf(stderr, "first at %zu: shown %08x expected %08x; middle shown %08x expected %08x\n", first, shown[first],
+                 expected[first], shown[15 * 80 + 40], expected[15 * 80 + 40]);
+  }
+  EXPECT_EQ(differing, 0) << "of " << expected.size() << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PixelTest,
+                         ::testing::Values(PixelCase{"XpButton", VITREL_STYLE_XP_BUTTON, false},
+                                           PixelCase{"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
+                                           PixelCase{"Crystal", VITREL_STYLE_CRYSTAL, false},
+                                           PixelCase{"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
+                                           PixelCase{"CrystalHovered", VITREL_STYLE_CRYSTAL, true},
+                                           PixelCase{"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The suite runs once per renderer; each run is on the one it names.
+TEST(GtkButtonTest, RunsOnTheRendererAsked) {
+  const char* asked = std::getenv("GSK_RENDERER");
+  if (asked == nullptr) GTEST_SKIP() << "GSK_RENDERER is not set";
+  GtkWidget* button = vitrel_gtk_button_new();
+  const Window window(button);
+  const std::string type = G_OBJECT_TYPE_NAME(gtk_native_get_renderer(GTK_NATIVE(window.window)));
+  const std::string want = std::string(asked) == "gl" ? "GskGLRenderer" : "GskCairoRenderer";
+  EXPECT_EQ(type, want);
+}
+
+TEST(GtkButtonTest, AStateDrawnBeforeShowsItsKeptTextureAgain) {
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), VITREL_STYLE_CRYSTAL);
+  gtk_widget_set_size_request(button, 80, 30);
+  const Window window(button);
+  gtk_window_set_focus(window.window, nullptr);
+  MovePointer(button, 150, 80);
+  TurnUntil([&] { return ShownTexture(button) != nullptr; });
+  GdkTexture* rest = ShownTexture(button);
+  MovePointer(button, 40, 15);
+  ASSERT_TRUE(TurnUntil([&] { return ShownTexture(button) != rest; })) << "no hover drawn";
+  GdkTexture* hover = ShownTexture(button);
+  MovePointer(button, 150, 80);
+  ASSERT_TRUE(TurnUntil([&] { return ShownTexture(button) != hover; }));
+  EXPECT_EQ(ShownTexture(button), rest) << "the frame at rest was uploaded again";
+}
+
+// The rounded styles' corners are transparent: clicks there reach what
+// lies beneath, and the pick finds the container.
+TEST(GtkButtonTest, TheCornersLetClicksThrough) {
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), VITREL_STYLE_CRYSTAL);
+  gtk_widget_set_size_request(button, 80, 30);
+  Window window(button);
+  int clicks = 0, beneath = 0;
+  Count(G_OBJECT(button), "clicked", &clicks);
+  GtkGesture* under = gtk_gesture_click_new();
+  g_signal_connect_swapped(under, "released", G_CALLBACK(+[](int* n) { ++*n; }), &beneath);
+  gtk_widget_add_controller(window.fixed, GTK_EVENT_CONTROLLER(under));
+
+  EXPECT_FALSE(gtk_widget_contains(button, 0.5, 0.5));
+  EXPECT_TRUE(gtk_widget_contains(button, 40, 15));
+  graphene_point_t corner = GRAPHENE_POINT_INIT(0.5f, 0.5f), inFixed;
+  ASSERT_TRUE(gtk_widget_compute_point(button, window.fixed, &corner, &inFixed));
+  EXPECT_EQ(gtk_widget_pick(window.fixed, inFixed.x, inFixed.y, GTK_PICK_DEFAULT), window.fixed);
+
+  MovePointer(button, 0.5, 0.5);
+  PressButton();
+  ReleaseButton();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(beneath, 1);
+  MovePointer(button, 40, 15);
+  PressButton();
+  ReleaseButton();
+  EXPECT_EQ(clicks, 1);
+}
+
+// A handler of `clicked` that takes the button out of its window (the last
+// reference goes) ends the click; nothing touches the button afterwards.
+TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
+  for (const bool byPointer : {true, false}) {
+    GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+    gtk_widget_set_size_request(button, 80, 30);
+    GWeakRef weak;
+    g_weak_ref_init(&weak, button);
+    auto window = std::make_unique<Window>(button);
+    struct Seen {
+      GtkWidget* fixed;
+      int clicks = 0;
+    } seen{window->fixed};
+    g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkWidget* self, Seen* s) {
+                       ++s->clicks;
+                       gtk_fixed_remove(GTK_FIXED(s->fixed), self);
+                     }),
+                     &seen);
+    if (byPointer) {
+      MovePointer(button, 40, 15);
+      PressButton();
+      ReleaseButton();
+    } else {
+      gtk_widget_activate(button);
+    }
+    Settle();
+    EXPECT_EQ(seen.clicks, 1) << byPointer;
+    EXPECT_EQ(gtk_widget_get_parent(window->fixed), GTK_WIDGET(window->window));
+    // The window may hold the button as its focus or pointer target until
+    // it goes.
+    window.reset();
+    GObject* left = static_cast<GObject*>(g_weak_ref_get(&weak));
+    EXPECT_EQ(left, nullptr) << "the button outlived its window";
+    if (left != nullptr) g_object_unref(left);
+    g_weak_ref_clear(&weak);
+  }
+}
+
+// Parity with a GtkButton in the same window: the clicked signals each way
+// of pressing gives. Where they differ, the control's rules decide: only
+// Enter is its key, and every pointer button clicks it.
+
+enum class Input { kPointerClick, kSpaceKey, kEnterKey, kActivate, kMnemonic, kDefaultWidget, kRightClick };
+
+struct ParityCase {
+  const char* name;
+  Input input;
+  int gtkClicks;     // what a GtkButton gives
+  int vitrelClicks;  // what the GTK button gives
+};
+
+class ParityTest : public ::testing::TestWithParam<ParityCase> {};
+
+int ClicksOf(GtkWidget* button, Input input) {
+  GtkWidget* window = gtk_window_new();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+  GtkWidget* other = gtk_entry_new();
+  gtk_box_append(GTK_BOX(box), other);
+  gtk_box_append(GTK_BOX(box), button);
+  gtk_widget_set_size_request(button, 80, 30);
+  gtk_window_set_child(GTK_WINDOW(window), box);
+  gtk_window_present(GTK_WINDOW(window));
+  TurnUntil([&] { return gtk_widget_get_mapped(button) && gtk_widget_get_width(button) > 0; });
+  Settle();
+  int clicks = 0;
+  Count(G_OBJECT(button), "clicked", &clicks);
+  switch (input) {
+    case Input::kPointerClick:
+    case Input::kRightClick:
+      MovePointer(button, 40, 15);
+      PressButton(input == Input::kRightClick ? 3 : 1);
+      ReleaseButton(input == Input::kRightClick ? 3 : 1);
+      break;
+    case Input::kSpaceKey:
+    case Input::kEnterKey:
+      gtk_widget_grab_focus(button);
+      Settle();
+      TapKey(input == Input::kSpaceKey ? XK_space : XK_Return);
+      break;
+    case Input::kActivate: gtk_widget_activate(button); break;
+    case Input::kMnemonic:
+      gtk_widget_grab_focus(other);
+      Settle();
+      TapKey(XK_g, XK_Alt_L);
+      break;
+    case Input::kDefaultWidget:
+      gtk_window_set_default_widget(GTK_WINDOW(window), button);
+      gtk_widget_grab_focus(other);
+      g_object_set(other, "activates-default", TRUE, nullptr);
+      Settle();
+      TapKey(XK_Return);
+      break;
+  }
+  // GtkButton clicks a moment after it shows itself pressed by a key or
+  // an activation.
+  TurnUntil([&] { return clicks > 0; }, 1000);
+  Settle();
+  gtk_window_destroy(GTK_WINDOW(window));
+  Settle();
+  return clicks;
+}
+
+TEST_P(ParityTest, ClicksAsAGtkButtonDoes) {
+  const ParityCase& c = GetParam();
+  EXPECT_EQ(ClicksOf(gtk_button_new_with_mnemonic("_Go"), c.input), c.gtkClicks) << "GtkButton";
+  EXPECT_EQ(ClicksOf(vitrel_gtk_button_new_with_label("_Go"), c.input), c.vitrelClicks) << "VitrelGtkButton";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ParityTest,
+                         ::testing::Values(ParityCase{"PointerClick", Input::kPointerClick, 1, 1},
+                                           ParityCase{"RightClick", Input::kRightClick, 0, 1},
+                                           ParityCase{"SpaceKey", Input::kSpaceKey, 1, 0},
+                                           ParityCase{"EnterKey", Input::kEnterKey, 1, 1},
+                                           ParityCase{"Activate", Input::kActivate, 1, 1},
+                                           ParityCase{"Mnemonic", Input::kMnemonic, 1, 1},
+                                           ParityCase{"DefaultWidget", Input::kDefaultWidget, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The surface: the label's mnemonic marks are not printed, the caption is
+// the label's shown text, and each property notifies once per change.
+TEST(GtkButtonTest, LabelAndCaptionFollowEachOther) {
+  GtkWidget* button = g_object_ref_sink(vitrel_gtk_button_new_with_label("_Save"));
+  EXPECT_STREQ(vitrel_gtk_button_get_caption(VITREL_GTK_BUTTON(button)), "Save");
+  vitrel_gtk_button_set_caption(VITREL_GTK_BUTTON(button), "a_b");
+  EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), "a__b");
+  g_object_unref(button);
+}
+
+struct NotifyCase {
+  const char* property;
+  std::function<void(GObject*)> change;
+};
+
+class NotifyTest : public ::testing::TestWithParam<NotifyCase> {};
+
+TEST_P(NotifyTest, AChangeNotifiesOnceAndARepeatNotAtAll) {
+  GtkWidget* button = g_object_ref_sink(vitrel_gtk_button_new());
+  int notified = 0;
+  const std::string signal = std::string("notify::") + GetParam().property;
+  Count(G_OBJECT(button), signal.c_str(), &notified);
+  GetParam().change(G_OBJECT(button));
+  EXPECT_EQ(notified, 1);
+  GetParam().change(G_OBJECT(button));
+  EXPECT_EQ(notified, 1);
+  g_object_unref(button);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, NotifyTest,
+    ::testing::Values(
+        NotifyCase{"button-style", [](GObject* o) { g_object_set(o, "button-style", VITREL_STYLE_ICE_BLOCK, nullptr); }},
+        NotifyCase{"picture-alignment",
+                   [](GObject* o) { g_object_set(o, "picture-alignment", VITREL_PICTURE_ALIGNMENT_LEFT, nullptr); }},
+        NotifyCase{"caption", [](GObject* o) { g_object_set(o, "caption", "Other", nullptr); }},
+        NotifyCase{"color-button-up", [](GObject* o) { g_object_set(o, "color-button-up", 0x336699u, nullptr); }},
+        NotifyCase{"color-button-down", [](GObject* o) { g_object_set(o, "color-button-down", 0x336699u, nullptr); }},
+        NotifyCase{"color-button-hover", [](GObject* o) { g_object_set(o, "color-button-hover", 0x336699u, nullptr); }},
+        NotifyCase{"color-bright", [](GObject* o) { g_object_set(o, "color-bright", 0x336699u, nullptr); }},
+        NotifyCase{"checked", [](GObject* o) { g_object_set(o, "checked", TRUE, nullptr); }},
+        NotifyCase{"display-hand", [](GObject* o) { g_object_set(o, "display-hand", TRUE, nullptr); }},
+        NotifyCase{"label", [](GObject* o) { g_object_set(o, "caption", "Renamed", nullptr); }}),
+    [](const auto& info) {
+      std::string name = info.param.property;
+      for (char& c : name) c = c == '-' ? '_' : c;
+      return name;
+    });
+
+TEST(GtkButtonTest, MouseEnterAndLeaveComeOncePerHover) {
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  gtk_widget_set_size_request(button, 80, 30);
+  // Without the focus, whose entry starts the poll: after the first tick's
+  // leave, a move over the button is a hover's start.
+  gtk_widget_set_focusable(button, FALSE);
+  const Window window(button);
+  int enters = 0, leaves = 0;
+  MovePointer(button, 150, 80);
+  Count(G_OBJECT(button), "mouse-enter", &enters);
+  Count(G_OBJECT(button), "mouse-leave", &leaves);
+  MovePointer(button, 40, 15);
+  MovePointer(button, 45, 16);
+  EXPECT_EQ(enters, 1);
+  MovePointer(button, 150, 80);
+  EXPECT_TRUE(TurnUntil([&] { return leaves == 1; }));
+  EXPECT_EQ(enters, 1);
+}
+
+// The demo's screenshot: a PNG of the whole window, the state table of
+// 4 styles by 5 states of 96 x 32 pixels at least, with the frames' pixels.
+TEST(GtkDemoTest, ScreenshotShowsTheWindow) {
+  char folder[] = "/tmp/vitrel-gtk-demo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/demo.png";
+  ASSERT_EQ(std::system(("'" VITREL_GTK_DEMO "' --screenshot '" + file + "'").c_str()), 0);
+  GError* error = nullptr;
+  GdkTexture* texture = gdk_texture_new_from_filename(file.c_str(), &error);
+  ASSERT_NE(texture, nullptr) << (error != nullptr ? error->message : "");
+  const int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
+  EXPECT_GE(width, 5 * 96);
+  EXPECT_GE(height, 4 * 32);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), static_cast<gsize>(width) * 4);
+  const auto opaque = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; });
+  EXPECT_GT(opaque, 20 * 96 * 32 / 2) << "the state table is not drawn";
+  g_object_unref(texture);
+  std::remove(file.c_str());
+  rmdir(folder);
+}
+
+}  // namespace
+}  // namespace vitrel::test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+    std::fprintf(stderr, "Xvfb is not installed\n");
+    return 77;
+  }
+  const vitrel::test::Xvfb server;
+  if (server.Display().empty()) return 1;
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("GDK_BACKEND", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("GTK_A11Y", "none", 1);
+  gtk_init();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,273 @@
+// VitrelGtkButton's side of the control's host interface: the control's
+// questions answered from GTK, its frames turned into textures, its timer
+// on the GLib main loop.
+
+#include <vitrel/host/gtk/gtk_host_p.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <vitrel/control/property_bag.h>
+
+namespace vitrel::gtk {
+
+namespace {
+
+Status Gone() { return PlatformFailure("the GTK button is gone"); }
+
+}  // namespace
+
+Color ColorOfRgba(const GdkRGBA& rgba) {
+  const auto channel = [](float value) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  return Color(channel(rgba.red) | channel(rgba.green) << 8 | channel(rgba.blue) << 16);
+}
+
+GdkTexture* TextureOfFrame(const Image& image) {
+  if (image.width <= 0 || image.height <= 0) return nullptr;  // GDK has no empty texture
+  // 0x00BBGGRR, the control's colours, to native-endian 0xAARRGGBB; every
+  // pixel is opaque or fully transparent, so premultiplying changes nothing.
+  constexpr std::uint32_t kMask = kMaskColor.Value();
+  const std::size_t count = image.pixels.size();
+  auto* pixels = static_cast<std::uint32_t*>(g_malloc(std::max<std::size_t>(count, 1) * sizeof(std::uint32_t)));
+  const auto* source = reinterpret_cast<const std::uint32_t*>(image.pixels.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t c = source[i];
+    const std::uint32_t argb = 0xFF000000u | (c & 0x0000FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+    pixels[i] = c == kMask ? 0u : argb;
+  }
+  GBytes* bytes = g_bytes_new_take(pixels, count * sizeof(std::uint32_t));
+  GdkTexture* texture = gdk_memory_texture_new(image.width, image.height, GDK_MEMORY_DEFAULT, bytes,
+                                               static_cast<gsize>(image.width) * sizeof(std::uint32_t));
+  g_bytes_unref(bytes);
+  return texture;
+}
+
+GtkHost::GtkHost(VitrelGtkButton& widget) : q(widget) {}
+
+GtkHost::~GtkHost() {
+  StopTimer();
+  for (Kept& kept : mTextures) g_clear_object(&kept.texture);
+}
+
+void GtkHost::Open() {
+  mFontScale = Scale();
+  FontChoice choice;
+  choice.dpi *= mFontScale;
+  if (auto loaded = Font::Load(choice); loaded.IsOk()) mFont = std::move(loaded).TakeValue();
+  mButton = std::make_unique<VitrelButton>(*this);
+  if (VitrelButton::kTimerEnabledAtCreation) StartTimer(VitrelButton::kTimerInterval);
+  MemoryPropertyBag empty;
+  Deliver(&VitrelButton::UserControl_ReadProperties, empty);
+}
+
+void GtkHost::Detach() {
+  mDetached = true;
+  StopTimer();
+}
+
+// The timer: its first tick after the control's own interval, then slow at
+// rest and a display frame's interval while a pointer button is held (GTK
+// reports no leave during the grab); a report that may end a hover (the
+// leave, the window losing the focus) makes it tick at once.
+
+void GtkHost::StartTimer(unsigned interval) {
+  if (mTimer != 0 && mTimerInterval == interval) return;
+  if (mTimer != 0) g_source_remove(mTimer);
+  mTimerInterval = interval;
+  mTimer = g_timeout_add(interval, &GtkHost::OnTimer, this);
+  mTimerRunning = true;
+}
+
+void GtkHost::StopTimer() {
+  if (mTimer != 0) g_source_remove(mTimer);
+  mTimer = 0;
+  mTimerRunning = false;
+  mPaced = false;
+}
+
+gboolean GtkHost::OnTimer(gpointer self) {
+  auto& host = *static_cast<GtkHost*>(self);
+  host.mTimer = 0;  // this source ends; the tick schedules the next
+  host.mPaced = true;
+  host.StartTimer(host.mHeld > 0 ? kFrameInterval : kSafetyInterval);
+  host.Tick();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkHost::Tick() {
+  if (!mTimerRunning) return;
+  // A tick never interrupts a notification (a modal loop run from
+  // `clicked`): it comes a frame later instead.
+  if (mCalls > 0) {
+    StartTimer(kFrameInterval);
+    return;
+  }
+  Deliver(&VitrelButton::Timer1_Timer);
+}
+
+void GtkHost::TickSoon() {
+  if (mTimerRunning && mPaced) StartTimer(0);
+}
+
+void GtkHost::ButtonsHeld(int change) {
+  mHeld = std::max(0, mHeld + change);
+  if (mTimerRunning && mPaced) StartTimer(mHeld > 0 ? kFrameInterval : kSafetyInterval);
+}
+
+void GtkHost::FollowScale() {
+  if (Scale() == mFontScale || mButton == nullptr) return;
+  mFontScale = Scale();
+  FontChoice choice;
+  choice.dpi *= mFontScale;
+  if (auto loaded = Font::Load(choice); loaded.IsOk()) mFont = std::move(loaded).TakeValue();
+  mButton->ReloadBufferFont();
+  Deliver(&VitrelButton::UserControl_Resize);
+}
+
+void GtkHost::SetContainerColor(std::optional<Color> color) {
+  mContainerColor = color;
+  if (mButton != nullptr) Deliver(&VitrelButton::UserControl_Resize);
+}
+
+bool GtkHost::IsOpaqueAt(double x, double y) const {
+  if (mTextures.empty()) return false;
+  const Image& frame = *mTextures.front().frame;
+  const int scale = Scale();
+  const int px = static_cast<int>(std::floor(x * scale)), py = static_cast<int>(std::floor(y * scale));
+  return frame.Contains(px, py) && frame.At(px, py) != kMaskColor;
+}
+
+// Services.
+
+Status GtkHost::PropertyChanged(std::string_view name) {
+  if (mDetached) return Gone();
+  if (const PropertyRow* row = FindProperty(name); row != nullptr && row->affectsSizeHint) {
+    gtk_widget_queue_resize(GTK_WIDGET(&q));
+  }
+  Announce(name);
+  return Status::Ok();
+}
+
+Status GtkHost::RaiseEvent(ButtonEvent event) {
+  if (mDetached) return Gone();
+  switch (event) {
+    case ButtonEvent::Click: g_signal_emit_by_name(&q, "clicked"); break;
+    case ButtonEvent::MouseEnter: g_signal_emit_by_name(&q, "mouse-enter"); break;
+    case ButtonEvent::MouseLeave: g_signal_emit_by_name(&q, "mouse-leave"); break;
+    case ButtonEvent::DblClick:
+    case ButtonEvent::MouseMove: break;
+  }
+  // A handler may have disposed the button.
+  return mDetached ? Gone() : Status::Ok();
+}
+
+Result<bool> GtkHost::AmbientUserMode() { return true; }
+Result<std::string> GtkHost::Name() { return std::string(VitrelButton::kClassName); }
+Result<WindowHandle> GtkHost::HWnd() { return reinterpret_cast<WindowHandle>(&q); }
+
+// The inner size in device pixels, so that a screen of two device pixels to
+// a pixel shows the button as sharply as one of one.
+// The size is the one the widget was allocated last: GTK updates its own
+// record of it only after the layout has allocated.
+Result<float> GtkHost::ScaleWidth() { return static_cast<float>(mWidth * Scale()); }
+Result<float> GtkHost::ScaleHeight() { return static_cast<float>(mHeight * Scale()); }
+
+void GtkHost::Allocated(int width, int height) {
+  FollowScale();
+  if (width == mWidth && height == mHeight) return;
+  mWidth = width;
+  mHeight = height;
+  Deliver(&VitrelButton::UserControl_Resize);
+}
+
+Result<Color> GtkHost::ParentBackColor() {
+  if (mContainerColor.has_value()) return *mContainerColor;
+  GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(&q));
+  if (parent == nullptr) return PlatformFailure("the button has no parent to take a background colour from");
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkStyleContext* style = gtk_widget_get_style_context(parent);
+  GdkRGBA rgba;
+  for (const char* name : {"window_bg_color", "theme_bg_color"}) {
+    if (gtk_style_context_lookup_color(style, name, &rgba)) return ColorOfRgba(rgba);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return PlatformFailure("the parent's style names no background colour");
+}
+
+Status GtkHost::SetMousePointer(std::int16_t pointer) {
+  if (mDetached) return Gone();
+  if (pointer != kPointerCustom) {
+    gtk_widget_set_cursor(GTK_WIDGET(&q), nullptr);
+    return Status::Ok();
+  }
+  GdkTexture* hand = TextureOfFrame(VitrelButton::MouseIcon());
+  GdkCursor* cursor = gdk_cursor_new_from_texture(hand, 20, 9, nullptr);  // the fingertip
+  gtk_widget_set_cursor(GTK_WIDGET(&q), cursor);
+  g_object_unref(cursor);
+  g_clear_object(&hand);
+  return Status::Ok();
+}
+
+Result<bool> GtkHost::TimerEnabled() { return mTimerRunning; }
+
+Status GtkHost::SetTimerEnabled(bool enabled) {
+  if (enabled && !mTimerRunning) StartTimer(VitrelButton::kTimerInterval);
+  if (!enabled) StopTimer();
+  return Status::Ok();
+}
+
+ScreenPoint GtkHost::GetCursorPos() {
+  // In the root's coordinates: the window under it is found there too.
+  GtkNative* native = gtk_widget_get_native(GTK_WIDGET(&q));
+  if (native == nullptr || mDetached) return {-1 << 20, -1 << 20};
+  GdkSurface* surface = gtk_native_get_surface(native);
+  GdkSeat* seat = surface != nullptr ? gdk_display_get_default_seat(gdk_surface_get_display(surface)) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  double x = 0, y = 0;
+  if (pointer == nullptr || !gdk_surface_get_device_position(surface, pointer, &x, &y, nullptr)) {
+    return {-1 << 20, -1 << 20};
+  }
+  double dx = 0, dy = 0;
+  gtk_native_get_surface_transform(native, &dx, &dy);
+  return {static_cast<std::int32_t>(std::floor(x - dx)), static_cast<std::int32_t>(std::floor(y - dy))};
+}
+
+WindowHandle GtkHost::WindowFromPoint(ScreenPoint point) {
+  if (mDetached) return 0;
+  GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(GTK_WIDGET(&q)));
+  if (root == nullptr) return 0;
+  // A popover or another window over the button has a surface of its own:
+  // the pointer is not in the root's then.
+  GtkWidget* picked = gtk_widget_pick(root, point.x, point.y, GTK_PICK_DEFAULT);
+  return reinterpret_cast<WindowHandle>(picked);
+}
+
+std::shared_ptr<Font> GtkHost::BufferFont() { return mFont; }
+const ColorTranslator& GtkHost::ColorTranslation() const { return mColors; }
+
+Status GtkHost::SetMaskPicture(const Frame&) { return mDetached ? Gone() : Status::Ok(); }
+
+Status GtkHost::SetPicture(const Frame& frame) {
+  if (mDetached) return Gone();
+  const auto same = [&](const Kept& kept) { return kept.frame == frame; };
+  if (auto found = std::find_if(mTextures.begin(), mTextures.end(), same); found != mTextures.end()) {
+    std::rotate(mTextures.begin(), found, found + 1);
+  } else {
+    mTextures.insert(mTextures.begin(), Kept{frame, TextureOfFrame(*frame)});
+    ++mTexturesMade;
+    // One texture for each frame the control keeps, and the one shown.
+    const std::size_t limit = ReusedFrameLimit() + 1;
+    while (mTextures.size() > limit) {
+      g_clear_object(&mTextures.back().texture);
+      mTextures.pop_back();
+    }
+  }
+  gtk_widget_queue_draw(GTK_WIDGET(&q));
+  return Status::Ok();
+}
+
+void GtkHost::OnRefresh(eState, eState) {}
+
+}  // namespace vitrel::gtk

@@ -1,0 +1,126 @@
+#pragma once
+
+// Private to the GTK host: not installed. VitrelGtkButton's side of the
+// control's host interface, its frames as textures and its timer.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <vitrel/control/host.h>
+#include <vitrel/control/properties.h>
+#include <vitrel/control/vitrel_button.h>
+#include <vitrel/host/gtk/vitrel_gtk_button.h>
+#include <vitrel/render/colour.h>
+
+namespace vitrel::gtk {
+
+inline constexpr int kFrameInterval = 1000 / 60;  // milliseconds, while a pointer button is held
+inline constexpr int kSafetyInterval = 1000;      // milliseconds, at rest
+
+// A published frame as GTK paints it: premultiplied ARGB32 in native byte
+// order, mask-coloured pixels transparent.
+[[nodiscard]] GdkTexture* TextureOfFrame(const Image& image);
+// A GDK colour as the control's plain colour; alpha plays no part.
+[[nodiscard]] Color ColorOfRgba(const GdkRGBA& rgba);
+
+class GtkHost final : public ControlHost {
+ public:
+  explicit GtkHost(VitrelGtkButton& widget);
+  ~GtkHost() override;
+  GtkHost(const GtkHost&) = delete;
+  GtkHost& operator=(const GtkHost&) = delete;
+
+  // Makes the control and opens it as a stored instance whose bag is empty.
+  void Open();
+  // The widget is being disposed: from here on the control hears that its
+  // host is gone, and the timer stops.
+  void Detach();
+  [[nodiscard]] bool IsDetached() const { return mDetached; }
+
+  // Calls the control; a slot that disposes the widget during the call
+  // leaves the control and this host alive until it returns. False once
+  // the widget is disposed.
+  template <typename... Parameters, typename... Arguments>
+  bool Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments);
+
+  [[nodiscard]] VitrelButton& Button() { return *mButton; }
+  [[nodiscard]] const Status& LastStatus() const { return mLastStatus; }
+  // The texture of the frame last published; null before the first.
+  [[nodiscard]] GdkTexture* Texture() const { return mTextures.empty() ? nullptr : mTextures.front().texture; }
+  // How many textures were made, for tests that count uploads.
+  [[nodiscard]] std::uint64_t TexturesMade() const { return mTexturesMade; }
+  [[nodiscard]] int Scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(&q)); }
+  // Whether the frame is opaque at (x, y) in the widget's pixels.
+  [[nodiscard]] bool IsOpaqueAt(double x, double y) const;
+
+  // Input the widget hears.
+  void ButtonsHeld(int change);
+  void TickSoon();
+  void Tick();
+  // A change of scale factor: the font at the new scale, then a redraw.
+  void FollowScale();
+  void SetContainerColor(std::optional<Color> color);
+  // The size the widget was given, in its pixels: the control's from then.
+  void Allocated(int width, int height);
+  // Our own setters run: their notices are sent by the setter itself.
+  int mSetting = 0;
+  // A change the control announced: the label follows the caption, and the
+  // property's notify unless one of our setters is running.
+  void Announce(std::string_view name);
+
+#include <vitrel/control/host_overrides.inc>
+  bool SharpEdgesOverTransparent() override { return true; }
+
+ private:
+  void StartTimer(unsigned interval);
+  void StopTimer();
+  static gboolean OnTimer(gpointer self);
+
+  VitrelGtkButton& q;
+  std::unique_ptr<VitrelButton> mButton;
+  SystemColorTable mColors;
+  std::shared_ptr<Font> mFont;
+  int mFontScale = 1;
+  Status mLastStatus;
+  int mCalls = 0;
+  bool mDetached = false;
+  unsigned mTimer = 0;           // the GLib source, 0 while stopped
+  unsigned mTimerInterval = 0;   // its interval
+  bool mTimerRunning = false;
+  bool mPaced = false;           // past the first tick
+  int mHeld = 0;                 // pointer buttons held on the widget
+  int mWidth = 0;                // as last allocated
+  int mHeight = 0;
+  std::optional<Color> mContainerColor;
+  // The textures of the frames the control keeps, newest first, so that
+  // showing a kept frame again uploads nothing.
+  struct Kept {
+    Frame frame;
+    GdkTexture* texture;
+  };
+  std::vector<Kept> mTextures;
+  std::uint64_t mTexturesMade = 0;
+};
+
+template <typename... Parameters, typename... Arguments>
+bool GtkHost::Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&&... arguments) {
+  if (mDetached) return false;
+  GObject* self = G_OBJECT(&q);
+  g_object_ref(self);
+  ++mCalls;
+  Status status = ((*mButton).*handler)(std::forward<Arguments>(arguments)...);
+  --mCalls;
+  if (!status.IsOk()) mLastStatus = std::move(status);
+  const bool alive = !mDetached;
+  g_object_unref(self);  // may finalize the widget and this host
+  return alive;
+}
+
+}  // namespace vitrel::gtk

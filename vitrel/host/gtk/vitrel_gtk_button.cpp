@@ -1,0 +1,593 @@
+// VitrelGtkButton: the GObject type, its properties and signals made from
+// the property declaration, its event controllers and its painting.
+
+#include <vitrel/host/gtk/vitrel_gtk_button.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include <vitrel/host/gtk/gtk_host_p.h>
+#include <vitrel/interaction/handlers.h>
+
+using vitrel::gtk::GtkHost;
+namespace vt = vitrel;
+// The property declaration's types, as its rows spell them.
+using vt::Bool16;
+using vt::Color;
+using vt::eAlignment;
+using vt::eStyle;
+using vt::PictureRef;
+
+struct _VitrelGtkButton {
+  GtkButton parent_instance;
+  GtkHost* host;
+  bool spaceHeld;               // GtkButton's Space binding is not the control's
+  GdkTexture* picture;          // the picture as last given, while the control still holds it
+  vt::PictureRef pictureMade;   // what the control made of it
+  std::string caption;          // the caption the getter handed out last
+};
+
+G_DEFINE_TYPE(VitrelGtkButton, vitrel_gtk_button, GTK_TYPE_BUTTON)
+
+// The enums. Their nicks are GObject's usual spelling, from which the
+// bindings name the values (Vitrel.Style.ICE_BLOCK).
+
+static_assert(VITREL_STYLE_XP_BUTTON == static_cast<int>(vt::eStyle::XP_Button) &&
+              VITREL_STYLE_XP_TOOLBAR_BUTTON == static_cast<int>(vt::eStyle::XP_ToolBarButton) &&
+              VITREL_STYLE_CRYSTAL == static_cast<int>(vt::eStyle::Crystal) &&
+              VITREL_STYLE_ICE_BLOCK == static_cast<int>(vt::eStyle::IceBlock));
+static_assert(VITREL_PICTURE_ALIGNMENT_TOP == static_cast<int>(vt::eAlignment::PIC_TOP) &&
+              VITREL_PICTURE_ALIGNMENT_BOTTOM == static_cast<int>(vt::eAlignment::PIC_BOTTOM) &&
+              VITREL_PICTURE_ALIGNMENT_LEFT == static_cast<int>(vt::eAlignment::PIC_LEFT) &&
+              VITREL_PICTURE_ALIGNMENT_RIGHT == static_cast<int>(vt::eAlignment::PIC_RIGHT));
+
+GType vitrel_style_get_type(void) {
+  static GType type = 0;
+  if (g_once_init_enter(&type)) {
+    static const GEnumValue values[] = {
+        {VITREL_STYLE_XP_BUTTON, "VITREL_STYLE_XP_BUTTON", "xp-button"},
+        {VITREL_STYLE_XP_TOOLBAR_BUTTON, "VITREL_STYLE_XP_TOOLBAR_BUTTON", "xp-toolbar-button"},
+        {VITREL_STYLE_CRYSTAL, "VITREL_STYLE_CRYSTAL", "crystal"},
+        {VITREL_STYLE_ICE_BLOCK, "VITREL_STYLE_ICE_BLOCK", "ice-block"},
+        {0, nullptr, nullptr}};
+    g_once_init_leave(&type, g_enum_register_static(g_intern_static_string("VitrelStyle"), values));
+  }
+  return type;
+}
+
+GType vitrel_picture_alignment_get_type(void) {
+  static GType type = 0;
+  if (g_once_init_enter(&type)) {
+    static const GEnumValue values[] = {
+        {VITREL_PICTURE_ALIGNMENT_TOP, "VITREL_PICTURE_ALIGNMENT_TOP", "top"},
+        {VITREL_PICTURE_ALIGNMENT_BOTTOM, "VITREL_PICTURE_ALIGNMENT_BOTTOM", "bottom"},
+        {VITREL_PICTURE_ALIGNMENT_LEFT, "VITREL_PICTURE_ALIGNMENT_LEFT", "left"},
+        {VITREL_PICTURE_ALIGNMENT_RIGHT, "VITREL_PICTURE_ALIGNMENT_RIGHT", "right"},
+        {0, nullptr, nullptr}};
+    g_once_init_leave(&type, g_enum_register_static(g_intern_static_string("VitrelPictureAlignment"), values));
+  }
+  return type;
+}
+
+namespace {
+
+enum Signal { kMouseEnter, kMouseLeave, kSignalCount };
+std::array<guint, kSignalCount> gSignals;
+
+// Property ids: 0 is GObject's, then one per row in the declaration's order.
+enum PropertyId : guint {
+  kNoProperty = 0,
+#define VITREL_GTK_ID(Name, ...) kProperty##Name,
+  VITREL_PROPERTIES(VITREL_GTK_ID)
+#undef VITREL_GTK_ID
+  kPropertyEnd
+};
+std::array<GParamSpec*, kPropertyEnd> gSpecs;
+
+GtkHost& HostOf(VitrelGtkButton* self) { return *self->host; }
+
+// The C value of a property and the control's, both ways.
+template <typename T>
+struct CValue;
+template <>
+struct CValue<std::string> {
+  using C = const char*;
+  static GParamSpec* Spec(const char* name) {
+    return g_param_spec_string(name, nullptr, nullptr, nullptr,
+                               static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
+  }
+  static std::string From(C value) { return value != nullptr ? value : ""; }
+  static void Put(GValue* out, const std::string& value) { g_value_set_string(out, value.c_str()); }
+  static C Take(const GValue* in) { return g_value_get_string(in); }
+};
+template <>
+struct CValue<Color> {
+  using C = guint32;
+  static GParamSpec* Spec(const char* name) {
+    return g_param_spec_uint(name, nullptr, nullptr, 0, G_MAXUINT32, 0,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
+  }
+  static vt::Color From(C value) { return vt::Color(value); }
+  static C To(vt::Color value) { return value.Value(); }
+  static void Put(GValue* out, vt::Color value) { g_value_set_uint(out, value.Value()); }
+  static C Take(const GValue* in) { return g_value_get_uint(in); }
+};
+template <>
+struct CValue<Bool16> {
+  using C = gboolean;
+  static GParamSpec* Spec(const char* name) {
+    return g_param_spec_boolean(name, nullptr, nullptr, FALSE,
+                                static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
+  }
+  static vt::Bool16 From(C value) { return vt::ToBool16(value != FALSE); }
+  static C To(vt::Bool16 value) { return vt::IsTrue(value) ? TRUE : FALSE; }
+  static void Put(GValue* out, vt::Bool16 value) { g_value_set_boolean(out, To(value)); }
+  static C Take(const GValue* in) { return g_value_get_boolean(in); }
+};
+template <typename Enum, typename CEnum, GType (*kType)()>
+struct EnumValue {
+  using C = CEnum;
+  static GParamSpec* Spec(const char* name) {
+    return g_param_spec_enum(name, nullptr, nullptr, kType(), 0,
+                             static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
+  }
+  static Enum From(C value) { return static_cast<Enum>(value); }
+  static C To(Enum value) { return static_cast<C>(value); }
+  // A stored value outside the enum reads as the first value.
+  static void Put(GValue* out, Enum value) {
+    GEnumClass* type = static_cast<GEnumClass*>(g_type_class_ref(kType()));
+    const int number = static_cast<int>(value);
+    g_value_set_enum(out, g_enum_get_value(type, number) != nullptr ? number : 0);
+    g_type_class_unref(type);
+  }
+  static C Take(const GValue* in) { return static_cast<C>(g_value_get_enum(in)); }
+};
+template <>
+struct CValue<eStyle> : EnumValue<vt::eStyle, VitrelStyle, vitrel_style_get_type> {};
+template <>
+struct CValue<eAlignment> : EnumValue<vt::eAlignment, VitrelPictureAlignment, vitrel_picture_alignment_get_type> {};
+template <>
+struct CValue<PictureRef> {
+  using C = GdkTexture*;
+  static GParamSpec* Spec(const char* name) {
+    return g_param_spec_object(name, nullptr, nullptr, GDK_TYPE_TEXTURE,
+                               static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
+  }
+  static C Take(const GValue* in) { return static_cast<GdkTexture*>(g_value_get_object(in)); }
+};
+
+// A property's change notice, once the value is known to have changed.
+void NotifyIndex(VitrelGtkButton* self, guint id) { g_object_notify_by_pspec(G_OBJECT(self), gSpecs[id]); }
+
+// Runs a setter of the control's, then notifies when the value changed.
+template <typename T>
+void SetAndNotify(VitrelGtkButton* self, guint id, T (vt::VitrelButton::*get)() const,
+                  vt::Status (vt::VitrelButton::*set)(T), T value) {
+  GtkHost& host = HostOf(self);
+  if (host.IsDetached()) return;
+  const T before = (host.Button().*get)();
+  ++host.mSetting;
+  const bool alive = host.Deliver(set, value);
+  --host.mSetting;
+  if (alive && !((host.Button().*get)() == before)) NotifyIndex(self, id);
+}
+
+vt::PictureRef PictureOfTexture(GdkTexture* texture) {
+  if (texture == nullptr) return nullptr;
+  GBytes* png = gdk_texture_save_to_png_bytes(texture);
+  gsize size = 0;
+  const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(png, &size));
+  auto decoded = vt::Picture::Decode(data, size, "texture");
+  g_bytes_unref(png);
+  if (!decoded.IsOk()) return nullptr;
+  return std::move(decoded).TakeValue();
+}
+
+GdkTexture* TextureOfPicture(const vt::Picture& picture) {
+  const int width = picture.PixelWidth(), height = picture.PixelHeight();
+  const gsize stride = static_cast<gsize>(width) * 4;
+  GBytes* bytes = g_bytes_new(picture.PixelAt(0, 0), stride * static_cast<gsize>(height));
+  GdkTexture* texture = gdk_memory_texture_new(width, height, GDK_MEMORY_R8G8B8A8, bytes, stride);
+  g_bytes_unref(bytes);
+  return texture;
+}
+
+// The label with its mnemonic marks taken out: what the control prints.
+std::string ShownText(const char* label, bool underline) {
+  std::string shown;
+  if (label == nullptr) return shown;
+  for (const char* c = label; *c != '\0'; ++c) {
+    if (underline && *c == '_') {
+      if (c[1] == '_') ++c;
+      else continue;
+    }
+    shown += *c;
+  }
+  return shown;
+}
+
+std::string Escaped(const std::string& caption) {
+  std::string label;
+  for (const char c : caption) {
+    if (c == '_') label += '_';
+    label += c;
+  }
+  return label;
+}
+
+// The label and the caption follow each other.
+void OnLabelChanged(VitrelGtkButton* self) {
+  GtkHost& host = HostOf(self);
+  if (host.IsDetached()) return;
+  GtkButton* button = GTK_BUTTON(self);
+  const std::string shown = ShownText(gtk_button_get_label(button), gtk_button_get_use_underline(button));
+  if (shown != host.Button().Caption()) {
+    SetAndNotify<std::string>(self, kPropertyCaption, &vt::VitrelButton::Caption, &vt::VitrelButton::SetCaption, shown);
+  }
+}
+
+void FollowCaption(VitrelGtkButton* self) {
+  GtkButton* button = GTK_BUTTON(self);
+  const std::string& caption = HostOf(self).Button().Caption();
+  if (ShownText(gtk_button_get_label(button), gtk_button_get_use_underline(button)) == caption) return;
+  gtk_button_set_label(button, gtk_button_get_use_underline(button) ? Escaped(caption).c_str() : caption.c_str());
+}
+
+void OnChildChanged(VitrelGtkButton* self) {
+  // GtkButton's label stays in the tree for its mnemonic, unseen: the
+  // control prints the caption, and a pick finds the button.
+  if (GtkWidget* child = gtk_button_get_child(GTK_BUTTON(self)); child != nullptr) {
+    gtk_widget_set_can_target(child, FALSE);
+  }
+}
+
+// Input codes as the control knows them.
+std::int16_t ShiftOf(GdkModifierType state) {
+  return static_cast<std::int16_t>(((state & GDK_SHIFT_MASK) != 0 ? 1 : 0) | ((state & GDK_CONTROL_MASK) != 0 ? 2 : 0) |
+                                   ((state & GDK_ALT_MASK) != 0 ? 4 : 0));
+}
+
+std::int16_t ButtonsOf(GdkModifierType state) {
+  return static_cast<std::int16_t>(((state & GDK_BUTTON1_MASK) != 0 ? 1 : 0) |
+                                   ((state & GDK_BUTTON3_MASK) != 0 ? 2 : 0) |
+                                   ((state & GDK_BUTTON2_MASK) != 0 ? 4 : 0));
+}
+
+std::int16_t ButtonCode(guint button) {
+  switch (button) {
+    case GDK_BUTTON_PRIMARY: return 1;
+    case GDK_BUTTON_SECONDARY: return 2;
+    case GDK_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+std::int16_t KeyCode(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: return vt::interaction::kKeyEnter;
+    case GDK_KEY_Escape: return 27;
+    case GDK_KEY_space: return 32;
+    default: break;
+  }
+  const guint upper = gdk_keyval_to_upper(keyval);
+  return upper >= 0x21 && upper <= 0x7E ? static_cast<std::int16_t>(upper) : 0;
+}
+
+void OnPressed(GtkGestureClick* gesture, int presses, double x, double y, VitrelGtkButton* self) {
+  GtkHost& host = HostOf(self);
+  const auto single = GTK_GESTURE_SINGLE(gesture);
+  const std::int16_t button = ButtonCode(gtk_gesture_single_get_current_button(single));
+  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
+  if (gtk_widget_get_focus_on_click(GTK_WIDGET(self))) gtk_widget_grab_focus(GTK_WIDGET(self));
+  host.ButtonsHeld(1);
+  const float scale = static_cast<float>(host.Scale());
+  // The second press of a double click is the double click.
+  if (presses == 2) {
+    host.Deliver(&vt::VitrelButton::UserControl_DblClick);
+    return;
+  }
+  host.Deliver(&vt::VitrelButton::UserControl_MouseDown, button, ShiftOf(state), static_cast<float>(x) * scale,
+               static_cast<float>(y) * scale);
+}
+
+void OnReleased(GtkGestureClick* gesture, int, double x, double y, VitrelGtkButton* self) {
+  GtkHost& host = HostOf(self);
+  const std::int16_t button = ButtonCode(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture)));
+  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
+  host.ButtonsHeld(-1);
+  const float scale = static_cast<float>(host.Scale());
+  host.Deliver(&vt::VitrelButton::UserControl_MouseUp, button, ShiftOf(state), static_cast<float>(x) * scale,
+               static_cast<float>(y) * scale);
+}
+
+void OnMotion(GtkEventControllerMotion* motion, double x, double y, VitrelGtkButton* self) {
+  GtkHost& host = HostOf(self);
+  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(motion));
+  const float scale = static_cast<float>(host.Scale());
+  host.Deliver(&vt::VitrelButton::UserControl_MouseMove, ButtonsOf(state), ShiftOf(state),
+               static_cast<float>(x) * scale, static_cast<float>(y) * scale);
+}
+
+void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).TickSoon(); }
+
+gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
+  (void)keys;
+  const std::int16_t code = KeyCode(keyval);
+  // Only Enter presses the control: GtkButton's Space binding, which runs
+  // after this, is ignored (Activate), and the key goes on to the window.
+  self->spaceHeld = keyval == GDK_KEY_space || keyval == GDK_KEY_KP_Space;
+  if (!HostOf(self).Deliver(&vt::VitrelButton::UserControl_KeyDown, code, ShiftOf(state))) return TRUE;
+  // Enter is the control's own; every other key goes on.
+  return code == vt::interaction::kKeyEnter ? TRUE : FALSE;
+}
+
+void OnKeyReleased(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
+  self->spaceHeld = false;
+  HostOf(self).Deliver(&vt::VitrelButton::UserControl_KeyUp, KeyCode(keyval), ShiftOf(state));
+}
+
+void OnFocusIn(GtkEventControllerFocus*, VitrelGtkButton* self) {
+  HostOf(self).Deliver(&vt::VitrelButton::UserControl_EnterFocus);
+}
+void OnFocusOut(GtkEventControllerFocus*, VitrelGtkButton* self) {
+  HostOf(self).Deliver(&vt::VitrelButton::UserControl_ExitFocus);
+}
+
+// GTK's own activations (a mnemonic, the default widget,
+// gtk_widget_activate, an assistive technology's press) press and release
+// the control by the keyboard path, so that the control draws them and
+// raises the one click. Space is no key of the control's.
+void Activate(GtkButton* button) {
+  if (VITREL_GTK_BUTTON(button)->spaceHeld) return;
+  GtkHost& host = HostOf(VITREL_GTK_BUTTON(button));
+  if (!host.Deliver(&vt::VitrelButton::UserControl_KeyDown, vt::interaction::kKeyEnter, std::int16_t{0})) return;
+  host.Deliver(&vt::VitrelButton::UserControl_KeyUp, vt::interaction::kKeyEnter, std::int16_t{0});
+}
+
+// Size: the caption as the control prints it with air around it.
+void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
+             int* naturalBaseline) {
+  GtkHost& host = HostOf(VITREL_GTK_BUTTON(widget));
+  const int scale = std::max(1, host.Scale());
+  int width = 0, height = 0;
+  if (const std::shared_ptr<vt::Font> font = host.BufferFont(); font != nullptr) {
+    const auto layout = font->Layout(host.Button().Caption());
+    width = layout->Width() / scale;
+    height = layout->Height() / scale;
+  }
+  if (const vt::PictureRef& picture = host.Button().Picture(); picture != nullptr) {
+    width = std::max(width, picture->PixelWidth());
+    height += picture->PixelHeight();
+  }
+  const int size = orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10;
+  *minimum = *natural = std::max(size, 16);
+  *minimumBaseline = *naturalBaseline = -1;
+}
+
+void Allocate(GtkWidget* widget, int width, int height, int baseline) {
+  if (GtkWidget* child = gtk_button_get_child(GTK_BUTTON(widget)); child != nullptr) {
+    gtk_widget_allocate(child, width, height, baseline, nullptr);
+  }
+  HostOf(VITREL_GTK_BUTTON(widget)).Allocated(width, height);
+}
+
+GtkSizeRequestMode RequestMode(GtkWidget*) { return GTK_SIZE_REQUEST_CONSTANT_SIZE; }
+
+}  // namespace
+
+// The accessors, one pair per row of the declaration.
+#define VITREL_GTK_ACCESSORS_PLAIN(Name, Type, snake)                                                            \
+  CValue<Type>::C vitrel_gtk_button_get_##snake(VitrelGtkButton* button) {                                  \
+    g_return_val_if_fail(VITREL_IS_GTK_BUTTON(button), CValue<Type>::C{});                                                   \
+    return CValue<Type>::To(HostOf(button).Button().Name());                                                \
+  }                                                                                                             \
+  void vitrel_gtk_button_set_##snake(VitrelGtkButton* button, CValue<Type>::C value) {                      \
+    g_return_if_fail(VITREL_IS_GTK_BUTTON(button));                                                             \
+    SetAndNotify<Type>(button, kProperty##Name, &vt::VitrelButton::Name, &vt::VitrelButton::Set##Name,      \
+                           CValue<Type>::From(value));                                                      \
+  }
+#define VITREL_GTK_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                             QtType, Qt, snake)                                                                   \
+  VITREL_GTK_ACCESSORS_##Bag(Name, Type, snake)
+#define VITREL_GTK_ACCESSORS_Integer VITREL_GTK_ACCESSORS_PLAIN
+#define VITREL_GTK_ACCESSORS_Boolean VITREL_GTK_ACCESSORS_PLAIN
+#define VITREL_GTK_ACCESSORS_Color VITREL_GTK_ACCESSORS_PLAIN
+#define VITREL_GTK_ACCESSORS_String(Name, Type, snake)                                                 \
+  const char* vitrel_gtk_button_get_##snake(VitrelGtkButton* button) {                               \
+    g_return_val_if_fail(VITREL_IS_GTK_BUTTON(button), nullptr);                                     \
+    button->caption = HostOf(button).Button().Name();                                                \
+    return button->caption.c_str();                                                                  \
+  }                                                                                                  \
+  void vitrel_gtk_button_set_##snake(VitrelGtkButton* button, const char* value) {                   \
+    g_return_if_fail(VITREL_IS_GTK_BUTTON(button));                                                  \
+    SetAndNotify<Type>(button, kProperty##Name, &vt::VitrelButton::Name,                         \
+                           &vt::VitrelButton::Set##Name, CValue<Type>::From(value));             \
+  }
+#define VITREL_GTK_ACCESSORS_Picture(Name, Type, snake)                                                \
+  GdkTexture* vitrel_gtk_button_get_##snake(VitrelGtkButton* button) {                               \
+    g_return_val_if_fail(VITREL_IS_GTK_BUTTON(button), nullptr);                                     \
+    const vt::PictureRef& held = HostOf(button).Button().Name();                                     \
+    if (held != button->pictureMade) {                                                               \
+      g_clear_object(&button->picture);                                                              \
+      button->pictureMade = held;                                                                    \
+      if (held != nullptr) button->picture = TextureOfPicture(*held);                                \
+    }                                                                                                \
+    return button->picture;                                                                          \
+  }                                                                                                  \
+  void vitrel_gtk_button_set_##snake(VitrelGtkButton* button, GdkTexture* value) {                   \
+    g_return_if_fail(VITREL_IS_GTK_BUTTON(button));                                                  \
+    if (value == button->picture && (value == nullptr) == (button->pictureMade == nullptr)) return;  \
+    vt::PictureRef made = PictureOfTexture(value);                                                   \
+    g_set_object(&button->picture, value);                                                           \
+    button->pictureMade = made;                                                                      \
+    SetAndNotify<Type>(button, kProperty##Name, &vt::VitrelButton::Name,                         \
+                           &vt::VitrelButton::Set##Name, made);                                      \
+  }
+
+extern "C" {
+VITREL_PROPERTIES(VITREL_GTK_ACCESSORS)
+}
+#undef VITREL_GTK_ACCESSORS
+
+namespace vitrel::gtk {
+
+void GtkHost::Announce(std::string_view name) {
+  VitrelGtkButton* self = &q;
+  if (name == property::kCaption) FollowCaption(self);
+  if (mSetting > 0) return;
+  guint id = 1;
+  for (const PropertyRow& row : AllProperties()) {
+    if (row.name == name) NotifyIndex(self, id);
+    ++id;
+  }
+}
+
+}  // namespace vitrel::gtk
+
+static void vitrel_gtk_button_get_property(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
+  switch (id) {
+#define VITREL_GTK_GET(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, QtType, \
+                       Qt, snake)                                                                                   \
+  case kProperty##Name: VITREL_GTK_GET_##Bag(Name, Type, snake); break;
+#define VITREL_GTK_GET_PLAIN(Name, Type, snake) CValue<Type>::Put(value, HostOf(self).Button().Name())
+#define VITREL_GTK_GET_Integer VITREL_GTK_GET_PLAIN
+#define VITREL_GTK_GET_Boolean VITREL_GTK_GET_PLAIN
+#define VITREL_GTK_GET_Color VITREL_GTK_GET_PLAIN
+#define VITREL_GTK_GET_String VITREL_GTK_GET_PLAIN
+#define VITREL_GTK_GET_Picture(Name, Type, snake) g_value_set_object(value, vitrel_gtk_button_get_##snake(self))
+    VITREL_PROPERTIES(VITREL_GTK_GET)
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
+  }
+}
+
+static void vitrel_gtk_button_set_property(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
+  switch (id) {
+#define VITREL_GTK_SET(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, QtType, \
+                       Qt, snake)                                                                                   \
+  case kProperty##Name: vitrel_gtk_button_set_##snake(self, CValue<Type>::Take(value)); break;
+    VITREL_PROPERTIES(VITREL_GTK_SET)
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
+  }
+}
+
+static gboolean vitrel_gtk_button_contains(GtkWidget* widget, double x, double y) {
+  // Clicks and hover in the transparent corners reach what lies beneath.
+  return HostOf(VITREL_GTK_BUTTON(widget)).IsOpaqueAt(x, y) ? TRUE : FALSE;
+}
+
+static void vitrel_gtk_button_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  // Only the control paints: neither the theme's button nor the label.
+  GdkTexture* texture = HostOf(VITREL_GTK_BUTTON(widget)).Texture();
+  if (texture == nullptr) return;
+  const int scale = std::max(1, HostOf(VITREL_GTK_BUTTON(widget)).Scale());
+  const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(gdk_texture_get_width(texture)) / scale,
+                                                    static_cast<float>(gdk_texture_get_height(texture)) / scale);
+  gtk_snapshot_append_texture(snapshot, texture, &bounds);
+}
+
+static void vitrel_gtk_button_dispose(GObject* object) {
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
+  if (self->host != nullptr) self->host->Detach();
+  G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->dispose(object);
+}
+
+static void vitrel_gtk_button_finalize(GObject* object) {
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
+  delete self->host;
+  g_clear_object(&self->picture);
+  self->pictureMade.~shared_ptr();
+  self->caption.~basic_string();
+  G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->finalize(object);
+}
+
+static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
+  GObjectClass* object = G_OBJECT_CLASS(klass);
+  object->get_property = vitrel_gtk_button_get_property;
+  object->set_property = vitrel_gtk_button_set_property;
+  object->dispose = vitrel_gtk_button_dispose;
+  object->finalize = vitrel_gtk_button_finalize;
+#define VITREL_GTK_SPEC(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, ...) \
+  gSpecs[kProperty##Name] = CValue<Type>::Spec(dashed);
+  VITREL_PROPERTIES(VITREL_GTK_SPEC)
+#undef VITREL_GTK_SPEC
+  g_object_class_install_properties(object, kPropertyEnd, gSpecs.data());
+
+  GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
+  widget->contains = vitrel_gtk_button_contains;
+  widget->snapshot = vitrel_gtk_button_snapshot;
+  gtk_widget_class_set_css_name(widget, "vitrelbutton");
+  GTK_BUTTON_CLASS(klass)->activate = Activate;
+
+  const GType type = G_TYPE_FROM_CLASS(klass);
+  gSignals[kMouseEnter] = g_signal_new("mouse-enter", type, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  gSignals[kMouseLeave] = g_signal_new("mouse-leave", type, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+}
+
+static void vitrel_gtk_button_init(VitrelGtkButton* self) {
+  new (&self->pictureMade) vt::PictureRef();
+  new (&self->caption) std::string();
+  GtkWidget* widget = GTK_WIDGET(self);
+  // GtkButton's own pointer and key handling gives way to the control's.
+  GListModel* controllers = gtk_widget_observe_controllers(widget);
+  for (guint i = g_list_model_get_n_items(controllers); i-- > 0;) {
+    auto* controller = static_cast<GtkEventController*>(g_list_model_get_item(controllers, i));
+    if (!GTK_IS_SHORTCUT_CONTROLLER(controller)) gtk_widget_remove_controller(widget, controller);
+    g_object_unref(controller);
+  }
+  g_object_unref(controllers);
+  gtk_widget_set_layout_manager(widget, gtk_custom_layout_new(RequestMode, Measure, Allocate));
+
+  GtkGesture* click = gtk_gesture_click_new();
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);  // every button, as the control takes them
+  g_signal_connect(click, "pressed", G_CALLBACK(OnPressed), self);
+  g_signal_connect(click, "released", G_CALLBACK(OnReleased), self);
+  gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
+  GtkEventController* motion = gtk_event_controller_motion_new();
+  g_signal_connect(motion, "enter", G_CALLBACK(OnMotion), self);
+  g_signal_connect(motion, "motion", G_CALLBACK(OnMotion), self);
+  g_signal_connect(motion, "leave", G_CALLBACK(OnLeave), self);
+  gtk_widget_add_controller(widget, motion);
+  GtkEventController* keys = gtk_event_controller_key_new();
+  // Before GtkButton's bindings, which would activate on Enter as well.
+  gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys, "key-pressed", G_CALLBACK(OnKeyPressed), self);
+  g_signal_connect(keys, "key-released", G_CALLBACK(OnKeyReleased), self);
+  gtk_widget_add_controller(widget, keys);
+  GtkEventController* focus = gtk_event_controller_focus_new();
+  g_signal_connect(focus, "enter", G_CALLBACK(OnFocusIn), self);
+  g_signal_connect(focus, "leave", G_CALLBACK(OnFocusOut), self);
+  gtk_widget_add_controller(widget, focus);
+
+  gtk_button_set_use_underline(GTK_BUTTON(self), TRUE);
+  g_signal_connect_swapped(self, "notify::label", G_CALLBACK(OnLabelChanged), self);
+  g_signal_connect_swapped(self, "notify::use-underline", G_CALLBACK(OnLabelChanged), self);
+  g_signal_connect_swapped(self, "notify::child", G_CALLBACK(OnChildChanged), self);
+  g_signal_connect_swapped(self, "notify::scale-factor", G_CALLBACK(+[](VitrelGtkButton* button) {
+                             HostOf(button).FollowScale();
+                           }),
+                           self);
+
+  self->host = new GtkHost(*self);
+  self->host->Open();
+  FollowCaption(self);
+}
+
+GtkWidget* vitrel_gtk_button_new(void) { return GTK_WIDGET(g_object_new(VITREL_TYPE_GTK_BUTTON, nullptr)); }
+
+GtkWidget* vitrel_gtk_button_new_with_label(const char* label) {
+  return GTK_WIDGET(g_object_new(VITREL_TYPE_GTK_BUTTON, "label", label, nullptr));
+}
+
+void vitrel_gtk_button_set_container_color(VitrelGtkButton* button, const GdkRGBA* color) {
+  g_return_if_fail(VITREL_IS_GTK_BUTTON(button));
+  if (color == nullptr) {
+    HostOf(button).SetContainerColor(std::nullopt);
+    return;
+  }
+  HostOf(button).SetContainerColor(vitrel::gtk::ColorOfRgba(*color));
+}
