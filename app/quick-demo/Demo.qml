@@ -57,19 +57,19 @@ Window {
         Component {
             id: sample
             VitrelButton {
-                readonly property var spec: window.columns[parent.column]
+                readonly property var look: window.columns[parent.column]
                 width: 100
                 height: 34
                 style: window.styles[parent.row]
-                text: spec.title
-                checked: spec.checked === true
-                enabled: spec.disabled !== true
+                text: look.title
+                checked: look.checked === true
+                enabled: look.disabled !== true
                 // A sample shows one state and takes no input.
                 acceptedButtons: Qt.NoButton
                 hoverEnabled: false
                 activeFocusOnTab: false
                 property bool drawn: false
-                onMouseLeft: if (!drawn) { drawn = true; demo.draw(this, spec.state) }
+                onMouseLeft: if (!drawn) { drawn = true; demo.draw(this, look.state) }
             }
         }
 

@@ -120,7 +120,7 @@ def test_properties_read_back_and_notify(window):
     assert button.props.button_style == Vitrel.Style.CRYSTAL
     assert isinstance(button, Gtk.Button)
     seen = []
-    button.connect("notify", lambda _, spec: seen.append(spec.name))
+    button.connect("notify", lambda _, pspec: seen.append(pspec.name))
     button.props.picture_alignment = Vitrel.PictureAlignment.LEFT
     button.props.color_bright = 0x336699
     button.props.checked = True

@@ -93,7 +93,7 @@ struct CValue;
 template <>
 struct CValue<std::string> {
   using C = const char*;
-  static GParamSpec* Spec(const char* name) {
+  static GParamSpec* ParamOf(const char* name) {
     return g_param_spec_string(name, nullptr, nullptr, nullptr,
                                static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
   }
@@ -104,7 +104,7 @@ struct CValue<std::string> {
 template <>
 struct CValue<Color> {
   using C = guint32;
-  static GParamSpec* Spec(const char* name) {
+  static GParamSpec* ParamOf(const char* name) {
     return g_param_spec_uint(name, nullptr, nullptr, 0, G_MAXUINT32, 0,
                              static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
   }
@@ -116,7 +116,7 @@ struct CValue<Color> {
 template <>
 struct CValue<Bool16> {
   using C = gboolean;
-  static GParamSpec* Spec(const char* name) {
+  static GParamSpec* ParamOf(const char* name) {
     return g_param_spec_boolean(name, nullptr, nullptr, FALSE,
                                 static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
   }
@@ -128,7 +128,7 @@ struct CValue<Bool16> {
 template <typename Enum, typename CEnum, GType (*kType)()>
 struct EnumValue {
   using C = CEnum;
-  static GParamSpec* Spec(const char* name) {
+  static GParamSpec* ParamOf(const char* name) {
     return g_param_spec_enum(name, nullptr, nullptr, kType(), 0,
                              static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
   }
@@ -150,7 +150,7 @@ struct CValue<eAlignment> : EnumValue<vt::eAlignment, VitrelPictureAlignment, vi
 template <>
 struct CValue<PictureRef> {
   using C = GdkTexture*;
-  static GParamSpec* Spec(const char* name) {
+  static GParamSpec* ParamOf(const char* name) {
     return g_param_spec_object(name, nullptr, nullptr, GDK_TYPE_TEXTURE,
                                static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS | G_PARAM_EXPLICIT_NOTIFY));
   }
@@ -512,7 +512,7 @@ static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
   object->dispose = vitrel_gtk_button_dispose;
   object->finalize = vitrel_gtk_button_finalize;
 #define VITREL_GTK_SPEC(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, ...) \
-  gSpecs[kProperty##Name] = CValue<Type>::Spec(dashed);
+  gSpecs[kProperty##Name] = CValue<Type>::ParamOf(dashed);
   VITREL_PROPERTIES(VITREL_GTK_SPEC)
 #undef VITREL_GTK_SPEC
   g_object_class_install_properties(object, kPropertyEnd, gSpecs.data());
