@@ -22,11 +22,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/heap.h"
+#include <vitrel/base/enums.h>
 
 // Delivers the window system events queued so far (the move a new cursor
 // position makes), and nothing else: no timers, no posted events.
@@ -107,6 +110,22 @@ class QtStormDriver {
   [[nodiscard]] virtual QWindow* Window() = 0;
   virtual void Tick() = 0;
   virtual void Resize(int width, int height) = 0;
+
+  // Writes into the trace what the button reports as the headless host
+  // writes it: redraws, clicks, enters and leaves, and the `changes` it
+  // signals, each with its line.
+  void Trace(std::initializer_list<std::pair<void (Button::*)(), const char*>> changes) {
+    QObject::connect(button, &Button::redrawn, button, [this](int asked, int painted) {
+      Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
+          std::string(*NameOf(static_cast<eState>(painted))));
+    });
+    QObject::connect(button, &Button::clicked, button, [this] { Add("event Click"); });
+    QObject::connect(button, &Button::mouseEntered, button, [this] { Add("event MouseEnter"); });
+    QObject::connect(button, &Button::mouseLeft, button, [this] { Add("event MouseLeave"); });
+    for (const auto& [signal, line] : changes) {
+      QObject::connect(button, signal, button, [this, line = line] { Add(line); });
+    }
+  }
 
   // Shows `window` with the pointer away and waits for the poll's first
   // tick, which finds it away and may come as soon as the window shows;

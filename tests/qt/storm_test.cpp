@@ -47,19 +47,11 @@ class QtStorm final : public test::QtStormDriver<VitrelWidget> {
     button = new VitrelWidget(&window);
     button->setFocusPolicy(Qt::NoFocus);  // focus comes from the script alone
     button->setGeometry(40, 40, 40, 20);  // the headless host's margin
-    QObject::connect(button, &VitrelWidget::redrawn, button, [this](int asked, int painted) {
-      Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
-          std::string(*NameOf(static_cast<eState>(painted))));
-    });
-    QObject::connect(button, &VitrelWidget::clicked, button, [this] { Add("event Click"); });
-    QObject::connect(button, &VitrelWidget::mouseEntered, button, [this] { Add("event MouseEnter"); });
-    QObject::connect(button, &VitrelWidget::mouseLeft, button, [this] { Add("event MouseLeave"); });
-    QObject::connect(button, &VitrelWidget::CheckedChanged, button, [this] { Add("changed Checked"); });
-    QObject::connect(button, &VitrelWidget::StyleChanged, button, [this] { Add("changed Style"); });
-    QObject::connect(button, &VitrelWidget::CaptionChanged, button, [this] { Add("changed Caption"); });
-    QObject::connect(button, &VitrelWidget::PictureAlignmentChanged, button,
-                     [this] { Add("changed PictureAlignment"); });
-    QObject::connect(button, &VitrelWidget::PictureChanged, button, [this] { Add("changed Picture"); });
+    Trace({{&VitrelWidget::CheckedChanged, "changed Checked"},
+           {&VitrelWidget::StyleChanged, "changed Style"},
+           {&VitrelWidget::CaptionChanged, "changed Caption"},
+           {&VitrelWidget::PictureAlignmentChanged, "changed PictureAlignment"},
+           {&VitrelWidget::PictureChanged, "changed Picture"}});
     Open(window, mLeaves);
   }
 

@@ -45,20 +45,12 @@ class QuickStorm final : public vitrel::test::QtStormDriver<VitrelQuickButton> {
     button->setActiveFocusOnTab(false);
     button->setPosition(QPointF(40, 40));  // the headless host's margin
     button->setSize(QSizeF(40, 20));
-    QObject::connect(button, &VitrelQuickButton::redrawn, button, [this](int asked, int painted) {
-      Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
-          std::string(*NameOf(static_cast<eState>(painted))));
-    });
-    QObject::connect(button, &VitrelQuickButton::clicked, button, [this] { Add("event Click"); });
-    QObject::connect(button, &VitrelQuickButton::mouseEntered, button, [this] { Add("event MouseEnter"); });
-    QObject::connect(button, &VitrelQuickButton::mouseLeft, button, [this] { Add("event MouseLeave"); });
     // Checked is announced on every write, as the control notifies it.
-    QObject::connect(button, &VitrelQuickButton::checkedChanged, button, [this] { Add("changed Checked"); });
-    QObject::connect(button, &VitrelQuickButton::styleChanged, button, [this] { Add("changed Style"); });
-    QObject::connect(button, &VitrelQuickButton::captionChanged, button, [this] { Add("changed Caption"); });
-    QObject::connect(button, &VitrelQuickButton::pictureAlignmentChanged, button,
-                     [this] { Add("changed PictureAlignment"); });
-    QObject::connect(button, &VitrelQuickButton::pictureChanged, button, [this] { Add("changed Picture"); });
+    Trace({{&VitrelQuickButton::checkedChanged, "changed Checked"},
+           {&VitrelQuickButton::styleChanged, "changed Style"},
+           {&VitrelQuickButton::captionChanged, "changed Caption"},
+           {&VitrelQuickButton::pictureAlignmentChanged, "changed PictureAlignment"},
+           {&VitrelQuickButton::pictureChanged, "changed Picture"}});
     Open(window, mLeaves);
   }
 
