@@ -22,7 +22,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -111,10 +110,15 @@ class QtStormDriver {
   virtual void Tick() = 0;
   virtual void Resize(int width, int height) = 0;
 
+  // The button's signals for the changes both hosts report.
+  struct ChangeSignals {
+    using Signal = void (Button::*)();
+    Signal checked, style, caption, pictureAlignment, picture;
+  };
+
   // Writes into the trace what the button reports as the headless host
-  // writes it: redraws, clicks, enters and leaves, and the `changes` it
-  // signals, each with its line.
-  void Trace(std::initializer_list<std::pair<void (Button::*)(), const char*>> changes) {
+  // writes it: redraws, clicks, enters and leaves, and the changes.
+  void Trace(const ChangeSignals& changes) {
     QObject::connect(button, &Button::redrawn, button, [this](int asked, int painted) {
       Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
           std::string(*NameOf(static_cast<eState>(painted))));
@@ -122,7 +126,13 @@ class QtStormDriver {
     QObject::connect(button, &Button::clicked, button, [this] { Add("event Click"); });
     QObject::connect(button, &Button::mouseEntered, button, [this] { Add("event MouseEnter"); });
     QObject::connect(button, &Button::mouseLeft, button, [this] { Add("event MouseLeave"); });
-    for (const auto& [signal, line] : changes) {
+    const std::pair<typename ChangeSignals::Signal, const char*> lines[] = {
+        {changes.checked, "changed Checked"},
+        {changes.style, "changed Style"},
+        {changes.caption, "changed Caption"},
+        {changes.pictureAlignment, "changed PictureAlignment"},
+        {changes.picture, "changed Picture"}};
+    for (const auto& [signal, line] : lines) {
       QObject::connect(button, signal, button, [this, line = line] { Add(line); });
     }
   }

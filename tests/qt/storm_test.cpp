@@ -47,11 +47,9 @@ class QtStorm final : public test::QtStormDriver<VitrelWidget> {
     button = new VitrelWidget(&window);
     button->setFocusPolicy(Qt::NoFocus);  // focus comes from the script alone
     button->setGeometry(40, 40, 40, 20);  // the headless host's margin
-    Trace({{&VitrelWidget::CheckedChanged, "changed Checked"},
-           {&VitrelWidget::StyleChanged, "changed Style"},
-           {&VitrelWidget::CaptionChanged, "changed Caption"},
-           {&VitrelWidget::PictureAlignmentChanged, "changed PictureAlignment"},
-           {&VitrelWidget::PictureChanged, "changed Picture"}});
+    Trace({.checked = &VitrelWidget::CheckedChanged, .style = &VitrelWidget::StyleChanged,
+           .caption = &VitrelWidget::CaptionChanged, .pictureAlignment = &VitrelWidget::PictureAlignmentChanged,
+           .picture = &VitrelWidget::PictureChanged});
     Open(window, mLeaves);
   }
 

@@ -46,11 +46,10 @@ class QuickStorm final : public vitrel::test::QtStormDriver<VitrelQuickButton> {
     button->setPosition(QPointF(40, 40));  // the headless host's margin
     button->setSize(QSizeF(40, 20));
     // Checked is announced on every write, as the control notifies it.
-    Trace({{&VitrelQuickButton::checkedChanged, "changed Checked"},
-           {&VitrelQuickButton::styleChanged, "changed Style"},
-           {&VitrelQuickButton::captionChanged, "changed Caption"},
-           {&VitrelQuickButton::pictureAlignmentChanged, "changed PictureAlignment"},
-           {&VitrelQuickButton::pictureChanged, "changed Picture"}});
+    Trace({.checked = &VitrelQuickButton::checkedChanged, .style = &VitrelQuickButton::styleChanged,
+           .caption = &VitrelQuickButton::captionChanged,
+           .pictureAlignment = &VitrelQuickButton::pictureAlignmentChanged,
+           .picture = &VitrelQuickButton::pictureChanged});
     Open(window, mLeaves);
   }
 
