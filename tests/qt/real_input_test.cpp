@@ -16,7 +16,7 @@
 #include <string>
 
 #include <vitrel/host/qt/vitrel_widget.h>
-#include "tests/qt/xvfb.h"
+#include "tests/qt/xvfb_application.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rename what follows them.
 #include <X11/Xlib.h>
@@ -67,16 +67,10 @@ std::string Record(QAbstractButton& button, const std::function<void()>& act) {
 }
 
 TEST(RealInputTest, ClicksAndDragsAsAQPushButton) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-  const test::Xvfb server;
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "real_input_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  Pointer pointer(server.Display());
+  if (!test::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  const test::XvfbApplication app("real_input_test");
+  ASSERT_TRUE(app.Started()) << "Xvfb did not start";
+  Pointer pointer(app.Display());
   if (!pointer.Usable()) GTEST_SKIP() << "the X server has no XTest";
 
   QWidget window;

@@ -9,21 +9,15 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
-#include "tests/qt/xvfb.h"
+#include "tests/qt/xvfb_application.h"
 
 namespace vitrel::qt {
 namespace {
 
 TEST(TopLevelTest, AnotherWindowAboveCountsAsOutside) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-  const test::Xvfb server;
-  ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "toplevel_test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  if (!test::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  const test::XvfbApplication app("toplevel_test");
+  ASSERT_TRUE(app.Started()) << "Xvfb did not start";
 
   QWidget window;
   window.setGeometry(100, 100, 300, 200);

@@ -1,0 +1,250 @@
+#pragma once
+
+// Drives a storm of user actions into a Qt button (a widget or a Qt Quick
+// item) and compares what it reports with the headless host's trace as the
+// lines come. Pointer moves and buttons go through Qt's own delivery; keys
+// and focus changes go to the button itself, as the headless host gives
+// them to the control. What differs between the hosts (where the button
+// sits on the screen, its window, how a tick reaches it, how it is resized)
+// is the host's to say.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPoint>
+#include <QString>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/heap.h"
+#include <vitrel/base/enums.h>
+
+// Delivers the window system events queued so far (the move a new cursor
+// position makes), and nothing else: no timers, no posted events.
+class QWindowSystemInterface {
+ public:
+  static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+};
+
+namespace vitrel::test {
+
+template <typename Button>
+class QtStormDriver {
+ public:
+  virtual ~QtStormDriver() = default;
+
+  // Runs the script, comparing each trace line with `expected` as it comes
+  // rather than keeping them, and samples the heap in use as it goes.
+  void Run(const std::string& script, const std::vector<std::string>& expected) {
+    mExpected = &expected;
+    lines.clear();
+    actionOf.clear();
+    std::istringstream in(script);
+    const std::size_t scriptLines = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
+    for (std::string line; std::getline(in, line);) {
+      Do(line);
+      ++mAction;
+      if (mAction % 1000 == 0) {
+        std::size_t& peak = static_cast<std::size_t>(mAction) < scriptLines / 2 ? firstHalfPeak : secondHalfPeak;
+        peak = std::max(peak, HeapInUse());
+      }
+    }
+  }
+
+  // What a run found against the headless trace: every line seen, where the
+  // traces part (with the storm's actions before it), that the storm
+  // reached the control, and that the button's memory stays flat.
+  void Check(const std::string& storm, const std::vector<std::string>& headless,
+             const std::vector<int>& headlessActionOf, const char* host) const {
+    EXPECT_EQ(compared, headless.size());
+    if (firstDifference != SIZE_MAX) {
+      const std::size_t at = firstDifference;
+      std::ostringstream context;
+      std::istringstream in(storm);
+      std::vector<std::string> actions;
+      for (std::string line; std::getline(in, line);) actions.push_back(line);
+      const int action = actionOf.empty() ? 0 : actionOf.front();
+      for (int i = std::max(0, action - 20); i <= action && i < static_cast<int>(actions.size()); ++i) {
+        context << "action " << i << ": " << actions[i] << "\n";
+      }
+      for (std::size_t i = 0; i < lines.size() && at + i < headless.size(); ++i) {
+        context << "trace " << at + i << ": " << host << " '" << lines[i] << "' (action " << actionOf[i]
+                << "), headless '" << headless[at + i] << "' (action " << headlessActionOf[at + i] << ")\n";
+      }
+      ADD_FAILURE() << "the traces part at line " << at << "\n" << context.str();
+    }
+    // The storm reached the control through Qt: clicks, enters and leaves.
+    for (const char* line : {"event Click", "event MouseEnter", "event MouseLeave", "draw ePressed ePressed"}) {
+      EXPECT_GT(std::count(headless.begin(), headless.end(), line), 100) << line;
+    }
+    // The second half of the storm needs no more heap than the first.
+    EXPECT_LT(static_cast<double>(secondHalfPeak), static_cast<double>(firstHalfPeak) + 512.0 * 1024)
+        << firstHalfPeak << " bytes, then " << secondHalfPeak;
+  }
+
+  Button* button = nullptr;
+  // Before the storm: every line. During it: the lines around the first
+  // that differs from the expected trace.
+  std::vector<std::string> lines;
+  std::vector<int> actionOf;
+  std::size_t compared = 0;                // trace lines seen in the storm
+  std::size_t firstDifference = SIZE_MAX;  // its index, if any
+  std::size_t firstHalfPeak = 0, secondHalfPeak = 0;
+
+ protected:
+  // The button's place on the screen, its window, a tick of the poll (only
+  // while the control's timer runs) and a new size.
+  [[nodiscard]] virtual QPoint Global(int x, int y) const = 0;
+  [[nodiscard]] virtual QWindow* Window() = 0;
+  virtual void Tick() = 0;
+  virtual void Resize(int width, int height) = 0;
+
+  // The button's signals for the changes both hosts report.
+  struct ChangeSignals {
+    using Signal = void (Button::*)();
+    Signal checked, style, caption, pictureAlignment, picture;
+  };
+
+  // Writes into the trace what the button reports as the headless host
+  // writes it: redraws, clicks, enters and leaves, and the changes.
+  void Trace(const ChangeSignals& changes) {
+    QObject::connect(button, &Button::redrawn, button, [this](int asked, int painted) {
+      Add("draw " + std::string(*NameOf(static_cast<eState>(asked))) + " " +
+          std::string(*NameOf(static_cast<eState>(painted))));
+    });
+    QObject::connect(button, &Button::clicked, button, [this] { Add("event Click"); });
+    QObject::connect(button, &Button::mouseEntered, button, [this] { Add("event MouseEnter"); });
+    QObject::connect(button, &Button::mouseLeft, button, [this] { Add("event MouseLeave"); });
+    const std::pair<typename ChangeSignals::Signal, const char*> lines[] = {
+        {changes.checked, "changed Checked"},
+        {changes.style, "changed Style"},
+        {changes.caption, "changed Caption"},
+        {changes.pictureAlignment, "changed PictureAlignment"},
+        {changes.picture, "changed Picture"}};
+    for (const auto& [signal, line] : lines) {
+      QObject::connect(button, signal, button, [this, line = line] { Add(line); });
+    }
+  }
+
+  // Shows `window` with the pointer away and waits for the poll's first
+  // tick, which finds it away and may come as soon as the window shows;
+  // the storm starts after it, with `leaves` holding back Qt's own leave
+  // reports.
+  template <typename TopLevel>
+  void Open(TopLevel& window, QObject& leaves) {
+    MoveTo(-1000, -1000);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 1000 && std::find(lines.begin(), lines.end(), "event MouseLeave") == lines.end(); ++i) {
+      QTest::qWait(5);
+    }
+    EXPECT_FALSE(lines.empty());
+    button->installEventFilter(&leaves);
+    lines.clear();
+    actionOf.clear();
+  }
+
+  void Add(std::string line) {
+    if (mExpected == nullptr) {
+      lines.push_back(std::move(line));
+      return;
+    }
+    const bool same = compared < mExpected->size() && (*mExpected)[compared] == line;
+    if (!same && firstDifference == SIZE_MAX) firstDifference = compared;
+    if (firstDifference != SIZE_MAX && lines.size() < 8) {
+      lines.push_back(std::move(line));
+      actionOf.push_back(mAction);
+    }
+    ++compared;
+  }
+
+ private:
+  void MoveTo(int x, int y) {
+    mX = x;
+    mY = y;
+    QCursor::setPos(Global(x, y));
+    QWindowSystemInterface::flushWindowSystemEvents();
+  }
+
+  static Qt::MouseButton ButtonOf(const std::string& word) {
+    if (word == "right") return Qt::RightButton;
+    if (word == "middle") return Qt::MiddleButton;
+    return Qt::LeftButton;
+  }
+
+  void Mouse(QEvent::Type type, Qt::MouseButton which) {
+    if (type == QEvent::MouseButtonPress) mHeld |= which;
+    if (type == QEvent::MouseButtonRelease) mHeld &= ~Qt::MouseButtons(which);
+    QWindow* window = Window();
+    const QPoint global = Global(mX, mY);
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, mHeld, which, type, Qt::NoModifier, mTime);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    mTime += 1;
+  }
+
+  void Key(QEvent::Type type, int code) {
+    const int key = code == 13 ? Qt::Key_Return : code == 32 ? Qt::Key_Space : code == 27 ? Qt::Key_Escape : code;
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &event);
+  }
+
+  void Do(const std::string& line) {
+    std::istringstream words(line);
+    std::string verb, a, b;
+    words >> verb >> a >> b;
+    if (verb == "pointer") {
+      MoveTo(std::stoi(a), std::stoi(b));
+    } else if (verb == "press" || verb == "release") {
+      mTime += 10000;  // far from the last click: no double click
+      Mouse(verb == "press" ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, ButtonOf(a));
+    } else if (verb == "doubleclick") {
+      mTime += 10000;
+      for (int i = 0; i < 2; ++i) {
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+      }
+    } else if (verb == "key") {
+      Key(a == "down" ? QEvent::KeyPress : QEvent::KeyRelease, std::stoi(b));
+    } else if (verb == "focus") {
+      QFocusEvent event(a == "in" ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+      QCoreApplication::sendEvent(button, &event);
+    } else if (verb == "tick") {
+      for (int i = 0, n = a.empty() ? 1 : std::stoi(a); i < n; ++i) Tick();
+    } else if (verb == "resize") {
+      Resize(std::stoi(a), std::stoi(b));
+    } else if (verb == "set") {
+      Set(a, line.size() > 4 + a.size() + 1 ? line.substr(4 + a.size() + 1) : std::string());
+    }
+  }
+
+  void Set(const std::string& name, const std::string& value) {
+    if (name == "Checked") button->setChecked(value == "true");
+    if (name == "Style") button->setButtonStyle(static_cast<typename Button::Style>(std::stoi(value)));
+    if (name == "Caption") button->setCaption(QString::fromStdString(value));
+    if (name == "DisplayHand") button->setDisplayHand(value == "true");
+    if (name == "PictureAlignment") {
+      button->setPictureAlignment(static_cast<typename Button::Alignment>(std::stoi(value)));
+    }
+    if (name == "ColorButtonUp") button->setColorButtonUp(QColor(QString::fromStdString(value)));
+    if (name == "ColorBright") button->setColorBright(QColor(QString::fromStdString(value)));
+  }
+
+  const std::vector<std::string>* mExpected = nullptr;
+  int mAction = 0;
+  int mX = 0, mY = 0;
+  Qt::MouseButtons mHeld;
+  ulong mTime = 1000000;
+};
+
+}  // namespace vitrel::test
