@@ -10,7 +10,10 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/base/files.h
   vitrel/base/status.h
   vitrel/base/text.h
+  vitrel/control/host.h
+  vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
+  vitrel/host/headless/headless_host.h
   vitrel/render/colour.h
   vitrel/render/image_io.h)
 
