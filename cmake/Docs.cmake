@@ -11,10 +11,12 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/base/status.h
   vitrel/base/text.h
   vitrel/control/host.h
+  vitrel/control/property_bag.h
   vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
   vitrel/host/headless/headless_host.h
   vitrel/render/colour.h
+  vitrel/render/font.h
   vitrel/render/image_io.h)
 
 find_package(Doxygen QUIET)
