@@ -17,7 +17,10 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/host/headless/headless_host.h
   vitrel/render/colour.h
   vitrel/render/font.h
-  vitrel/render/image_io.h)
+  vitrel/render/image.h
+  vitrel/render/image_io.h
+  vitrel/render/picture.h
+  vitrel/render/surface_probe.h)
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
