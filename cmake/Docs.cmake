@@ -15,6 +15,7 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
   vitrel/host/headless/headless_host.h
+  vitrel/host/qt/vitrel_widget.h
   vitrel/render/colour.h
   vitrel/render/font.h
   vitrel/render/image.h
