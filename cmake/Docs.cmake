@@ -12,6 +12,7 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/base/text.h
   vitrel/control/host.h
   vitrel/control/property_bag.h
+  vitrel/control/property_list.h
   vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
   vitrel/host/headless/headless_host.h
