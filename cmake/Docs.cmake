@@ -10,9 +10,19 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/base/files.h
   vitrel/base/status.h
   vitrel/base/text.h
+  vitrel/control/host.h
+  vitrel/control/property_bag.h
+  vitrel/control/property_list.h
+  vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
+  vitrel/host/headless/headless_host.h
+  vitrel/host/qt/vitrel_widget.h
   vitrel/render/colour.h
-  vitrel/render/image_io.h)
+  vitrel/render/font.h
+  vitrel/render/image.h
+  vitrel/render/image_io.h
+  vitrel/render/picture.h
+  vitrel/render/surface_probe.h)
 
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)

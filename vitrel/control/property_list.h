@@ -1,5 +1,8 @@
 #pragma once
 
+/// @file
+/// VITREL_PROPERTIES: the one list of VitrelButton's properties.
+
 // Every property of VitrelButton, declared once. The control's getters,
 // setters and state, the property table (properties.h) with persistence,
 // the document reader and `play set`, the command line's options and the
@@ -45,6 +48,9 @@
 // columns it needs and ignores the others.
 
 // clang-format off
+/// Expands X(...) once for every property of VitrelButton, in the order a
+/// property bag reads and writes them; the comment above it in this header
+/// names the columns.
 #define VITREL_PROPERTIES(X) \
   X(Caption, std::string, String, Redraw, Announced, HostName, Draws | SizeHint | Omit, \
     "--caption", "the caption (default: that of an empty property bag, \"VitrelButton\")", \
