@@ -12,6 +12,7 @@
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/host/qtgui/buffer_font.h>
 #include <vitrel/render/font.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::qt {
 namespace {
@@ -89,8 +90,10 @@ QImage FrameOf(const QString& caption, const std::function<void(VitrelWidget&)>&
   auto* button = new VitrelWidget(&window);
   button->setGeometry(20, 20, 160, 40);
   button->setCaption(caption);
-  window.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Past the first tick, which may draw another look (the focus the window
+  // gives its only button), so that both frames compared are taken alike
+  // however slowly the machine runs.
+  EXPECT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(-10, -10)));
   if (set) set(*button);
   QCoreApplication::processEvents();
   EXPECT_TRUE(button->lastStatus().IsOk()) << button->lastStatus().Message();
