@@ -447,7 +447,7 @@ void GtkHost::Announce(std::string_view name) {
 
 }  // namespace vitrel::gtk
 
-static void vitrel_gtk_button_get_property(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+static void vitrel_gtk_button_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
   switch (id) {
 #define VITREL_GTK_GET(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, QtType, \
@@ -460,18 +460,18 @@ static void vitrel_gtk_button_get_property(GObject* object, guint id, GValue* va
 #define VITREL_GTK_GET_String VITREL_GTK_GET_PLAIN
 #define VITREL_GTK_GET_Picture(Name, Type, snake) g_value_set_object(value, vitrel_gtk_button_get_##snake(self))
     VITREL_PROPERTIES(VITREL_GTK_GET)
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec); break;
   }
 }
 
-static void vitrel_gtk_button_set_property(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+static void vitrel_gtk_button_set_property(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
   VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
   switch (id) {
 #define VITREL_GTK_SET(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, QtType, \
                        Qt, snake)                                                                                   \
   case kProperty##Name: vitrel_gtk_button_set_##snake(self, CValue<Type>::Take(value)); break;
     VITREL_PROPERTIES(VITREL_GTK_SET)
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec); break;
   }
 }
 
