@@ -90,9 +90,11 @@ QImage FrameOf(const QString& caption, const std::function<void(VitrelWidget&)>&
   auto* button = new VitrelWidget(&window);
   button->setGeometry(20, 20, 160, 40);
   button->setCaption(caption);
-  // Past the first tick, which may draw another look (the focus the window
-  // gives its only button), so that both frames compared are taken alike
-  // however slowly the machine runs.
+  // Only the caption may differ between two frames: the button takes no
+  // focus (the window would give its only button the focus, and the focus
+  // look comes with a tick, whenever the machine lets it come), and the
+  // frames are taken past the first tick.
+  button->setFocusPolicy(Qt::NoFocus);
   EXPECT_TRUE(test::ShowPastTheFirstTick(window, *button, QPoint(-10, -10)));
   if (set) set(*button);
   QCoreApplication::processEvents();
