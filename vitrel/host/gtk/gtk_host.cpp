@@ -56,6 +56,13 @@ class TextureStore {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
 
+  TextureStore() = default;
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
+  ~TextureStore() {
+    for (Entry& entry : mEntries) g_object_unref(entry.texture);
+  }
+
   // A new reference to the texture of `frame`, made now if there is none
   // (`made` says so).
   GdkTexture* Of(const Frame& frame, bool& made) {
