@@ -139,6 +139,29 @@ TEST(GtkButtonTest, AStateDrawnBeforeShowsItsKeptTextureAgain) {
   EXPECT_EQ(ShownTexture(button), rest) << "the frame at rest was uploaded again";
 }
 
+// Buttons of one look show one texture, uploaded by the first of them: a
+// window of such buttons holds each frame's pixels once. The window's
+// first button, which may take the focus, has a caption of its own.
+TEST(GtkButtonTest, ButtonsOfOneLookShareOneTexture) {
+  GtkWidget* other = vitrel_gtk_button_new_with_label("Other");
+  GtkWidget* first = vitrel_gtk_button_new_with_label("Same");
+  GtkWidget* second = vitrel_gtk_button_new_with_label("Same");
+  for (GtkWidget* button : {other, first, second}) {
+    vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), VITREL_STYLE_CRYSTAL);
+    gtk_widget_set_size_request(button, 80, 30);
+  }
+  const Window window(other);
+  gtk_fixed_put(GTK_FIXED(window.fixed), first, 10, 50);
+  gtk_fixed_put(GTK_FIXED(window.fixed), second, 100, 50);
+  gtk_window_set_focus(window.window, nullptr);
+  // Each at rest once its first tick has passed.
+  EXPECT_TRUE(TurnUntil([&] {
+    return ShownTexture(first) != nullptr && ShownTexture(first) == ShownTexture(second) &&
+           ShownTexture(other) != nullptr;
+  })) << "the two buttons of one look show two textures";
+  EXPECT_NE(ShownTexture(first), ShownTexture(other));  // another caption, another frame
+}
+
 // The rounded styles' corners are transparent: clicks there reach what
 // lies beneath, and the pick finds the container.
 TEST(GtkButtonTest, TheCornersLetClicksThrough) {

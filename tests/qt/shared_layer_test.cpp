@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QTest>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <vitrel/host/qtgui/converted_frames.h>
@@ -103,6 +104,7 @@ Frame WithRows(const Frame& frame, int first, int end, std::uint32_t colour) {
 }
 
 TEST(ConvertedFramesTest, ShowGivesTheRowsThatChanged) {
+  SharedConversions().Clear();
   ConvertedFrames frames;
   const Frame a = MakeFrame(8, 10, 0x102030);
   const Frame b = WithRows(a, 3, 6, 0x405060);
@@ -116,34 +118,128 @@ TEST(ConvertedFramesTest, ShowGivesTheRowsThatChanged) {
   EXPECT_EQ(frames.Show(frames.Of(c, 1.0)), Rows(0, 12));  // another size
   EXPECT_EQ(frames.Show(frames.Of(a, 1.0)), Rows(0, 10));
   EXPECT_EQ(frames.Show(frames.Of(same, 1.0)), Rows(0, 0));
+  // Another host's first frame is all new to it, though the conversion
+  // remembers the rows from the frame the first host showed before.
+  ConvertedFrames other;
+  EXPECT_EQ(other.Show(other.Of(b, 1.0)), Rows(0, 10));
+  EXPECT_EQ(other.Show(other.Of(a, 1.0)), Rows(3, 6));
+}
+
+// Hosts that show the same frame share one converted image and the mask
+// made for it, whichever converted it first; a frame at another ratio is
+// converted apart.
+TEST(ConvertedFramesTest, HostsOfOneLookShareOneImage) {
+  SharedConversions().Clear();
+  const Frame normal = MakeFrame(8, 10, 0x000080);
+  const Frame hover = MakeFrame(8, 10, 0x008000);
+  std::vector<ConvertedFrames> hosts(5);
+  for (ConvertedFrames& host : hosts) {
+    host.Show(host.Of(hover, 1.0));
+    host.Show(host.Of(normal, 1.0));
+  }
+  for (const ConvertedFrames& host : hosts) {
+    EXPECT_EQ(host.Current().constBits(), hosts.front().Current().constBits());
+    EXPECT_EQ(host.Current().pixel(0, 0), 0xFF800000u);
+  }
+  EXPECT_EQ(SharedConversions().Size(), 2u);
+  EXPECT_EQ(SharedConversions().Bytes(), 2u * 8 * 10 * 4);
+
+  const Converted& first = hosts[0].Of(normal, 1.0);
+  EXPECT_EQ(first.MaskAt(QSize(8, 10), {}), nullptr);
+  auto mask = std::make_shared<const Converted::Mask>(Converted::Mask{QSize(8, 10), {}, QRegion(0, 0, 8, 9), {}});
+  first.KeepMask(mask);
+  EXPECT_EQ(hosts[1].Of(normal, 1.0).MaskAt(QSize(8, 10), {}), mask);
+  EXPECT_EQ(hosts[1].Of(normal, 1.0).MaskAt(QSize(9, 10), {}), nullptr);  // made at another size
+
+  ConvertedFrames doubled;
+  const Converted& twice = doubled.Of(normal, 2.0);
+  EXPECT_NE(twice.Image().constBits(), first.Image().constBits());
+  EXPECT_EQ(twice.Image().devicePixelRatio(), 2.0);
+  EXPECT_EQ(SharedConversions().Size(), 3u);
 }
 
 // Every frame the control holds stays converted, however many others were
-// shown since; a frame it let go gives its pixels to the next new frame.
+// shown since, so that a click after the focus went and came back converts
+// nothing; a frame it let go leaves the store at the next conversion and
+// gives its pixels to the next new frame of its size, unless a host still
+// shows it.
 TEST(ConvertedFramesTest, KeepsEveryFrameTheControlHolds) {
+  SharedConversions().Clear();
   ConvertedFrames frames;
-  const Frame pressed = MakeFrame(8, 10, 0x000080);
-  const qint64 key = frames.Of(pressed, 1.0).image.cacheKey();
+  Frame pressed = MakeFrame(8, 10, 0x000080);
+  const qint64 key = frames.Of(pressed, 1.0).Image().cacheKey();
   frames.Show(frames.Of(pressed, 1.0));
   std::vector<Frame> others;
   for (std::uint32_t i = 0; i < 4; ++i) {
     others.push_back(MakeFrame(8, 10, 0x100000 * (i + 1)));
     frames.Show(frames.Of(others.back(), 1.0));
   }
-  ConvertedFrames::Converted* kept = frames.Find(pressed);
+  const Converted* kept = frames.Find(pressed);
   ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->image.cacheKey(), key);  // not converted again
-  EXPECT_EQ(kept->image.pixel(0, 0), 0xFF800000u);
+  EXPECT_EQ(kept->Image().cacheKey(), key);  // not converted again
+  EXPECT_EQ(kept->Image().pixel(0, 0), 0xFF800000u);
 
   // The control lets go of the first of the others: its pixels are the
   // next new frame's.
-  const uchar* bits = frames.Find(others.front())->image.constBits();
+  const uchar* bits = frames.Find(others.front())->Image().constBits();
   others.erase(others.begin());
   frames.Show(frames.Of(pressed, 1.0));
   const Frame next = MakeFrame(8, 10, 0x00FF00);
-  const ConvertedFrames::Converted& added = frames.Of(next, 1.0);
-  EXPECT_EQ(added.image.constBits(), bits);
-  EXPECT_EQ(added.image.pixel(0, 0), 0xFF00FF00u);
+  const Converted& added = frames.Of(next, 1.0);
+  EXPECT_EQ(added.Image().constBits(), bits);
+  EXPECT_EQ(added.Image().pixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(SharedConversions().Size(), 5u);  // pressed, three others, next
+
+  // The frame on show, let go by the control, stays as it is for its host.
+  frames.Show(frames.Of(pressed, 1.0));
+  const uchar* shown = frames.Current().constBits();
+  pressed.reset();
+  const Frame last = MakeFrame(8, 10, 0x0000FF);
+  EXPECT_NE(frames.Of(last, 1.0).Image().constBits(), shown);
+  EXPECT_EQ(frames.Current().constBits(), shown);
+  EXPECT_EQ(frames.Current().pixel(0, 0), 0xFF800000u);
+}
+
+// Within its budget of bytes: the conversion used longest ago goes first,
+// and a host keeps the image it shows.
+TEST(ConvertedFramesTest, KeepsWithinItsBytes) {
+  SharedConversions().Clear();
+  constexpr int kSide = 256;  // 256 kB a frame
+  ConvertedFrames frames;
+  std::vector<Frame> held;
+  const std::size_t fit = ConvertedStore::kMaxBytes / (kSide * kSide * 4);
+  for (std::size_t i = 0; i < fit + 4; ++i) {
+    held.push_back(MakeFrame(kSide, kSide, static_cast<std::uint32_t>(i)));
+    frames.Show(frames.Of(held.back(), 1.0));
+    EXPECT_LE(SharedConversions().Bytes(), ConvertedStore::kMaxBytes);
+  }
+  EXPECT_EQ(SharedConversions().Size(), fit);
+  ConvertedFrames other;
+  EXPECT_EQ(other.Find(held.front()), nullptr);  // dropped first
+  EXPECT_NE(other.Find(held.back()), nullptr);
+}
+
+// Hosts on several threads converting the same frames at once end with one
+// image per frame, as the first to finish made it.
+TEST(ConvertedFramesTest, ThreadsShareOneImagePerFrame) {
+  SharedConversions().Clear();
+  std::vector<Frame> looks;
+  for (std::uint32_t i = 0; i < 6; ++i) looks.push_back(MakeFrame(40, 16, 0x010101 * (i + 1)));
+  constexpr int kThreads = 4;
+  std::vector<std::vector<const uchar*>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ConvertedFrames frames;
+      for (int round = 0; round < 50; ++round) {
+        for (const Frame& look : looks) frames.Show(frames.Of(look, 1.0));
+      }
+      for (const Frame& look : looks) seen[static_cast<std::size_t>(t)].push_back(frames.Of(look, 1.0).Image().constBits());
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& bits : seen) EXPECT_EQ(bits, seen.front());
+  EXPECT_EQ(SharedConversions().Size(), looks.size());
 }
 
 class FakePollHost final : public PollHost {

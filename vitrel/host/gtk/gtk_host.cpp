@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <vitrel/control/property_bag.h>
 
@@ -44,11 +45,81 @@ GdkTexture* TextureOfFrame(const Image& image) {
   return texture;
 }
 
+namespace {
+
+// The textures of the process, one for each published frame, as the
+// frames themselves are shared by every control of one look: a window of
+// buttons of one look uploads each frame once. A texture lives while its
+// frame does, within a budget of bytes, the one used longest ago going
+// first; a button keeps the one it shows.
+class TextureStore {
+ public:
+  static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+
+  TextureStore() = default;
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
+  ~TextureStore() {
+    for (Entry& entry : mEntries) g_object_unref(entry.texture);
+  }
+
+  // A new reference to the texture of `frame`, made now if there is none
+  // (`made` says so).
+  GdkTexture* Of(const Frame& frame, bool& made) {
+    const std::lock_guard lock(mMutex);
+    made = false;
+    for (Entry& entry : mEntries) {
+      if (entry.source != frame.get() || entry.owner.owner_before(frame) || frame.owner_before(entry.owner)) continue;
+      entry.lastUse = ++mUses;
+      return GDK_TEXTURE(g_object_ref(entry.texture));
+    }
+    const std::size_t bytes = frame->pixels.size() * sizeof(Color);
+    // A frame that no control holds will not be published again.
+    for (auto it = mEntries.begin(); it != mEntries.end();) it = it->owner.expired() ? Drop(it) : std::next(it);
+    while (!mEntries.empty() && mBytes + bytes > kMaxBytes) {
+      Drop(std::min_element(mEntries.begin(), mEntries.end(),
+                            [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
+    }
+    GdkTexture* texture = TextureOfFrame(*frame);
+    if (texture == nullptr) return nullptr;
+    made = true;
+    mBytes += bytes;
+    mEntries.push_back({frame.get(), frame, g_object_ref(texture), bytes, ++mUses});
+    return texture;
+  }
+
+ private:
+  struct Entry {
+    const Image* source;
+    std::weak_ptr<const Image> owner;  // source's: compared by owner, never locked
+    gpointer texture;                  // the store's reference
+    std::size_t bytes;
+    std::uint64_t lastUse;
+  };
+  std::vector<Entry>::iterator Drop(std::vector<Entry>::iterator at) {
+    mBytes -= at->bytes;
+    g_object_unref(at->texture);  // a button showing it holds its own
+    return mEntries.erase(at);
+  }
+
+  std::mutex mMutex;
+  std::uint64_t mUses = 0;      // guarded by mMutex
+  std::size_t mBytes = 0;       // guarded by mMutex
+  std::vector<Entry> mEntries;  // guarded by mMutex
+};
+
+TextureStore& SharedTextures() {
+  static TextureStore store;
+  return store;
+}
+
+}  // namespace
+
 GtkHost::GtkHost(VitrelGtkButton& widget) : q(widget) {}
 
 GtkHost::~GtkHost() {
   StopTimer();
-  for (Kept& kept : mTextures) g_clear_object(&kept.texture);
+  g_clear_object(&mShown.texture);
 }
 
 void GtkHost::Open() {
@@ -132,8 +203,8 @@ void GtkHost::SetContainerColor(std::optional<Color> color) {
 }
 
 bool GtkHost::IsOpaqueAt(double x, double y) const {
-  if (mTextures.empty()) return false;
-  const Image& frame = *mTextures.front().frame;
+  if (mShown.frame == nullptr) return false;
+  const Image& frame = *mShown.frame;
   const int scale = Scale();
   const int px = static_cast<int>(std::floor(x * scale)), py = static_cast<int>(std::floor(y * scale));
   return frame.Contains(px, py) && frame.At(px, py) != kMaskColor;
@@ -251,18 +322,14 @@ Status GtkHost::SetMaskPicture(const Frame&) { return mDetached ? Gone() : Statu
 
 Status GtkHost::SetPicture(const Frame& frame) {
   if (mDetached) return Gone();
-  const auto same = [&](const Kept& kept) { return kept.frame == frame; };
-  if (auto found = std::find_if(mTextures.begin(), mTextures.end(), same); found != mTextures.end()) {
-    std::rotate(mTextures.begin(), found, found + 1);
-  } else {
-    mTextures.insert(mTextures.begin(), Kept{frame, TextureOfFrame(*frame)});
-    ++mTexturesMade;
-    // One texture for each frame the control keeps, and the one shown.
-    const std::size_t limit = ReusedFrameLimit() + 1;
-    while (mTextures.size() > limit) {
-      g_clear_object(&mTextures.back().texture);
-      mTextures.pop_back();
-    }
+  if (frame != mShown.frame) {
+    // A frame shown before, by this button or another of its look, is
+    // uploaded only the first time.
+    bool made = false;
+    GdkTexture* texture = SharedTextures().Of(frame, made);
+    if (made) ++mTexturesMade;
+    g_clear_object(&mShown.texture);
+    mShown = {frame, texture};
   }
   gtk_widget_queue_draw(GTK_WIDGET(&q));
   return Status::Ok();

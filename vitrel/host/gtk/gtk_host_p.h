@@ -53,7 +53,7 @@ class GtkHost final : public ControlHost {
   [[nodiscard]] VitrelButton& Button() { return *mButton; }
   [[nodiscard]] const Status& LastStatus() const { return mLastStatus; }
   // The texture of the frame last published; null before the first.
-  [[nodiscard]] GdkTexture* Texture() const { return mTextures.empty() ? nullptr : mTextures.front().texture; }
+  [[nodiscard]] GdkTexture* Texture() const { return mShown.texture; }
   // How many textures were made, for tests that count uploads.
   [[nodiscard]] std::uint64_t TexturesMade() const { return mTexturesMade; }
   [[nodiscard]] int Scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(&q)); }
@@ -99,13 +99,12 @@ class GtkHost final : public ControlHost {
   int mWidth = 0;                // as last allocated
   int mHeight = 0;
   std::optional<Color> mContainerColor;
-  // The textures of the frames the control keeps, newest first, so that
-  // showing a kept frame again uploads nothing.
-  struct Kept {
+  // The frame on show and its texture, one of the process's (shared by
+  // every button that shows the frame), held until another is shown.
+  struct {
     Frame frame;
-    GdkTexture* texture;
-  };
-  std::vector<Kept> mTextures;
+    GdkTexture* texture = nullptr;  // a reference of our own
+  } mShown;
   std::uint64_t mTexturesMade = 0;
 };
 

@@ -7,10 +7,10 @@
 
 namespace vitrel::qt {
 
-ConvertedFrames::Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
+const Converted& VitrelWidgetPrivate::ConvertedOf(const Frame& frame) {
   // The device pixel ratio only for a frame seen first: asking Qt for it
   // costs more than finding a kept frame.
-  ConvertedFrames::Converted* kept = mFrames.Find(frame);
+  const Converted* kept = mFrames.Find(frame);
   return kept != nullptr ? *kept : mFrames.Add(frame, PixelRatio());
 }
 
@@ -21,45 +21,47 @@ Status VitrelWidgetPrivate::SetMaskPicture(const Frame& frame) {
   // so frames that take turns (pressed and released, hover and normal) only
   // swap their masks.
   if (frame->width == 0 || frame->height == 0) return Status::Ok();
-  ConvertedFrames::Converted& converted = ConvertedOf(frame);
+  const Converted& converted = ConvertedOf(frame);
   const QPointF shift = FrameShift();
-  mShape = converted.shape;
+  mShape = converted.Shape();
   mShapeShift = shift;
   if (mShape.IsOpaque()) {
     q.clearMask();  // nothing to do when the widget has none
-    mBands.clear();
+    mMask = nullptr;
     return Status::Ok();
   }
-  ConvertedFrames::Converted::Mask& mask = converted.mask;
-  if (!mask.made || mask.size != q.size() || mask.shift != shift) {
+  // Buttons of one size and look share the mask with the frame.
+  std::shared_ptr<const Converted::Mask> mask = converted.MaskAt(q.size(), shift);
+  if (mask == nullptr) {
     // An empty region is no mask at all: an invisible frame leaves the
     // widget unmasked, and nothing of it is painted.
-    QRegion region = LogicalMask(converted.image, q.size(), shift);
+    QRegion region = LogicalMask(converted.Image(), q.size(), shift);
     std::vector<RowBand> bands = RowBandsOf(region, q.width(), q.height());
-    mask = {true, q.size(), shift, std::move(region), std::move(bands)};
+    mask = std::make_shared<const Converted::Mask>(Converted::Mask{q.size(), shift, std::move(region), std::move(bands)});
+    converted.KeepMask(mask);
   }
-  q.setMask(mask.region);  // nothing to do when it is the mask the widget has
-  mBands = mask.bands;     // into the storage the last mask's bands had
+  q.setMask(mask->region);  // nothing to do when it is the mask the widget has
+  mMask = std::move(mask);
   return Status::Ok();
 }
 
 Status VitrelWidgetPrivate::SetPicture(const Frame& frame) {
   // A frame published again (the control reuses the frames of the states it
   // drew last) is converted only the first time.
-  ConvertedFrames::Converted& converted = ConvertedOf(frame);
+  const Converted& converted = ConvertedOf(frame);
   const auto [first, end] = mFrames.Show(converted);
   // Where the mask leaves only opaque pixels to paint, the frame is copied
   // rather than blended. With more device pixels to a pixel the mask, in
   // pixels, also lets through the transparent device pixels beside an edge.
-  mPaintOpaque = converted.shape == mShape && !mShape.IsInvisible() && converted.ratio == 1.0;
+  mPaintOpaque = converted.Shape() == mShape && !mShape.IsInvisible() && converted.Ratio() == 1.0;
   UpdatePaintMode();
   // Only the rows that changed, where the widget shows the frame alone at
   // a whole ratio (the mnemonic's underline may move with the caption) and
   // they are fewer than half: Qt's bookkeeping of a part costs more than
   // painting a few rows more.
-  const double ratio = converted.ratio;
+  const double ratio = converted.Ratio();
   const int scale = static_cast<int>(ratio);
-  const QImage& image = converted.image;
+  const QImage& image = converted.Image();
   if (mMnemonic.index >= 0 || static_cast<double>(scale) != ratio || image.width() != q.width() * scale ||
       image.height() != q.height() * scale || 2 * (end - first) > image.height()) {
     q.update();

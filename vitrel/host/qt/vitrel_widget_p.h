@@ -185,7 +185,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   [[nodiscard]] bool EnterReported() const override;
 
   // Frames (publishing.cpp).
-  ConvertedFrames::Converted& ConvertedOf(const Frame& frame);
+  const Converted& ConvertedOf(const Frame& frame);
   void UpdatePaintMode();
   // The frame as a disabled widget shows it.
   const QImage& DisabledFrame();
@@ -276,7 +276,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   Color mDisabledFace;  // the disabled frame's, as last dimmed
   FrameShape mShape;
   QPointF mShapeShift;        // of the mask last applied
-  std::vector<RowBand> mBands;  // its rows, in bands; none without a mask
+  std::shared_ptr<const Converted::Mask> mMask;  // the mask applied and its rows in bands; null for none
   bool mPaintOpaque = false;  // the frame is opaque wherever the mask shows it
   QPixmap mPicture;
   PictureRef mPictureMade;  // the control's picture as setPicture made it of mPicture

@@ -91,7 +91,9 @@ void VitrelWidget::paintEvent(QPaintEvent* event) {
           this, [this] { mPrivate->Deliver(&VitrelButton::UserControl_Resize); }, Qt::QueuedConnection);
     }
   }
-  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame(), d.mBands, event->rect());
+  static const std::vector<RowBand> kNoBands;
+  DrawFrame(painter, origin, isEnabled() ? d.mFrames.Current() : d.DisabledFrame(),
+            d.mMask != nullptr ? d.mMask->bands : kNoBands, event->rect());
   d.DrawLooks(painter);
   // The mnemonic's underline, where the platform underlines shortcuts: in
   // the caption's black, dimmed as the frame is.

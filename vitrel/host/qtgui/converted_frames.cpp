@@ -5,63 +5,10 @@
 #include <vitrel/host/qtgui/colour_mapping.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace vitrel::qt {
-
-ConvertedFrames::Converted& ConvertedFrames::Of(const Frame& frame, double ratio) {
-  Converted* kept = Find(frame);
-  return kept != nullptr ? *kept : Add(frame, ratio);
-}
-
-ConvertedFrames::Converted* ConvertedFrames::Find(const Frame& frame) {
-  for (Converted& kept : mConverted) {
-    if (kept.source != frame) continue;
-    if (kept.image.isNull() && !frame->pixels.empty()) {
-      // Not converted for want of memory, or dropped from the list's end:
-      // converted again, its mask kept.
-      kept.image = TakeSpare(frame->width, frame->height);
-      (void)ConvertFrame(*frame, kept.image);
-      kept.image.setDevicePixelRatio(kept.ratio);
-    }
-    return &kept;
-  }
-  return nullptr;
-}
-
-ConvertedFrames::Converted& ConvertedFrames::Add(const Frame& frame, double ratio) {
-  // A frame that only this list still holds will not be published again:
-  // the control has let it go. Its pixels are kept for a new frame.
-  for (auto it = mConverted.begin(); it != mConverted.end();) {
-    if (it->source.use_count() == 1 && it->image.cacheKey() != mCurrent.cacheKey()) {
-      Spare(std::move(it->image));
-      it = mConverted.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  if (mConverted.size() >= kMaxConverted) {
-    Spare(std::move(mConverted.front().image));
-    mConverted.erase(mConverted.begin());
-  }
-  Converted converted{frame, TakeSpare(frame->width, frame->height), {}, ratio, {}, {}};
-  converted.shape = ConvertFrame(*frame, converted.image);
-  converted.image.setDevicePixelRatio(converted.ratio);
-  mConverted.push_back(std::move(converted));
-  return mConverted.back();
-}
-
-void ConvertedFrames::Spare(QImage image) {
-  // The larger of two, as a resize brings larger frames more often than
-  // smaller ones; an image still on show is no spare.
-  if (image.isNull() || image.cacheKey() == mCurrent.cacheKey()) return;
-  if (mSpare.isNull() || image.sizeInBytes() >= mSpare.sizeInBytes()) mSpare = std::move(image);
-}
-
-QImage ConvertedFrames::TakeSpare(int width, int height) {
-  if (mSpare.width() != width || mSpare.height() != height) return {};
-  return std::exchange(mSpare, QImage());
-}
 
 namespace {
 
@@ -83,20 +30,154 @@ std::pair<int, int> ChangedRows(const QImage& before, const QImage& after) {
   return {first, end};
 }
 
+std::size_t BytesOf(const QImage& image) { return static_cast<std::size_t>(image.sizeInBytes()); }
+
 }  // namespace
 
-std::pair<int, int> ConvertedFrames::Show(Converted& converted) {
-  const QImage before = std::exchange(mCurrent, converted.image);
-  if (converted.change.from != before.cacheKey() || before.isNull()) {
-    const auto [first, end] = ChangedRows(before, converted.image);
-    converted.change = {before.cacheKey(), first, end};
+Converted::Converted(const Frame& frame, double ratio, QImage pixels)
+    : mSource(frame.get()), mOwner(frame), mRatio(ratio), mImage(std::move(pixels)) {
+  mShape = ConvertFrame(*frame, mImage);
+  mImage.setDevicePixelRatio(ratio);
+}
+
+std::shared_ptr<const Converted::Mask> Converted::MaskAt(QSize size, QPointF shift) const {
+  const detail::MutexLock lock(mMutex);
+  if (mMask == nullptr || mMask->size != size || mMask->shift != shift) return nullptr;
+  return mMask;
+}
+
+void Converted::KeepMask(std::shared_ptr<const Mask> mask) const {
+  const detail::MutexLock lock(mMutex);
+  std::swap(mMask, mask);  // the one replaced is let go after the lock
+}
+
+std::pair<int, int> Converted::ChangeFrom(const QImage& before) const {
+  const qint64 from = before.cacheKey();
+  if (!before.isNull()) {
+    const detail::MutexLock lock(mMutex);
+    if (mChangeFrom == from) return mChange;
   }
-  // A frame the control let go is not published again: its pixels go to
-  // the spare, for the next new frame.
-  for (Converted& kept : mConverted) {
-    if (kept.source.use_count() == 1 && kept.image.cacheKey() != mCurrent.cacheKey()) Spare(std::move(kept.image));
+  // Both images are immutable: compared without the lock.
+  const std::pair<int, int> change = ChangedRows(before, mImage);
+  const detail::MutexLock lock(mMutex);
+  mChangeFrom = from;
+  mChange = change;
+  return change;
+}
+
+ConvertedStore::Entry* ConvertedStore::FindLocked(const Frame& frame, double ratio) {
+  for (Entry& entry : mEntries) {
+    if (!entry.converted->IsOf(frame, ratio)) continue;
+    entry.lastUse = ++mUses;
+    return &entry;
   }
-  return {converted.change.first, converted.change.end};
+  return nullptr;
+}
+
+std::shared_ptr<const Converted> ConvertedStore::Find(const Frame& frame, double ratio) {
+  const detail::MutexLock lock(mMutex);
+  Entry* entry = FindLocked(frame, ratio);
+  return entry != nullptr ? entry->converted : nullptr;
+}
+
+void ConvertedStore::MakeRoomLocked(std::size_t bytes, std::vector<QImage>& dropped) {
+  const auto drop = [&](std::vector<Entry>::iterator at) {
+    mBytes -= BytesOf(at->converted->Image());
+    dropped.push_back(at->converted->Image());
+    return mEntries.erase(at);
+  };
+  for (auto it = mEntries.begin(); it != mEntries.end();) it = it->converted->IsLetGo() ? drop(it) : std::next(it);
+  while (!mEntries.empty() && (mEntries.size() >= kMaxEntries || mBytes + bytes > kMaxBytes)) {
+    drop(std::min_element(mEntries.begin(), mEntries.end(),
+                          [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
+  }
+}
+
+std::shared_ptr<const Converted> ConvertedStore::Of(const Frame& frame, double ratio) {
+  std::vector<QImage> dropped;  // let go after the lock
+  QImage pixels;
+  {
+    const detail::MutexLock lock(mMutex);
+    if (Entry* entry = FindLocked(frame, ratio)) return entry->converted;
+    const std::size_t bytes = static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 4;
+    MakeRoomLocked(bytes, dropped);
+    // The pixels of a conversion no host shows any more serve the next new
+    // one of their size: memory already mapped, where fresh memory would
+    // fault in page by page. A dropped image held only here and by
+    // `dropped` is shown by no host.
+    for (QImage& image : dropped) {
+      if (image.isDetached() && (mSpare.isNull() || image.sizeInBytes() >= mSpare.sizeInBytes())) {
+        std::swap(mSpare, image);
+      }
+    }
+    if (mSpare.width() == frame->width && mSpare.height() == frame->height) pixels = std::exchange(mSpare, QImage());
+  }
+  dropped.clear();
+  auto converted = std::make_shared<const Converted>(frame, ratio, std::move(pixels));
+  const detail::MutexLock lock(mMutex);
+  // Another thread may have converted the same frame meanwhile: the first
+  // stays, so that every host shares one image.
+  if (Entry* entry = FindLocked(frame, ratio)) return entry->converted;
+  mBytes += BytesOf(converted->Image());
+  mEntries.push_back({converted, ++mUses});
+  return converted;
+}
+
+std::size_t ConvertedStore::Bytes() const {
+  const detail::MutexLock lock(mMutex);
+  return mBytes;
+}
+
+std::size_t ConvertedStore::Size() const {
+  const detail::MutexLock lock(mMutex);
+  return mEntries.size();
+}
+
+void ConvertedStore::Clear() {
+  std::vector<Entry> entries;  // let go after the lock
+  QImage spare;
+  const detail::MutexLock lock(mMutex);
+  std::swap(entries, mEntries);
+  std::swap(spare, mSpare);
+  mBytes = 0;
+}
+
+ConvertedStore& SharedConversions() {
+  static ConvertedStore store;
+  return store;
+}
+
+const Converted& ConvertedFrames::Of(const Frame& frame, double ratio) {
+  if (mFound == nullptr || !mFound->IsOf(frame, ratio)) {
+    mFound = mShown != nullptr && mShown->IsOf(frame, ratio) ? mShown : SharedConversions().Of(frame, ratio);
+  }
+  mRatio = ratio;
+  return *mFound;
+}
+
+const Converted* ConvertedFrames::Find(const Frame& frame) {
+  // The frame asked for last (its mask, then its picture) or the one on
+  // show need no lock.
+  if (mFound != nullptr && mFound->IsOf(frame, mRatio)) return mFound.get();
+  if (mShown != nullptr && mShown->IsOf(frame, mRatio)) {
+    mFound = mShown;
+  } else {
+    std::shared_ptr<const Converted> found = SharedConversions().Find(frame, mRatio);
+    if (found == nullptr) return nullptr;
+    mFound = std::move(found);
+  }
+  return mFound.get();
+}
+
+const Converted& ConvertedFrames::Add(const Frame& frame, double ratio) { return Of(frame, ratio); }
+
+std::pair<int, int> ConvertedFrames::Show(const Converted& converted) {
+  assert(mFound.get() == &converted);  // each host shows only what it asked for
+  const std::pair<int, int> change = converted.ChangeFrom(mCurrent);
+  // Held from now on, whatever the store drops, until another is shown.
+  mShown = mFound;
+  mCurrent = converted.Image();
+  return change;
 }
 
 const QImage& ConvertedFrames::Dimmed(Color face) {

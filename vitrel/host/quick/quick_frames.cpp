@@ -20,7 +20,7 @@ namespace vitrel::quick {
 Status VitrelQuickButtonPrivate::SetMaskPicture(const Frame& frame) {
   // The mask is the item's shape (contains()); the picture that follows
   // is the same frame.
-  if (frame->width != 0 && frame->height != 0) mShape = mFrames.Of(frame, PixelRatio()).shape;
+  if (frame->width != 0 && frame->height != 0) mShape = mFrames.Of(frame, PixelRatio()).Shape();
   return Status::Ok();
 }
 
@@ -28,7 +28,7 @@ Status VitrelQuickButtonPrivate::SetPicture(const Frame& frame) {
   if (frame->width != 0 && frame->height != 0) {
     // A frame published again (the control reuses the frames of the states
     // it drew last) is converted only the first time.
-    qt::ConvertedFrames::Converted& converted = mFrames.Of(frame, PixelRatio());
+    const qt::Converted& converted = mFrames.Of(frame, PixelRatio());
     mFrames.Show(converted);
     mFrame = mFrames.Current();
   } else {
