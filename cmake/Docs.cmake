@@ -16,7 +16,9 @@ set(VITREL_DOCUMENTED_HEADERS
   vitrel/control/vitrel_button.h
   vitrel/document/form_document.h
   vitrel/host/headless/headless_host.h
+  vitrel/host/gtk/vitrel_gtk_button.h
   vitrel/host/qt/vitrel_widget.h
+  vitrel/host/quick/vitrel_quick_button.h
   vitrel/render/colour.h
   vitrel/render/font.h
   vitrel/render/image.h
@@ -29,10 +31,9 @@ if(NOT DOXYGEN_FOUND)
   message(STATUS "Doxygen not found: no docs target")
   return()
 endif()
-set(vitrel_docs_headers ${VITREL_PUBLIC_HEADERS})
-if(TARGET vitrel_qt)
-  list(APPEND vitrel_docs_headers ${VITREL_PUBLIC_QT_HEADERS})
-endif()
+# Every header the install holds (cmake/Install.cmake, included before this
+# file), so the reference covers the hosts this build has.
+set(vitrel_docs_headers ${vitrel_installed_headers})
 set(VITREL_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
 set(VITREL_DOCS_INPUT "")
 foreach(header ${vitrel_docs_headers})

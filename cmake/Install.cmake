@@ -128,6 +128,15 @@ if(TARGET vitrel)
           RENAME vitrel COMPONENT Tools)
 endif()
 
+# With a shared core the hosts' libraries load libvitrel.so from beside
+# them, wherever the prefix is moved to.
+if(VITREL_SHARED)
+  foreach(host vitrel_qt vitrel_gtk)
+    if(TARGET ${host})
+      set_target_properties(${host} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    endif()
+  endforeach()
+endif()
 if(TARGET vitrel_qt)
   set_target_properties(vitrel_qt PROPERTIES EXPORT_NAME qt)
   target_include_directories(vitrel_qt INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)

@@ -2,7 +2,8 @@
 # The install components, each installed alone as the README says: each
 # holds only its own files and none is left out; Tools and Designer run when
 # installed with QtRuntime, Development with QtRuntime builds a program; the
-# man page and the bash completion come with Tools.
+# man page and the bash completion come with Tools. Runtime, the shared
+# core where there is one (empty with a static core), goes with each.
 #   tests/consumer/components.sh BUILD_DIR VERSION [DESIGNER_LOADER]
 set -euo pipefail
 build="$1"
@@ -18,7 +19,7 @@ declare -A holds=(
   [Runtime]='^lib[^/]*(/[^/]+)?/libvitrel\.so\.[0-9.]+$'
   [QtRuntime]='^lib[^/]*(/[^/]+)?/libvitrel-qt\.so\.[0-9.]+$'
   [GtkRuntime]='^lib[^/]*(/[^/]+)?/(libvitrel-gtk\.so\.[0-9.]+|girepository-1\.0/Vitrel-1\.0\.typelib)$'
-  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel-(qt|quick|gtk)\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick|-gtk)?\.pc|share/gir-1\.0/Vitrel-1\.0\.gir)$'
+  [Development]='^(include/vitrel/.*\.(h|inc)|lib.*/libvitrel_[a-z]+\.a|lib.*/libvitrel(-qt|-quick|-gtk)?\.so|lib.*/cmake/Vitrel/[A-Za-z-]+\.cmake|lib.*/pkgconfig/vitrel(-qt|-quick|-gtk)?\.pc|share/gir-1\.0/Vitrel-1\.0\.gir)$'
   [Tools]='^(bin/vitrel|bin/vitrel-demo|bin/vitrel-quick-demo|share/man/man1/vitrel\.1|share/bash-completion/completions/vitrel)$'
   [Designer]='/designer/libvitrel_designer\.so$'
   [Quick]='^lib[^/]*(/[^/]+)?/(libvitrel-quick\.so\.[0-9.]+|qt6/qml/Vitrel/.+)$'
@@ -42,7 +43,7 @@ qt=no
 if grep -q 'libvitrel-qt' "$work/all.files"; then qt=yes; fi
 
 # Tools with QtRuntime: the tools start and work.
-vitrel_install "$build" "$work/tools" QtRuntime Tools
+vitrel_install "$build" "$work/tools" Runtime QtRuntime Tools
 [ "$("$work/tools/bin/vitrel" --version)" = "vitrel $version" ] || fail "vitrel --version is not 'vitrel $version'"
 "$work/tools/bin/vitrel" render -o "$work/button.png" || fail "vitrel render failed"
 if [ "$qt" = yes ]; then
@@ -97,14 +98,14 @@ CASES
 
 # Designer with QtRuntime: Designer's way of finding plugins loads it.
 if [ "$qt" = yes ] && [ -n "$designer_loader" ]; then
-  vitrel_install "$build" "$work/designer" QtRuntime Designer
+  vitrel_install "$build" "$work/designer" Runtime QtRuntime Designer
   plugins="$(dirname "$(dirname "$(find "$work/designer" -name 'libvitrel_designer.so')")")"
   QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$plugins" "$designer_loader" "$work/designer" >/dev/null ||
     fail "the Designer plugin does not load"
 fi
 
 # Development alone: the core, and a clear word on the Qt component.
-vitrel_install "$build" "$work/dev-only" Development
+vitrel_install "$build" "$work/dev-only" Runtime Development
 cmake -S "$here" -B "$work/dev-only-build" -DCMAKE_PREFIX_PATH="$work/dev-only" -DEXPECT_QT=OFF >"$work/dev-only.log" 2>&1 ||
   { cat "$work/dev-only.log"; fail "find_package(Vitrel) fails with Development alone"; }
 cmake --build "$work/dev-only-build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target consumer >/dev/null
@@ -118,7 +119,7 @@ if [ "$qt" = yes ]; then
 fi
 
 # Development with QtRuntime: a program of one's own builds and runs.
-vitrel_install "$build" "$work/dev" QtRuntime Development
+vitrel_install "$build" "$work/dev" Runtime QtRuntime Development
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/dev" >"$work/consumer.log" 2>&1 ||
   { cat "$work/consumer.log"; fail "find_package(Vitrel) fails with Development and QtRuntime"; }
 cmake --build "$work/consumer" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target consumer >/dev/null

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds each CMake project under examples/ against a stripped, moved
 # install of BUILD_DIR, as a user would, and runs it: the headless program
-# prints its states and events and writes its picture; the Qt dialog, where
-# the install has Vitrel::qt, clicks its own buttons offscreen.
+# prints its states and events and writes its picture; the Qt dialog and the
+# QML application, where the install has Vitrel::qt and Vitrel::quick, click
+# their own buttons offscreen; the GTK program, where it has Vitrel::gtk,
+# clicks its own on an X server of its own.
 #   tests/consumer/examples.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -41,5 +43,25 @@ if [ -n "$(find "$prefix" -name VitrelQtTargets.cmake)" ]; then
   out=$(QT_QPA_PLATFORM=offscreen "$work/qt-dialog/vitrel_dialog" --click-save 2>/dev/null) || fail "vitrel_dialog failed"
   [ "$out" = "saved, sync on" ] || fail "vitrel_dialog printed '$out', not 'saved, sync on'"
   ran+=(qt-dialog)
+fi
+if [ -n "$(find "$prefix" -name VitrelQuickTargets.cmake)" ]; then
+  build_example qml-app
+  out=$(QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software "$work/qml-app/vitrel_qml_app" --click-save 2>/dev/null) ||
+    fail "vitrel_qml_app failed"
+  [ "$out" = "saved, sync on" ] || fail "vitrel_qml_app printed '$out', not 'saved, sync on'"
+  ran+=(qml-app)
+fi
+if [ -n "$(find "$prefix" -name VitrelGtkTargets.cmake)" ]; then
+  build_example gtk-window
+  # An X server of the example's own; it writes its display's number once
+  # ready.
+  exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ xvfb <&3
+  read -r display <&3
+  out=$(DISPLAY=":$display" GDK_BACKEND=x11 GTK_A11Y=none GSK_RENDERER=cairo \
+        "$work/gtk-window/vitrel_gtk_window" --click-save 2>/dev/null) || { kill "$xvfb"; fail "vitrel_gtk_window failed"; }
+  kill "$xvfb"
+  [ "$out" = "saved, sync on" ] || fail "vitrel_gtk_window printed '$out', not 'saved, sync on'"
+  ran+=(gtk-window)
 fi
 echo "examples: ${ran[*]} build against the install and run"

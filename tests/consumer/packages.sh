@@ -10,8 +10,14 @@ set -euo pipefail
 source_dir="$1"
 version="$2"
 shared="${3:-}"
+# The Maintainer field is the project's by default; the shared variant
+# also stands for a packager who sets their own.
+maintainer='The Vitrel developers <developers@vitrel.invalid>'
 cmake_args=()
-if [ "$shared" = shared ]; then cmake_args=(-DVITREL_SHARED=ON); fi
+if [ "$shared" = shared ]; then
+  maintainer='A Packager <packager@packaging.invalid>'
+  cmake_args=(-DVITREL_SHARED=ON "-DVITREL_PACKAGE_MAINTAINER=$maintainer")
+fi
 for tool in dpkg-deb dpkg-shlibdeps lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "packages: $tool is missing (scripts/setup.sh installs it); skipped"
@@ -92,21 +98,34 @@ for package in libvitrel-dev vitrel-tools vitrel-designer-plugin; do
   depends_on "$package" "libvitrel-qt0 \\(= $version\\)"
 done
 depends_on libvitrel-qt0 'libqt6widgets6 '
-depends_on libvitrel-qt0 'libfreetype6 '
 depends_on vitrel-tools 'libpng16-16 '
 if [ "$shared" = shared ]; then
   # The shared core's users depend on it, and it on what it links.
   for package in libvitrel-qt0 libvitrel-dev vitrel-tools vitrel-designer-plugin; do
     depends_on "$package" "libvitrel0 \\(= $version\\)"
   done
+  for package in libvitrel-gtk0 qml6-module-vitrel; do
+    if [ -f "$(deb "$package")" ]; then depends_on "$package" "libvitrel0 \\(= $version\\)"; fi
+  done
   depends_on libvitrel0 'libfreetype6 '
+  # and they take the core, fonts and all, from it rather than a copy.
+  if dpkg-deb -f "$(deb libvitrel-qt0)" Depends | grep -q 'libfreetype6'; then
+    fail "libvitrel-qt0 links FreeType itself: it carries a copy of the core"
+  fi
   dpkg-deb --ctrl-tarfile "$(deb libvitrel0)" | tar -xO ./shlibs | grep -qx "libvitrel 0 libvitrel0 (>= $version)" ||
     fail "libvitrel0 has no shlibs entry for libvitrel.so.0"
 else
+  # A static core's copy in each host library links what the core links.
+  depends_on libvitrel-qt0 'libfreetype6 '
   depends_on libvitrel-dev 'libfreetype-dev'
 fi
 dpkg-deb --ctrl-tarfile "$(deb libvitrel-qt0)" | tar -xO ./shlibs | grep -qx "libvitrel-qt 0 libvitrel-qt0 (>= $version)" ||
   fail "libvitrel-qt0 has no shlibs entry for libvitrel-qt.so.0"
+
+for package in "${packages[@]}"; do
+  [ "$(dpkg-deb -f "$(deb "$package")" Maintainer)" = "$maintainer" ] ||
+    fail "$package's Maintainer is '$(dpkg-deb -f "$(deb "$package")" Maintainer)', not '$maintainer'"
+done
 
 # lintian: no errors. Its warnings are shown, and allowed.
 if ! lintian --fail-on error "$work"/build/packages/*.deb >"$work/lintian.log" 2>&1; then

@@ -30,6 +30,20 @@ links_core() {  # links_core PROGRAM: fails unless PROGRAM loads the shared core
   fi
 }
 
+# A shared core is the one copy of the core: the hosts' libraries and the
+# Designer plugin load it and take the control's code from it, where with a
+# static core each carries its own.
+if [ "$shared" = yes ]; then
+  hosts=0
+  while IFS= read -r library; do
+    hosts=$((hosts + 1))
+    readelf -d "$library" | grep -qF 'Shared library: [libvitrel.so.0]' || fail "$library does not load libvitrel.so.0"
+    undefined=$(nm -D --undefined-only "$library")
+    grep -q ' _ZN6vitrel' <<<"$undefined" || fail "$library takes nothing of the core from libvitrel.so.0"
+  done < <(find "$prefix" -type f \( -name 'libvitrel-*.so.*' -o -name 'libvitrel_designer.so' \))
+  [ "$hosts" -gt 0 ] || [ "$qt" = no ] || fail "no host library is installed beside the shared core"
+fi
+
 # Stripped: no symbol table and no debugging sections in what runs.
 while IFS= read -r file; do
   if readelf -S "$file" | grep -qE '\.(symtab|debug_info)'; then
@@ -52,7 +66,7 @@ build_and_run() {  # build_and_run NAME PROGRAMS...
   shift
   cmake --build "$work/$name" -j "$jobs" >/dev/null
   for program in "$@"; do
-    # a program of the widget alone needs nothing of the core but what libvitrel-qt holds
+    # a program of the widget alone loads the core, if at all, through libvitrel-qt
     [ "$program" = consumer_qt ] || links_core "$work/$name/$program"
     QT_QPA_PLATFORM=offscreen "$work/$name/$program"
   done

@@ -1,7 +1,7 @@
 // VitrelWidget where a QPushButton was: each row runs on a QPushButton and
 // on a VitrelWidget under each of its rules in the same dialog. Under
 // PushButtonRules the widget must show what the QPushButton shows; under
-// ControlRules the same, or what the README's "Coming from QPushButton"
+// ControlRules the same, or what docs/qt.md's "Coming from QPushButton"
 // table says.
 
 #include <gtest/gtest.h>

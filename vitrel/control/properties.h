@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include <vitrel/base/host_export.h>
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/control/property_bag.h>
@@ -98,9 +99,9 @@ struct PropertyRow {
 };
 
 // Every property, in the order the bag reads and writes them.
-[[nodiscard]] std::span<const PropertyRow> AllProperties();
+[[nodiscard]] VITREL_HOST_EXPORT std::span<const PropertyRow> AllProperties();
 // A property by its published name (exact case); null for none.
-[[nodiscard]] const PropertyRow* FindProperty(std::string_view name);
+[[nodiscard]] VITREL_HOST_EXPORT const PropertyRow* FindProperty(std::string_view name);
 
 // A value of a property's C++ type as a bag holds it, and back; the way
 // back fails naming `key` when the value does not convert.

@@ -5,6 +5,7 @@
 // releases and clicks, as it does for its own push buttons, and the
 // button's look follows the toolkit's state of the button alone.
 
+#include <vitrel/base/host_export.h>
 #include <vitrel/base/enums.h>
 
 namespace vitrel::interaction {
@@ -42,11 +43,11 @@ struct StyleLooks {
 // A checked button is drawn checked whatever else holds, as the control
 // draws it; the pressed look stands in where the style's checked look is
 // its normal one, so that a toggle always shows its state.
-[[nodiscard]] eState PushButtonLook(const PushButtonState& state, const StyleLooks& looks);
+[[nodiscard]] VITREL_HOST_EXPORT eState PushButtonLook(const PushButtonState& state, const StyleLooks& looks);
 
 // The looks of a style that show plainly (the painters' own groupings);
 // the rounded styles' checked face is their pressed one, in ColorButtonDown,
 // which shows only while it differs from ColorButtonUp.
-[[nodiscard]] StyleLooks LooksOf(eStyle style, bool downIsUp = false);
+[[nodiscard]] VITREL_HOST_EXPORT StyleLooks LooksOf(eStyle style, bool downIsUp = false);
 
 }  // namespace vitrel::interaction

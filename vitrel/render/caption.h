@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <vitrel/base/host_export.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
@@ -30,7 +31,7 @@ struct CaptionMetrics {
 // edge; the picture's formulas halve the whole difference. Division
 // truncates toward zero. Left and right alignments inset the picture by the
 // corner radius, or by 8 while it is 0.
-[[nodiscard]] CaptionLayout LayoutCaption(const CaptionMetrics& metrics, std::int32_t alignment,
+[[nodiscard]] VITREL_HOST_EXPORT CaptionLayout LayoutCaption(const CaptionMetrics& metrics, std::int32_t alignment,
                                           std::int32_t cornerRadius);
 
 // Measures and draws the caption (always in black) and then the picture over

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include <vitrel/base/host_export.h>
 #include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/face.h>
@@ -71,7 +72,7 @@ Status PaintStyleFace(const StyleRow& style, Surface& surface, const FaceView& v
 inline constexpr std::int32_t kMinimumHintPad = 3;
 
 // Every style, in the order of their values.
-[[nodiscard]] std::span<const StyleRow> AllStyles();
+[[nodiscard]] VITREL_HOST_EXPORT std::span<const StyleRow> AllStyles();
 // The row of a style; null for a value that names none (which paints
 // nothing).
 [[nodiscard]] const StyleRow* FindStyle(eStyle style);
@@ -80,7 +81,7 @@ inline constexpr std::int32_t kMinimumHintPad = 3;
 [[nodiscard]] std::optional<eStyle> StyleFromName(std::string_view name);
 
 // The published name, NameOf(row.style).
-[[nodiscard]] std::string_view DisplayName(const StyleRow& row);
+[[nodiscard]] VITREL_HOST_EXPORT std::string_view DisplayName(const StyleRow& row);
 
 // The plan of a style whose face is planned; null for any other.
 [[nodiscard]] const PlannedFace* PlannedFaceOf(eStyle style);
@@ -95,11 +96,11 @@ inline constexpr std::int32_t kMinimumHintPad = 3;
 // For size hints, which know the height before the width: the radius a
 // face of that height takes, at any width that leaves room for it; nullopt
 // without rounded corners.
-[[nodiscard]] std::optional<std::int32_t> HintedCornerRadius(eStyle style, std::int32_t height);
+[[nodiscard]] VITREL_HOST_EXPORT std::optional<std::int32_t> HintedCornerRadius(eStyle style, std::int32_t height);
 // The vertical air of a size hint (minimum: of the minimum size hint).
-[[nodiscard]] std::int32_t HintPad(eStyle style, bool minimum);
+[[nodiscard]] VITREL_HOST_EXPORT std::int32_t HintPad(eStyle style, bool minimum);
 // What a host fades a disabled frame toward; the container's colour for a
 // value that names no style.
-[[nodiscard]] DisabledFace DisabledFaceOf(eStyle style);
+[[nodiscard]] VITREL_HOST_EXPORT DisabledFace DisabledFaceOf(eStyle style);
 
 }  // namespace vitrel

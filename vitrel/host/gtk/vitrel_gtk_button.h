@@ -1,5 +1,10 @@
 #pragma once
 
+/// @file
+/// The GTK 4 button of Vitrel, a C header (C and C++): VitrelGtkButton, a
+/// GtkButton whose face the control paints, its enumerations and accessors.
+/// The comments below are gtk-doc's, which GObject introspection reads.
+
 /* VitrelGtkButton: the self-painting push button in a GTK 4 window. A
  * GtkButton, so that it goes wherever one goes (dialog action areas, default
  * widgets, actions, mnemonics); the control decides its looks and clicks.
@@ -42,12 +47,25 @@ typedef enum {
   VITREL_PICTURE_ALIGNMENT_RIGHT = 3
 } VitrelPictureAlignment;
 
+/// The GType of #VitrelStyle, registered on first use.
 GType vitrel_style_get_type (void) G_GNUC_CONST;
+/// The GType of #VitrelStyle.
 #define VITREL_TYPE_STYLE (vitrel_style_get_type ())
+/// The GType of #VitrelPictureAlignment, registered on first use.
 GType vitrel_picture_alignment_get_type (void) G_GNUC_CONST;
+/// The GType of #VitrelPictureAlignment.
 #define VITREL_TYPE_PICTURE_ALIGNMENT (vitrel_picture_alignment_get_type ())
 
+/// The GType of #VitrelGtkButton.
 #define VITREL_TYPE_GTK_BUTTON (vitrel_gtk_button_get_type ())
+/// The button: a final GtkButton whose face the control paints. Its
+/// properties are the control's ten under dashed names (button-style,
+/// picture-alignment, caption, picture, color-button-up, color-button-down,
+/// color-button-hover, color-bright, checked, display-hand), each with
+/// notify:: when it changes; its signals are GtkButton's clicked and
+/// activate, and mouse-enter and mouse-leave. G_DECLARE_FINAL_TYPE also
+/// declares vitrel_gtk_button_get_type(), VITREL_GTK_BUTTON() and
+/// VITREL_IS_GTK_BUTTON().
 G_DECLARE_FINAL_TYPE (VitrelGtkButton, vitrel_gtk_button, VITREL, GTK_BUTTON, GtkButton)
 
 /**
