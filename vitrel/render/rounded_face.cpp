@@ -134,7 +134,7 @@ class RoundedPaint {
     FillClipped(row, mW + 1, mWidth, mWidth, mCleared);  // a buffer wider than the face
   }
   // Row j of Crystal's face in closed form.
-  void PaintShadedRow(Color* row, std::int32_t j, const ShadedRow& stretches) {
+  [[gnu::always_inline]] void PaintShadedRow(Color* row, std::int32_t j, const ShadedRow& stretches) {
     SetColoursOf(j);
     const RowColours& colours = mColours;
     FillMirrored(row, 0, stretches.darkFrom, stretches.end, mCleared);
@@ -306,7 +306,7 @@ class RoundedPaint {
 
   // Columns [from, end) of the left half and their mirror; a stretch that
   // reaches the middle (halfEnd) and its mirror meet, and are one fill.
-  void FillMirrored(Color* row, std::int32_t from, std::int32_t end, std::int32_t halfEnd, Color color) const {
+  [[gnu::always_inline]] void FillMirrored(Color* row, std::int32_t from, std::int32_t end, std::int32_t halfEnd, Color color) const {
     if (from >= end) return;
     if (end == halfEnd) {
       FillClipped(row, from, mW - from + 1, mWidth, color);
