@@ -98,6 +98,47 @@ TEST_P(RoundedSweepTest, PaintsButtonSizesExactlyAsTheStraightforwardForm) {
   }
 }
 
+// A probe that refuses the face row numbered `refused` (0 the first).
+class RefuseFaceRow final : public SurfaceProbe {
+ public:
+  explicit RefuseFaceRow(int refused) : mLeft(refused) {}
+  Status Check(SurfaceOp op) override {
+    if (op == SurfaceOp::kFaceRow && mLeft-- == 0) return PlatformFailure("row refused");
+    return Status::Ok();
+  }
+
+ private:
+  int mLeft;
+};
+
+// Rows are written as they are worked out, IceBlock's lower rows beside
+// the upper rows whose runs they share: a refused row still leaves every
+// row above it painted and every row from it on as it was, in either half.
+TEST_P(RoundedSweepTest, ARefusedRowLeavesTheRowsAboveItPaintedAndTheRestAsTheyWere) {
+  const SystemColorTable table;
+  constexpr Color kBefore(0x0A0B0C);
+  for (const auto& [w, h] : {std::pair{195, 119}, std::pair{40, 16}, std::pair{9, 7}}) {
+    const auto whole = test::Paint(GetParam().renderer, w, h, eState::eNormal);
+    for (const int refused : {0, 1, h / 2 - 1, h / 2, h / 2 + 1, h - 1}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " refused at row " + std::to_string(refused));
+      Surface surface(&table, nullptr);
+      ASSERT_TRUE(surface.SetWidth(static_cast<float>(w)).IsOk());
+      ASSERT_TRUE(surface.SetHeight(static_cast<float>(h)).IsOk());
+      ASSERT_TRUE(surface.FilledBox(0, 0, static_cast<float>(w), static_cast<float>(h), kBefore).IsOk());
+      RefuseFaceRow probe(refused);
+      surface.SetProbe(&probe);
+      PaintOutcome outcome;
+      EXPECT_FALSE(GetParam().renderer(surface, test::DefaultView(w, h), eState::eNormal, outcome).IsOk());
+      surface.SetProbe(nullptr);
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          ASSERT_EQ(surface.Pixels().At(x, y), y < refused ? whole->At(x, y) : kBefore) << "at (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, RoundedSweepTest,
                          ::testing::Values(Sweep{"Crystal", DrawCrystalButton, false},
                                            Sweep{"IceBlock", DrawIceBlockButton, true}),

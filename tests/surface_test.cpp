@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +152,52 @@ TEST_F(SurfaceTest, ResizeKeepsEveryPixelInPlace) {
       }
     }
   }
+}
+
+// A clear writes its colour only when something reads the pixels or
+// changes part of them; whatever comes after it, every pixel it set reads
+// as the background.
+TEST_F(SurfaceTest, ClearedPixelsReadAsTheBackgroundWhateverFollows) {
+  struct Case {
+    const char* name;
+    std::function<void(Surface&)> after;
+    std::vector<std::string> map;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Surface&) {}, {"......", "......", "......", "......"}},
+      {"one pixel", [](Surface& s) { ASSERT_TRUE(s.PSet(2, 1, kInk).IsOk()); }, {"......", "..#...", "......", "......"}},
+      {"wider and shorter",
+       [](Surface& s) {
+         ASSERT_TRUE(s.SetWidth(8).IsOk());
+         ASSERT_TRUE(s.SetHeight(2).IsOk());
+       },
+       {"........", "........"}},
+      {"narrower and taller, then a pixel",
+       [](Surface& s) {
+         ASSERT_TRUE(s.SetWidth(3).IsOk());
+         ASSERT_TRUE(s.SetHeight(5).IsOk());
+         ASSERT_TRUE(s.PSet(0, 4, kInk).IsOk());
+       },
+       {"...", "...", "...", "...", "#.."}},
+      {"a box over part", [](Surface& s) { ASSERT_TRUE(s.FilledBox(4, 2, 9, 9, kInk).IsOk()); },
+       {"......", "......", "....##", "....##"}},
+      {"published", [](Surface& s) { ASSERT_TRUE(s.GetFrame().IsOk()); }, {"......", "......", "......", "......"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(surface.SetWidth(6).IsOk());
+    ASSERT_TRUE(surface.SetHeight(4).IsOk());
+    ASSERT_TRUE(surface.FilledBox(0, 0, 5, 3, kInk).IsOk());
+    ASSERT_TRUE(surface.Clear().IsOk());
+    c.after(surface);
+    EXPECT_EQ(Map(surface), c.map);
+  }
+  // A back colour that a clear translates keeps its translated colour in
+  // the pixels a resize keeps.
+  const Color face = Color::System(SystemColorTable::kButtonFace);
+  ASSERT_TRUE(surface.SetBackColor(face).IsOk());
+  ASSERT_TRUE(surface.SetWidth(9).IsOk());
+  EXPECT_EQ(surface.Pixels().At(5, 3), TranslateColor(&table, face).Value());
 }
 
 TEST_F(SurfaceTest, RefusesSidesBeyondTheLimit) {

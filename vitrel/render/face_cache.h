@@ -108,7 +108,8 @@ class FaceStore {
 struct FaceCacheData {
   // The planned paints' storage.
   PlanStorage plan;
-  // The rounded faces' rows for the last size they painted.
+  // The rounded faces' room for a row's runs, and every row's runs for the
+  // last size painted of the faces that keep them (WorkOutRows).
   RoundedRows rounded;
   // The shareable look of the last face key this cache painted under,
   // worked out again only when that key changes: the translator's answers

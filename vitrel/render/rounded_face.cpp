@@ -39,6 +39,15 @@ class SteppedQuotient {
       ++mQuotient;
     }
   }
+  // Steps back to k - 1.
+  void Previous() {
+    mQuotient -= mStepQuotient;
+    mRemainder -= mStepRemainder;
+    if (mRemainder < 0) {
+      mRemainder += mDivisor;
+      --mQuotient;
+    }
+  }
   // Starts again at k.
   void Seek(std::int32_t k) {
     const std::int64_t product = std::int64_t{k} * mStep;
@@ -92,9 +101,8 @@ constexpr std::int32_t kTabledShadeSteps = 2 * 1024;
 class RoundedPaint {
  public:
   RoundedPaint(const Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
-               std::int32_t R, RoundedLook look, const RoundedRows& rows, Color* shades)
-      : mRows(rows),
-        mW(W),
+               std::int32_t R, RoundedLook look, Color* shades)
+      : mW(W),
         mH(H),
         mR(R),
         mLook(look),
@@ -113,21 +121,34 @@ class RoundedPaint {
     TableLookColours();
   }
 
-  // Row j of the buffer, whatever its size against the face's.
-  void PaintRow(Color* row, std::int32_t j) {
-    if (j > mH) {  // a buffer taller than the face
-      FillClipped(row, 0, mWidth, mWidth, mCleared);
-      return;
-    }
+  // Row j of the face, whatever the buffer's width against the face's:
+  // the runs [first, end) of its left half and their mirrors.
+  void PaintRow(Color* row, std::int32_t j, const RoundedRun* first, const RoundedRun* end, const RoundedRow& runs) {
     SetColoursOf(j);
     const RowColours& colours = mColours;
     if (mLook == RoundedLook::kRadialGlow) {
-      PaintGlowRow(row, j, colours);
+      PaintGlowRow(row, first, end, runs, colours);
     } else {
-      PaintShadedRow(row, j, colours);
+      PaintShadedRow(row, first, end, colours);
     }
     FillClipped(row, mW + 1, mWidth, mWidth, mCleared);  // a buffer wider than the face
   }
+  // Row j of Crystal's face in closed form.
+  [[gnu::always_inline]] void PaintShadedRow(Color* row, std::int32_t j, const ShadedRow& stretches) {
+    SetColoursOf(j);
+    const RowColours& colours = mColours;
+    FillMirrored(row, 0, stretches.darkFrom, stretches.end, mCleared);
+    FillMirrored(row, stretches.darkFrom, stretches.faceFrom, stretches.end, mDark);
+    if (stretches.faceFrom < stretches.shadeEnd) {
+      PaintShade(row, {stretches.faceFrom, stretches.shadeEnd, RunKind::kShade, kSlotCleared, stretches.shadeStart},
+                 colours.towardsBright);
+    }
+    FillMirrored(row, stretches.shadeEnd, stretches.highlightFrom, stretches.end, colours.baseRow);
+    FillMirrored(row, stretches.highlightFrom, stretches.end, stretches.end, colours.highlightRow);
+    FillClipped(row, mW + 1, mWidth, mWidth, mCleared);  // a buffer wider than the face
+  }
+  // A row of a buffer taller than the face.
+  void PaintBelowFace(Color* row) const { FillClipped(row, 0, mWidth, mWidth, mCleared); }
 
  private:
   // The colours of one row: the lower half's gradient towards ColorBright
@@ -170,54 +191,64 @@ class RoundedPaint {
   // The inner shape has points only when R >= 1 and H >= 4, so the
   // divisions are guarded for the rows without any.
   // Kept in a member, field by field, and read there. The rows come in
-  // order, so the percentages follow them without a division per row:
-  // (j - H / 2) * 100 / (H / 2), limited, is j * 100 / (H / 2) - 100 limited
-  // (truncation and flooring differ only below 0).
-  void SetColoursOf(std::int32_t j) {
+  // order, or (IceBlock) upwards from the top and downwards from the
+  // bottom by turns, so the percentages follow them without a division per
+  // row: (j - H / 2) * 100 / (H / 2), limited, is j * 100 / (H / 2) - 100
+  // limited (truncation and flooring differ only below 0).
+  [[gnu::always_inline]] void SetColoursOf(std::int32_t j) {
     const std::int32_t halfH = mH / 2;
+    if (j != mNextRow && j == mNextRowUp && halfH != 0) {
+      // the bottom rows, upwards: the highlight lies in rows 2 ... R only
+      const std::int32_t towardsBright = LimitPercentage(mTowardsBrightUp.Value() - 100);
+      mTowardsBrightUp.Previous();
+      mNextRowUp = j - 1;
+      const std::int32_t highlightPercent = mR != 0 && j <= mR ? (j * 60) / mR : 0;
+      SetColours(j, towardsBright, highlightPercent);
+      return;
+    }
     if (j != mNextRow) {
       if (halfH != 0) mTowardsBright.Seek(j);
       if (mR != 0) mHighlightPercent.Seek(j);
     }
     mNextRow = j + 1;
     const std::int32_t towardsBright = LimitPercentage(halfH != 0 ? mTowardsBright.Value() - 100 : 0);
+    const std::int32_t highlightPercent = mHighlightPercent.Value();
+    mTowardsBright.Next();
+    mHighlightPercent.Next();
+    SetColours(j, towardsBright, highlightPercent);
+  }
+  void SetColours(std::int32_t j, std::int32_t towardsBright, std::int32_t highlightPercent) {
     mColours.towardsBright = towardsBright;
     mColours.baseRow = Gradient(mBase, towardsBright);
     // The highlight lies in rows 2 ... R only; below them its colours are
     // never read.
     if (mR != 0 && j <= mR) {
-      const Color highlight = BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(mHighlightPercent.Value()));
+      const Color highlight = BlendPlain(Color(0xFFFFFF), mBase, LimitPercentage(highlightPercent));
       mColours.highlight = highlight;
       mColours.highlightRow = Gradient(highlight, towardsBright);
     } else {
       mColours.highlight = mBase;
       mColours.highlightRow = mColours.baseRow;
     }
-    mTowardsBright.Next();
-    mHighlightPercent.Next();
-  }
-
-  [[nodiscard]] const RoundedRun* FirstRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].firstRun;
-  }
-  [[nodiscard]] const RoundedRun* EndRun(std::int32_t j) const {
-    return mRows.runs.data() + mRows.rows[static_cast<std::size_t>(j)].endRun;
   }
 
   // IceBlock: the glow cuts a row into many short runs. The row's colours
   // are worked out first, in a palette; the left half is written run by
-  // run, and the right half is the left one mirrored.
-  void PaintGlowRow(Color* row, std::int32_t j, const RowColours& colours) {
-    FillPalette(j, colours);
+  // run, and the right half is the left one mirrored: a reversed copy of
+  // the half costs a few vector steps, where writing each short run's
+  // mirror costs a store per run.
+  void PaintGlowRow(Color* row, const RoundedRun* first, const RoundedRun* end, const RoundedRow& runs,
+                    const RowColours& colours) {
+    const Color* const palette = FillPalette(runs, colours);
     const std::int32_t last = mW / 2;
     const std::int32_t halfEnd = std::min(last + 1, mWidth);
-    mKernels.paintHalfRow(row, FirstRun(j), EndRun(j), mPalette.data(), halfEnd, mWidth);
+    mKernels.paintHalfRow(row, first, end, palette, halfEnd, mWidth);
     if (MirrorsByCopy()) {
       MirrorRow(row);
       return;
     }
-    for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {  // a buffer narrower than the left half
-      FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, mPalette[run->slot]);
+    for (const RoundedRun* run = first; run != end; ++run) {  // a buffer narrower than the left half
+      FillClipped(row, mW - run->end + 1, mW - run->from + 1, mWidth, palette[run->slot]);
     }
   }
 
@@ -237,22 +268,23 @@ class RoundedPaint {
   }
 
   // Gradient(glow[d]) and Gradient(BlendPlain(bright, highlight, 4 * d))
-  // for the steps d the row has, beside the plain runs' colours.
-  void FillPalette(std::int32_t j, const RowColours& colours) {
-    mPalette[kSlotCleared] = mCleared;
-    mPalette[kSlotDark] = mDark;
-    mPalette[kSlotBase] = colours.baseRow;
-    mPalette[kSlotHighlight] = colours.highlightRow;
-    const RoundedRow& rowRuns = mRows.rows[static_cast<std::size_t>(j)];
+  // for the steps d the row has, beside the plain runs' colours. The rows
+  // of the upper half and those of the lower one, which come in turn, keep
+  // palettes of their own.
+  [[nodiscard]] const Color* FillPalette(const RoundedRow& rowRuns, const RowColours& colours) {
+    const std::int32_t towards = colours.towardsBright;
+    std::array<Color, kPaletteSize>& palette = mPalettes[towards != 0 ? 1 : 0];
+    palette[kSlotCleared] = mCleared;
+    palette[kSlotDark] = mDark;
+    palette[kSlotBase] = colours.baseRow;
+    palette[kSlotHighlight] = colours.highlightRow;
     const std::int32_t glowFrom = rowRuns.leastGlow;
     const std::int32_t highlightFrom = rowRuns.leastGlowHighlight;
-    Color* const glowRow = mPalette.data() + kSlotGlow + glowFrom;
-    Color* const glowHighlightRow = mPalette.data() + kSlotGlowHighlight + highlightFrom;
-    const std::int32_t towards = colours.towardsBright;
+    Color* const glowRow = palette.data() + kSlotGlow + glowFrom;
+    Color* const glowHighlightRow = palette.data() + kSlotGlowHighlight + highlightFrom;
     if (glowFrom < 25) {
       if (towards != 0) {
         mKernels.blendAll(glowRow, mGlow.data() + glowFrom, 25 - glowFrom, mBright, towards);
-        mPlainGlowFrom = 25;
       } else if (glowFrom < mPlainGlowFrom) {
         // the upper half's rows all take the glow unblended: only the steps
         // no row before has set are copied
@@ -261,21 +293,34 @@ class RoundedPaint {
       }
     }
     if (rowRuns.highlightAsFace) {  // the face's colours in the highlight's slots, from leastGlowHighlight on
-      mPalette[kSlotHighlight] = colours.baseRow;
+      palette[kSlotHighlight] = colours.baseRow;
       for (std::int32_t d = highlightFrom; d < 25; ++d) glowHighlightRow[d - highlightFrom] = glowRow[d - glowFrom];
-      return;
+      return palette.data();
     }
     if (highlightFrom < 25) {
       mKernels.blendSteps(glowHighlightRow, mBright, colours.highlight, highlightFrom, 25 - highlightFrom);
       if (towards != 0) mKernels.blendAll(glowHighlightRow, glowHighlightRow, 25 - highlightFrom, mBright, towards);
     }
+    return palette.data();
+  }
+
+  // Columns [from, end) of the left half and their mirror; a stretch that
+  // reaches the middle (halfEnd) and its mirror meet, and are one fill.
+  [[gnu::always_inline]] void FillMirrored(Color* row, std::int32_t from, std::int32_t end, std::int32_t halfEnd, Color color) const {
+    if (from >= end) return;
+    if (end == halfEnd) {
+      FillClipped(row, from, mW - from + 1, mWidth, color);
+      return;
+    }
+    FillClipped(row, from, end, mWidth, color);
+    FillClipped(row, mW - end + 1, mW - from + 1, mWidth, color);
   }
 
   // Crystal: each run in its colour and its mirror, the shaded sides a
   // step per column; the run through the middle and its mirror meet, and
   // are one fill.
-  void PaintShadedRow(Color* row, std::int32_t j, const RowColours& colours) {
-    for (const RoundedRun* run = FirstRun(j); run != EndRun(j); ++run) {
+  void PaintShadedRow(Color* row, const RoundedRun* first, const RoundedRun* end, const RowColours& colours) {
+    for (const RoundedRun* run = first; run != end; ++run) {
       Color color;
       switch (run->kind) {
         case RunKind::kCleared: color = mCleared; break;
@@ -328,7 +373,6 @@ class RoundedPaint {
     }
   }
 
-  const RoundedRows& mRows;
   const std::int32_t mW, mH, mR;
   const RoundedLook mLook;
   const std::int32_t mWidth;  // the buffer's
@@ -341,24 +385,33 @@ class RoundedPaint {
   [[nodiscard]] Color* ShadeByStep() { return mShades; }
   [[nodiscard]] Color* ShadeReversed() { return mShades + 2 * mR; }
   std::array<Color, 25> mGlow{};
-  std::array<Color, kPaletteSize> mPalette;  // the colours of one row's runs
-  std::int32_t mPlainGlowFrom = 25;          // the palette's glow slots hold mGlow from this step on
+  // the colours of one row's runs: the upper half's rows', which take the
+  // glow unblended, and the lower half's
+  std::array<std::array<Color, kPaletteSize>, 2> mPalettes;
+  std::int32_t mPlainGlowFrom = 25;  // the upper palette's glow slots hold mGlow from this step on
   RowColours mColours{};                     // the row being painted
   // j * 100 / (H / 2) and j * 60 / R for the next row (their divisors are
   // 1 where those are 0 and they are not read)
   SteppedQuotient mTowardsBright{100, std::max(mH / 2, 1)}, mHighlightPercent{60, std::max(mR, 1)};
   std::int32_t mNextRow = 0;
+  // the same percentage for the row above the last one painted from the
+  // bottom up, starting at the bottom row
+  SteppedQuotient mTowardsBrightUp = [this] {
+    SteppedQuotient up{100, std::max(mH / 2, 1)};
+    up.Seek(std::max(mH, 0));
+    return up;
+  }();
+  std::int32_t mNextRowUp = mH;
 };
 
 }  // namespace
 
 Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, std::int32_t H, Color base,
                         std::int32_t R, RoundedLook look, RoundedRows& rows) {
-  if (rows.W != W || rows.H != H || rows.R != R || rows.look != look) BuildRows(rows, W, H, R, look);
   // grown at most to the largest radius this cache has painted; what a
   // paint reads of the tables it has set first
   if (ShadesTabled(look, R) && rows.shades.size() < ShadeColours(R)) rows.shades.resize(ShadeColours(R));
-  RoundedPaint paint(surface, view, W, H, base, R, look, rows, rows.shades.data());
+  RoundedPaint paint(surface, view, W, H, base, R, look, rows.shades.data());
   // A row is one operation (kFaceRow). The rows are admitted first: when
   // all are, every pixel is set here and the frame shown before need not be
   // copied back; a refused row leaves the rows before it painted and the
@@ -366,9 +419,31 @@ Status PaintRoundedFace(Surface& surface, const FaceView& view, std::int32_t W, 
   Status refused;
   const auto admitted = static_cast<std::int32_t>(surface.AdmitRun(SurfaceOp::kFaceRow, surface.Height(), refused));
   const bool repaintsAll = admitted == surface.Height();
-  for (std::int32_t j = 0; j < admitted; ++j) {
+  // Each row is written as soon as its runs are worked out.
+  class Rows final : public RowSink {
+   public:
+    Rows(Surface& surface, RoundedPaint& paint, bool repaintsAll)
+        : mSurface(surface), mPaint(paint), mRepaintsAll(repaintsAll) {}
+    Status Row(std::int32_t j, const RoundedRun* first, const RoundedRun* end, const RoundedRow& runs) override {
+      VITREL_TRY_ASSIGN(Color* const row, mSurface.AdmittedRow(j, mRepaintsAll));
+      mPaint.PaintRow(row, j, first, end, runs);
+      return Status::Ok();
+    }
+    Status Shaded(std::int32_t j, const ShadedRow& stretches) override {
+      VITREL_TRY_ASSIGN(Color* const row, mSurface.AdmittedRow(j, mRepaintsAll));
+      mPaint.PaintShadedRow(row, j, stretches);
+      return Status::Ok();
+    }
+
+   private:
+    Surface& mSurface;
+    RoundedPaint& mPaint;
+    const bool mRepaintsAll;
+  } sink(surface, paint, repaintsAll);
+  VITREL_TRY(WorkOutRows(rows, W, H, R, look, admitted, sink));
+  for (std::int32_t j = std::max(H + 1, 0); j < admitted; ++j) {  // a buffer taller than the face
     VITREL_TRY_ASSIGN(Color* const row, surface.AdmittedRow(j, repaintsAll));
-    paint.PaintRow(row, j);
+    paint.PaintBelowFace(row);
   }
   return refused;
 }

@@ -33,9 +33,11 @@ struct RoundedFaceSize {
 // look's own step, then the lower half's gradient towards ColorBright; the
 // rest of the outer shape is the dark ring.
 //
-// Written for speed: each row's runs are worked out once per size and kept
-// in `rows`; a paint works out a colour per run, and per pixel only along
-// Crystal's shaded sides, and writes each pixel once. What lies outside the
+// Written for speed: each row's runs are written as soon as they are
+// worked out (WorkOutRows), with only the faces too small for runs in
+// closed form keeping every row's runs per size in `rows`; a paint works
+// out a colour per run, and per pixel only along Crystal's shaded sides,
+// and writes each pixel once. What lies outside the
 // shape, and any part of the buffer beyond the face, is set to the
 // background. It paints exactly what the rule-by-rule form paints, pixel
 // for pixel.

@@ -350,7 +350,7 @@ std::uint8_t SlotOf(RunKind kind, std::int32_t param) {
 // keeps the row's least glow steps.
 class RowWriter {
  public:
-  explicit RowWriter(RoundedRows& rows) : mRuns(rows.runs), mRowStart(rows.runs.size()) {}
+  explicit RowWriter(std::vector<RoundedRun>& runs) : mRuns(runs), mRowStart(runs.size()) {}
 
   // A run, merged into the row's last one when that has its kind and step.
   void Emit(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
@@ -364,7 +364,8 @@ class RowWriter {
 
   // A run whose kind or step differs from the row's last run's, or none
   // when it is empty.
-  void Append(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
+  // Inlined: a row's few runs are appended in a row's closed form.
+  [[gnu::always_inline]] void Append(std::int32_t from, std::int32_t end, RunKind kind, std::int32_t param) {
     if (from >= end) return;
     if (kind == RunKind::kGlow) mLeastGlow = std::min(mLeastGlow, param);
     if (kind == RunKind::kGlowHighlight) mLeastGlowHighlight = std::min(mLeastGlowHighlight, param);
@@ -454,23 +455,31 @@ void AppendRowRunsBySpans(RowWriter& writer, const RowClassifier& classify, cons
 // is the background, then the dark ring up to the face, then the face,
 // under the highlight from the highlight's first column on. The inner
 // shape's points are never the ring's, whichever run starts first.
+[[gnu::always_inline]] inline ShadedRow ClosedRowOf(const RowSpans& spans, std::int32_t last, std::int32_t shadeEnd,
+                                                    std::int32_t shadeStart) {
+  ShadedRow row;
+  row.end = last + 1;
+  row.faceFrom = spans.inner.Empty() ? row.end : spans.inner.first;
+  row.darkFrom = spans.outer.Empty() ? row.faceFrom : std::min(spans.outer.first, row.faceFrom);
+  row.highlightFrom = spans.highlight.Empty() ? row.end : std::max(spans.highlight.first, row.faceFrom);
+  row.shadeEnd = std::clamp(shadeEnd, row.faceFrom, row.highlightFrom);
+  row.shadeStart = shadeStart;
+  return row;
+}
+
 void AppendClosedRowRuns(RowWriter& writer, const RowClassifier& classify, const RowSpans& spans, std::int32_t last,
                          RoundedLook look) {
-  const std::int32_t end = last + 1;
-  const std::int32_t faceFrom = spans.inner.Empty() ? end : spans.inner.first;
-  const std::int32_t darkFrom = spans.outer.Empty() ? faceFrom : std::min(spans.outer.first, faceFrom);
-  const std::int32_t highlightFrom = spans.highlight.Empty() ? end : std::max(spans.highlight.first, faceFrom);
-  writer.Append(0, darkFrom, RunKind::kCleared, 0);
-  writer.Append(darkFrom, faceFrom, RunKind::kDark, 0);
+  const ShadedRow row = ClosedRowOf(spans, last, classify.ShadeEnd(), classify.ShadeStart());
+  writer.Append(0, row.darkFrom, RunKind::kCleared, 0);
+  writer.Append(row.darkFrom, row.faceFrom, RunKind::kDark, 0);
   if (look == RoundedLook::kSideShading) {
-    const std::int32_t shadeEnd = std::clamp(classify.ShadeEnd(), faceFrom, highlightFrom);
-    writer.Append(faceFrom, shadeEnd, RunKind::kShade, classify.ShadeStart());
-    writer.Append(shadeEnd, highlightFrom, RunKind::kBase, 0);
-    writer.Append(highlightFrom, end, RunKind::kHighlight, 0);
+    writer.Append(row.faceFrom, row.shadeEnd, RunKind::kShade, row.shadeStart);
+    writer.Append(row.shadeEnd, row.highlightFrom, RunKind::kBase, 0);
+    writer.Append(row.highlightFrom, row.end, RunKind::kHighlight, 0);
     return;
   }
-  writer.EmitGlow(classify.Glow(), classify.A(), faceFrom, highlightFrom, false);
-  writer.EmitGlow(classify.Glow(), classify.A(), highlightFrom, end, true);
+  writer.EmitGlow(classify.Glow(), classify.A(), row.faceFrom, row.highlightFrom, false);
+  writer.EmitGlow(classify.Glow(), classify.A(), row.highlightFrom, row.end, true);
 }
 
 // Room for the runs of a face, so that a paint without kept rows grows
@@ -495,6 +504,69 @@ void MirrorUpperRow(RoundedRows& rows, std::int32_t j) {
   rows.rows[static_cast<std::size_t>(j)] = row;
 }
 
+// Works out one row at a time: the shapes' runs, the glow's vertical
+// term, then the row's runs.
+class RowWorker {
+ public:
+  RowWorker(std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look)
+      : mH(H), mR(R), mLook(look), mLast(W / 2), mShapes(W, H, R, mLast), mCentreY(H / 2.0), mUnitY(H / 50.0) {
+    if (look == RoundedLook::kRadialGlow) mGlow.emplace(W, mLast);
+    mSpans.spans = mShapes.method != RowMethod::kPointwise;
+  }
+
+  [[nodiscard]] RowMethod Method() const { return mShapes.method; }
+
+  // Row j of Crystal's face in closed form (kClosed), as AppendClosedRowRuns
+  // lays out its runs, without the runs.
+  [[nodiscard]] ShadedRow WorkOutShaded(std::int32_t j) const {
+    RowSpans spans{true, mShapes.inner.ClosedColumns(j, mLast), mShapes.outer.ClosedColumns(j, mLast),
+                   mShapes.highlight.ClosedColumns(j, mLast)};
+    // as RowClassifier::ShadeEnd
+    const std::int32_t shadeStart = (j * 3) / 2;
+    return ClosedRowOf(spans, mLast, std::min(mR, 2 * mR - shadeStart), shadeStart);
+  }
+
+  // Appends row j's runs to `runs`. Stepped rows follow on from the row
+  // before, so those come in order.
+  RoundedRow WorkOut(std::vector<RoundedRun>& runs, std::int32_t j) {
+    RowWriter writer(runs);
+    if (mShapes.method == RowMethod::kClosed) {
+      mSpans.inner = mShapes.inner.ClosedColumns(j, mLast);
+      mSpans.outer = mShapes.outer.ClosedColumns(j, mLast);
+      mSpans.highlight = mShapes.highlight.ClosedColumns(j, mLast);
+    } else if (mShapes.method == RowMethod::kStepped) {
+      mSpans.inner = mShapes.inner.InsideColumns(j, mLast, mInnerHint);
+      mSpans.outer = mShapes.outer.InsideColumns(j, mLast, mOuterHint);
+      mSpans.highlight = mShapes.highlight.InsideColumns(j, mLast, mHighlightHint);
+      if (!mSpans.inner.Empty()) mInnerHint = mSpans.inner.first;
+      if (!mSpans.outer.Empty()) mOuterHint = mSpans.outer.first;
+      if (!mSpans.highlight.Empty()) mHighlightHint = mSpans.highlight.first;
+    }
+    const bool anyInner = !mSpans.spans || !mSpans.inner.Empty();
+    // the glow's vertical term: rounded once, before the horizontal one is added
+    const double ay = (j - mCentreY) / mUnitY;
+    const std::int32_t A = mLook == RoundedLook::kRadialGlow && anyInner ? RoundToInt(ay * ay) : 0;
+    const RowClassifier classify(mShapes, mSpans, j, mR, mLook, mGlow ? &*mGlow : nullptr, A);
+    switch (mShapes.method) {
+      case RowMethod::kClosed: AppendClosedRowRuns(writer, classify, mSpans, mLast, mLook); break;
+      case RowMethod::kStepped: AppendRowRunsBySpans(writer, classify, mSpans, mLast); break;
+      case RowMethod::kPointwise: AppendRowRuns(writer, classify, mLast); break;
+    }
+    return writer.Row();
+  }
+
+ private:
+  const std::int32_t mH, mR;
+  const RoundedLook mLook;
+  const std::int32_t mLast;
+  const FaceShapes mShapes;
+  std::optional<GlowColumns> mGlow;
+  const double mCentreY, mUnitY;
+  RowSpans mSpans{};
+  // Each row's run starts a column or two from the row before's.
+  std::int32_t mInnerHint = mLast, mOuterHint = mLast, mHighlightHint = mLast;
+};
+
 }  // namespace
 
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look) {
@@ -502,48 +574,60 @@ void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R
   rows.runs.clear();
   rows.rows.resize(static_cast<std::size_t>(std::max(H, -1) + 1));
   rows.runs.reserve(ExpectedRuns(std::max(H, 0), look));
-
-  const std::int32_t last = W / 2;
-  const FaceShapes shapes(W, H, R, last);
-  std::optional<GlowColumns> glow;
-  if (look == RoundedLook::kRadialGlow) glow.emplace(W, last);
-  const double centreY = H / 2.0, unitY = H / 50.0;
-  RowSpans spans{shapes.method != RowMethod::kPointwise, {}, {}, {}};
-  // Each row's run starts a column or two from the row before's.
-  std::int32_t innerHint = last, outerHint = last, highlightHint = last;
+  RowWorker worker(W, H, R, look);
   // IceBlock's lower rows mirror its upper ones (MirrorUpperRow) when no
   // row is in both a top and a bottom corner zone.
-  const bool mirrorsRows = look == RoundedLook::kRadialGlow && shapes.method == RowMethod::kClosed && 2 * R < H - 2;
+  const bool mirrorsRows = look == RoundedLook::kRadialGlow && worker.Method() == RowMethod::kClosed && 2 * R < H - 2;
   for (std::int32_t j = 0; j <= H; ++j) {
     if (mirrorsRows && 2 * j > H) {
       MirrorUpperRow(rows, j);
       continue;
     }
-    RowWriter writer(rows);
-    if (shapes.method == RowMethod::kClosed) {
-      spans.inner = shapes.inner.ClosedColumns(j, last);
-      spans.outer = shapes.outer.ClosedColumns(j, last);
-      spans.highlight = shapes.highlight.ClosedColumns(j, last);
-    } else if (shapes.method == RowMethod::kStepped) {
-      spans.inner = shapes.inner.InsideColumns(j, last, innerHint);
-      spans.outer = shapes.outer.InsideColumns(j, last, outerHint);
-      spans.highlight = shapes.highlight.InsideColumns(j, last, highlightHint);
-      if (!spans.inner.Empty()) innerHint = spans.inner.first;
-      if (!spans.outer.Empty()) outerHint = spans.outer.first;
-      if (!spans.highlight.Empty()) highlightHint = spans.highlight.first;
-    }
-    const bool anyInner = !spans.spans || !spans.inner.Empty();
-    // the glow's vertical term: rounded once, before the horizontal one is added
-    const double ay = (j - centreY) / unitY;
-    const std::int32_t A = look == RoundedLook::kRadialGlow && anyInner ? RoundToInt(ay * ay) : 0;
-    const RowClassifier classify(shapes, spans, j, R, look, glow ? &*glow : nullptr, A);
-    switch (shapes.method) {
-      case RowMethod::kClosed: AppendClosedRowRuns(writer, classify, spans, last, look); break;
-      case RowMethod::kStepped: AppendRowRunsBySpans(writer, classify, spans, last); break;
-      case RowMethod::kPointwise: AppendRowRuns(writer, classify, last); break;
-    }
-    rows.rows[static_cast<std::size_t>(j)] = writer.Row();
+    rows.rows[static_cast<std::size_t>(j)] = worker.WorkOut(rows.runs, j);
   }
+}
+
+Status WorkOutRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look,
+                   std::int32_t count, RowSink& sink) {
+  count = std::min(count, H + 1);
+  if (WorksOutRowByRow(W, H, R)) {
+    // Each row's runs are painted as soon as they are worked out: no row is
+    // kept for the next, so the scratch holds one row at a time.
+    RowWorker worker(W, H, R, look);
+    if (look == RoundedLook::kSideShading) {
+      for (std::int32_t j = 0; j < count; ++j) VITREL_TRY(sink.Shaded(j, worker.WorkOutShaded(j)));
+      return Status::Ok();
+    }
+    std::vector<RoundedRun>& runs = rows.rowRuns;
+    runs.reserve(kRowRunsRoom);
+    // IceBlock's lower rows take their upper rows' runs (MirrorUpperRow)
+    // when no row is in both a top and a bottom corner zone: row H - j is
+    // painted right after row j, from the same runs.
+    const bool mirrorsRows = look == RoundedLook::kRadialGlow && 2 * R < H - 2;
+    for (std::int32_t j = 0; j < count; ++j) {
+      if (mirrorsRows && 2 * j > H) continue;  // painted with row H - j
+      runs.clear();
+      RoundedRow row = worker.WorkOut(runs, j);
+      VITREL_TRY(sink.Row(j, runs.data() + row.firstRun, runs.data() + row.endRun, row));
+      if (!mirrorsRows || 2 * j >= H || H - j >= count) continue;
+      row.leastGlow = std::min(row.leastGlow, row.leastGlowHighlight);
+      row.highlightAsFace = true;
+      VITREL_TRY(sink.Row(H - j, runs.data() + row.firstRun, runs.data() + row.endRun, row));
+    }
+    return Status::Ok();
+  }
+  if (rows.W != W || rows.H != H || rows.R != R || rows.look != look) BuildRows(rows, W, H, R, look);
+  for (std::int32_t j = 0; j < count; ++j) {
+    const RoundedRow& row = rows.rows[static_cast<std::size_t>(j)];
+    VITREL_TRY(sink.Row(j, rows.runs.data() + row.firstRun, rows.runs.data() + row.endRun, row));
+  }
+  return Status::Ok();
+}
+
+bool WorksOutRowByRow(std::int32_t W, std::int32_t H, std::int32_t R) {
+  const std::int32_t last = W / 2;
+  const RoundRect inner(1, 1, W - 2, H - 2, R), outer(0, 0, W, H, R), highlight(R / 2, 1, W - R, R, R / 2);
+  return inner.HasClosedRuns(last) && outer.HasClosedRuns(last) && highlight.HasClosedRuns(last);
 }
 
 }  // namespace vitrel::detail

@@ -1,11 +1,14 @@
 #pragma once
 
 // Private to the rounded styles: what each row of a rounded face is made
-// of, worked out once per size and kept in the caller's FaceCache.
+// of, worked out row by row as a paint writes the rows; only faces too
+// small for their shapes' runs in closed form keep every row's runs, per
+// size, in the caller's FaceCache.
 
 #include <cstdint>
 #include <vector>
 
+#include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
 
 namespace vitrel::detail {
@@ -58,14 +61,22 @@ struct RoundedRow {
   bool highlightAsFace;
 };
 
-// The runs of every row 0 ... H of one face size and look. The storage is
-// kept from size to size, so that a new size of about the same area
-// allocates nothing.
+// The most runs a row worked out on its own has: the background and the
+// ring, then up to 26 glow steps on the face and 26 under the highlight.
+inline constexpr std::size_t kRowRunsRoom = 64;
+
+// The runs of every row 0 ... H of one face size and look, for the faces
+// whose rows are not worked out one at a time (WorksOutRowByRow), and the
+// room for one row's runs for those that are. The storage is kept from
+// size to size, so that a new size of about the same area allocates
+// nothing.
 struct RoundedRows {
   std::int32_t W = -1, H = -1, R = -1;
   RoundedLook look = RoundedLook::kSideShading;
   std::vector<RoundedRow> rows;  // H + 1
   std::vector<RoundedRun> runs;
+  // the runs of the one row being painted (WorkOutRows)
+  std::vector<RoundedRun> rowRuns;
   // Crystal's shade tables, by step and reversed (2 R colours each), set
   // afresh by every paint that reads them: they are kept here only so that
   // a paint neither allocates nor clears them.
@@ -75,5 +86,42 @@ struct RoundedRows {
 // Works out the runs of every row 0 ... H of a face of this size, radius
 // and look into `rows`.
 void BuildRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look);
+
+// Whether every shape of a face of this size and radius has its rows' runs
+// in closed form, so that each row is worked out on its own as it is
+// painted and nothing is kept.
+[[nodiscard]] bool WorksOutRowByRow(std::int32_t W, std::int32_t H, std::int32_t R);
+
+// A row of Crystal's face whose shapes' runs are in closed form: of the
+// left half, columns [0, darkFrom) are the background, [darkFrom,
+// faceFrom) the ring, [faceFrom, shadeEnd) the shaded side (column i takes
+// shade step shadeStart + i), [shadeEnd, highlightFrom) the face and
+// [highlightFrom, end) the face under the highlight, end being W / 2 + 1;
+// each stretch may be empty, and its mirror is the same.
+struct ShadedRow {
+  std::int32_t darkFrom, faceFrom, shadeEnd, highlightFrom, end, shadeStart;
+};
+
+// Takes each row's runs in turn.
+class RowSink {
+ public:
+  // Row j's runs of the left half [first, end), and its least glow steps;
+  // a failure ends the rows.
+  virtual Status Row(std::int32_t j, const RoundedRun* first, const RoundedRun* end, const RoundedRow& row) = 0;
+  // Row j of Crystal's face in closed form, instead of its runs.
+  virtual Status Shaded(std::int32_t j, const ShadedRow& row) = 0;
+
+ protected:
+  ~RowSink() = default;
+};
+
+// Hands rows 0 ... min(count, H + 1) - 1 of a face of this size, radius and
+// look to `sink`: worked out one at a time where the face allows it, in
+// order, but for IceBlock's lower rows, which come each right after the
+// upper row whose runs they share; else in order from every row's runs
+// kept in `rows` (built when `rows` holds another size). Stops at the
+// sink's first failure and returns it.
+Status WorkOutRows(RoundedRows& rows, std::int32_t W, std::int32_t H, std::int32_t R, RoundedLook look,
+                   std::int32_t count, RowSink& sink);
 
 }  // namespace vitrel::detail

@@ -59,6 +59,11 @@ Status Surface::TakeBackPixels(bool repaintsAll) {
   return Status::Ok();
 }
 
+void Surface::FillPending() const {
+  detail::FillPixels(mImage.pixels.data(), mImage.pixels.size(), mPendingFill);
+  mFillPending = false;
+}
+
 void Surface::Retire(std::shared_ptr<const Image> frame) {
   // An empty slot, else one whose frame is still held elsewhere, else the
   // older one.
@@ -82,6 +87,7 @@ Status Surface::Paste(const Image& image) {
 Result<Frame> Surface::GetFrame() {
   VITREL_TRY(Check(SurfaceOp::kImage));
   if (mShown != nullptr) return Frame(mShown);
+  SettleFill();
   std::shared_ptr<Image> frame;
   for (auto& retired : mRetired) {
     // Nobody else holds it: its storage is free to take. Every retired frame
@@ -119,6 +125,7 @@ Status Surface::Show(Frame frame) {
   // heap: a button resting on a frame that others may share holds no other
   // pixels, and the next change takes new storage once.
   mShown = std::move(frame);
+  mFillPending = false;
   std::vector<Color>().swap(mImage.pixels);
   for (auto& retired : mRetired) retired = nullptr;
   return Status::Ok();
@@ -152,6 +159,21 @@ Status Surface::Resize(int width, int height) {
   if (width == mImage.width && height == mImage.height) return Status::Ok();
   VITREL_TRY(CheckPixels(width, height));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (mFillPending && mPendingFill == mBackColor) {
+    // Every pixel, kept or new, is the background still to be written:
+    // nothing moves, and the storage keeps its room.
+    try {
+      mImage.pixels.resize(std::max(count, mImage.pixels.size()));
+    } catch (const std::bad_alloc&) {
+      return OutOfBuffer(width, height);
+    }
+    mImage.pixels.resize(count);
+    mImage.width = width;
+    mImage.height = height;
+    if (mImage.pixels.capacity() / 2 > count) mImage.pixels.shrink_to_fit();
+    return Status::Ok();
+  }
+  SettleFill();
   const int keepWidth = std::min(width, Pixels().width);
   const int keepHeight = std::min(height, Pixels().height);
   const auto fill = [&](std::size_t from, std::size_t end) {
@@ -226,7 +248,7 @@ Status Surface::Clear() {
   VITREL_TRY(Check(SurfaceOp::kClear));
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, mBackColor));
   VITREL_TRY(Own(true));
-  detail::FillPixels(mImage.pixels.data(), mImage.pixels.size(), plain);
+  DeferFill(plain);
   return Status::Ok();
 }
 
@@ -235,7 +257,7 @@ Status Surface::SetBackColor(Color color) {
   VITREL_TRY_ASSIGN(const Color plain, TranslateColor(mTranslator, color));
   mBackColor = color;
   VITREL_TRY(Own(true));
-  detail::FillPixels(mImage.pixels.data(), mImage.pixels.size(), plain);
+  DeferFill(plain);
   return Status::Ok();
 }
 

@@ -145,7 +145,11 @@ class Surface {
   Status Show(Frame frame);
   // The current image, read in place by callers that only look: the face
   // cache copying a painted face, hosts, tests and tools.
-  [[nodiscard]] const Image& Pixels() const { return mShown != nullptr ? *mShown : mImage; }
+  [[nodiscard]] const Image& Pixels() const {
+    if (mShown != nullptr) return *mShown;
+    SettleFill();
+    return mImage;
+  }
 
  private:
   Status Check(SurfaceOp op) { return Admit(op); }
@@ -153,9 +157,28 @@ class Surface {
   // Before a change of pixels: while a handed-out frame holds the current
   // image, copies it into the buffer's own storage (or only sizes that
   // storage when the change repaints every pixel).
+  // A clear only notes its colour (mFillPending): a paint that sets every
+  // pixel next (repaintsAll) writes them once, and anything else fills
+  // them first.
   Status Own(bool repaintsAll = false) {
-    if (mShown == nullptr) return Status::Ok();
-    return TakeBackPixels(repaintsAll);
+    if (mShown != nullptr) return TakeBackPixels(repaintsAll);
+    if (repaintsAll) {
+      mFillPending = false;
+    } else {
+      SettleFill();
+    }
+    return Status::Ok();
+  }
+  // Every pixel of the buffer's own storage takes mPendingFill, unless
+  // that was done.
+  void SettleFill() const {
+    if (mFillPending) FillPending();
+  }
+  void FillPending() const;
+  // Notes that every pixel is `plain`, to be written when it is read.
+  void DeferFill(Color plain) {
+    mFillPending = true;
+    mPendingFill = plain;
   }
   Status TakeBackPixels(bool repaintsAll);
   void Retire(std::shared_ptr<const Image> frame);
@@ -179,8 +202,14 @@ class Surface {
   // The buffer's own pixels. While mShown is set the current image is that
   // frame's, and mImage.pixels is only storage kept for the next change;
   // mImage's width and height are the buffer's size either way.
-  Image mImage;
+  // Mutable only for SettleFill: a reader of a cleared buffer sees its
+  // pixels written first.
+  mutable Image mImage;
   std::shared_ptr<const Image> mShown;
+  // Every pixel of mImage is to be mPendingFill, not yet written; only
+  // while mShown is null.
+  mutable bool mFillPending = false;
+  Color mPendingFill;
   // Frames handed out before, whose storage is taken again for a new frame
   // once nobody else holds them; so a host that keeps one frame at a time
   // costs no allocation per frame.
