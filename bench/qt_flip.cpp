@@ -97,6 +97,11 @@ void RegisterWidgetRows() {
     }
     Register("Create/" + name, [](benchmark::State& state, eStyle made) { CreateOne(state, MakeWidget(made)); }, style)
         ->UseManualTime();
+    Register(
+        "CreateShown/" + name,
+        [](benchmark::State& state, eStyle made) { CreateOne(state, MakeWidget(made), CreatePaint::kShownOnly); },
+        style)
+        ->UseManualTime();
     Register("Rest/" + name, QtRest, style)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
     Register("Memory/" + name, [](benchmark::State& state, eStyle made) { Memory(state, MakeWidget(made)); }, style)
         ->Iterations(1);

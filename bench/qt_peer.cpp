@@ -146,7 +146,12 @@ void RegisterPeerRows() {
     };
     Register("Peer/QPushButtonClick/" + size, InAppStyle<decltype(click), int, int>(click), w, h)->UseManualTime();
   }
-  Register("Peer/QPushButtonCreate", InAppStyle<decltype(&CreateOne)>(CreateOne))->UseManualTime();
+  const auto create = [](benchmark::State& state, const MakeButton& make) { CreateOne(state, make); };
+  Register("Peer/QPushButtonCreate", InAppStyle<decltype(create)>(create))->UseManualTime();
+  const auto createShown = [](benchmark::State& state, const MakeButton& make) {
+    CreateOne(state, make, CreatePaint::kShownOnly);
+  };
+  Register("Peer/QPushButtonCreateShown", InAppStyle<decltype(createShown)>(createShown))->UseManualTime();
   Register("Form300/QPushButton", InAppStyle<decltype(&BuildForm)>(BuildForm))
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

@@ -72,7 +72,7 @@ long LoopWakeups() {
 
 }  // namespace
 
-void CreateOne(benchmark::State& state, const MakeButton& make) {
+void CreateOne(benchmark::State& state, const MakeButton& make, CreatePaint paint) {
   QWidget window;
   window.resize(kWidth + 20, kHeight + 20);
   window.show();
@@ -81,7 +81,7 @@ void CreateOne(benchmark::State& state, const MakeButton& make) {
     QWidget* button = make(&window, QStringLiteral("VitrelButton"), nullptr);
     button->setGeometry(10, 10, kWidth, kHeight);
     button->show();
-    button->repaint();
+    if (paint == CreatePaint::kRepaint) button->repaint();
     return button;
   };
   {  // Once watched, to be sure that repaint() paints.

@@ -29,7 +29,11 @@ using MakeButton = std::function<QWidget*(QWidget* parent, const QString& captio
 
 // The rows that treat the widget and its peer alike:
 // construct, show, first paint and destroy one button in a shown window;
-void CreateOne(benchmark::State& state, const MakeButton& make);
+// Whether a created button is painted before it is deleted: kRepaint times
+// the whole first appearance, kShownOnly what making, showing and deleting
+// a child of a shown window costs before the event loop paints it.
+enum class CreatePaint { kRepaint, kShownOnly };
+void CreateOne(benchmark::State& state, const MakeButton& make, CreatePaint paint = CreatePaint::kRepaint);
 // build and show a window of 300 buttons in a grid, up to their first paint;
 void BuildForm(benchmark::State& state, const MakeButton& make);
 // a click, the pointer over the button: press and release, each followed by

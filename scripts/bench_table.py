@@ -20,7 +20,7 @@ import sys
 
 # The families whose rows run once per style, named FAMILY/STYLE/...: the
 # styles judged are those the run measured, in the order it measured them.
-STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "Rest", "Memory")
+STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "CreateShown", "Rest", "Memory")
 STATES = ("eNormal", "ePressed", "eFocus", "eHover", "eChecked")
 MIN_REPETITIONS = 9
 
@@ -195,6 +195,8 @@ def print_targets(rows):
     for style in styles:
         judge.times_peer(f"Create/{style} at most 3 x Peer/QPushButtonCreate", f"Create/{style}",
                          "Peer/QPushButtonCreate", 3)
+        judge.times_peer(f"CreateShown/{style} at most 3 x Peer/QPushButtonCreateShown", f"CreateShown/{style}",
+                         "Peer/QPushButtonCreateShown", 3)
     judge.times_peer("Form300/Vitrel at most 3 x Form300/QPushButton", "Form300/Vitrel", "Form300/QPushButton", 3)
     for size in ("195x119", "800x240"):
         judge.styles_against_peer(f"QtFlip at {size} at most 0.25 x Peer/QPushButtonFlip", "QtFlip", size,
