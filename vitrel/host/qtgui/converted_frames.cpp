@@ -52,8 +52,13 @@ void Converted::KeepMask(std::shared_ptr<const Mask> mask) const {
 }
 
 std::pair<int, int> Converted::ChangeFrom(const QImage& before) const {
+  // Nothing shown yet: every row is new, and there is no pair to remember.
+  if (before.isNull()) return {0, mImage.height()};
+  // The same image shown again (a new button's first show after its first
+  // frame) changes nothing.
   const qint64 from = before.cacheKey();
-  if (!before.isNull()) {
+  if (from == mImage.cacheKey()) return {0, 0};
+  {
     const detail::MutexLock lock(mMutex);
     if (mChangeFrom == from) return mChange;
   }
