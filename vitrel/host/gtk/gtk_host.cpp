@@ -90,6 +90,10 @@ void GtkHost::StopTimer() {
 gboolean GtkHost::OnTimer(gpointer self) {
   auto& host = *static_cast<GtkHost*>(self);
   host.mTimer = 0;  // this source ends; the tick schedules the next
+  if (host.mTicksHeld) {
+    host.StartTimer(kSafetyInterval);
+    return G_SOURCE_REMOVE;
+  }
   host.mPaced = true;
   host.StartTimer(host.mHeld > 0 ? kFrameInterval : kSafetyInterval);
   host.Tick();
@@ -146,6 +150,7 @@ Status GtkHost::PropertyChanged(std::string_view name) {
   if (const PropertyRow* row = FindProperty(name); row != nullptr && row->affectsSizeHint) {
     gtk_widget_queue_resize(GTK_WIDGET(&q));
   }
+  if (mWatcher != nullptr) mWatcher->Changed(name);
   Announce(name);
   return Status::Ok();
 }
@@ -268,6 +273,8 @@ Status GtkHost::SetPicture(const Frame& frame) {
   return Status::Ok();
 }
 
-void GtkHost::OnRefresh(eState, eState) {}
+void GtkHost::OnRefresh(eState asked, eState painted) {
+  if (mWatcher != nullptr) mWatcher->Refreshed(asked, painted);
+}
 
 }  // namespace vitrel::gtk
