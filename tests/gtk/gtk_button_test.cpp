@@ -169,6 +169,77 @@ TEST(GtkButtonTest, TheCornersLetClicksThrough) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The pointer buttons as the control hears them, each on its own: a
+// second button pressed during a press, released in either order, and a
+// double click, through the X server, give the clicks the headless host
+// gives for the same presses over its control.
+
+struct ButtonStep {
+  unsigned xButton;  // 1 left, 2 middle, 3 right
+  bool down;
+};
+
+struct ButtonsCase {
+  const char* name;
+  std::vector<ButtonStep> steps;  // each after the last has come
+  bool doubleClick;               // the steps at once, as a double click's
+};
+
+class PointerButtonsTest : public ::testing::TestWithParam<ButtonsCase> {};
+
+std::int16_t HeadlessButton(unsigned xButton) { return xButton == 3 ? 2 : xButton == 2 ? 4 : 1; }
+
+TEST_P(PointerButtonsTest, ClickAsTheHeadlessHostDoes) {
+  const ButtonsCase& c = GetParam();
+  headless::HeadlessHost headless;
+  MemoryPropertyBag bag;
+  ASSERT_TRUE(headless.Open(bag).IsOk());
+  ASSERT_TRUE(headless.Button().SetCaption("Go").IsOk());
+  ASSERT_TRUE(headless.Resize(80, 30).IsOk());
+  ASSERT_TRUE(headless.Tick().IsOk());
+  ASSERT_TRUE(headless.MovePointer(40, 15).IsOk());
+  if (c.doubleClick) {
+    ASSERT_TRUE(headless.DoubleClick(1).IsOk());
+  } else {
+    for (const ButtonStep& step : c.steps) {
+      const std::int16_t code = HeadlessButton(step.xButton);
+      ASSERT_TRUE((step.down ? headless.Press(code) : headless.Release(code)).IsOk());
+    }
+  }
+  const std::vector<ButtonEvent> events = headless.Events();
+  const auto expected = std::count(events.begin(), events.end(), ButtonEvent::Click);
+
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  const GdkRGBA container = HeadlessContainer();
+  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
+  gtk_widget_set_size_request(button, 80, 30);
+  gtk_widget_set_focusable(button, FALSE);
+  const Window window(button);
+  int clicks = 0;
+  Count(G_OBJECT(button), "clicked", &clicks);
+  MovePointer(button, 40, 15);
+  for (const ButtonStep& step : c.steps) {
+    XTestFakeButtonEvent(XDisplay(), step.xButton, step.down ? True : False, 0);
+    if (!c.doubleClick) Settle();
+  }
+  Settle();
+  TurnUntil([&] { return clicks >= expected; }, 500);
+  EXPECT_EQ(clicks, expected);
+  // Every button is up again: both draw the same state under the pointer,
+  // not the press.
+  int width = 0, height = 0;
+  EXPECT_EQ(RenderedPixels(button, width, height), ExpectedPixels(headless.Visible())) << "not the headless frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PointerButtonsTest,
+    ::testing::Values(ButtonsCase{"Left", {{1, true}, {1, false}}, false},
+                      ButtonsCase{"RightDuringLeft", {{1, true}, {3, true}, {3, false}, {1, false}}, false},
+                      ButtonsCase{"RightDuringLeftReleasedFirst", {{1, true}, {3, true}, {1, false}, {3, false}}, false},
+                      ButtonsCase{"MiddleDuringRight", {{3, true}, {2, true}, {2, false}, {3, false}}, false},
+                      ButtonsCase{"DoubleClick", {{1, true}, {1, false}, {1, true}, {1, false}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A handler of `clicked` that takes the button out of its window (the last
 // reference goes) ends the click; nothing touches the button afterwards.
 TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
