@@ -169,6 +169,16 @@ struct CValue<PictureRef> {
 // A property's change notice, once the value is known to have changed.
 void NotifyIndex(VitrelGtkButton* self, guint id) { g_object_notify_by_pspec(G_OBJECT(self), gSpecs[id]); }
 
+// Once the application has written `checked`, the button is a toggle to
+// assistive technologies: GTK reads a button with a pressed state as a
+// toggle button, pressed while the button is drawn checked, as it reads a
+// GtkToggleButton.
+void FollowChecked(VitrelGtkButton* self) {
+  const bool checked = vt::IsTrue(HostOf(self).Button().Checked());
+  gtk_accessible_update_state(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_STATE_PRESSED,
+                              checked ? GTK_ACCESSIBLE_TRISTATE_TRUE : GTK_ACCESSIBLE_TRISTATE_FALSE, -1);
+}
+
 // Runs a setter of the control's, then notifies when the value changed.
 template <typename T>
 void SetAndNotify(VitrelGtkButton* self, guint id, T (vt::VitrelButton::*get)() const,
@@ -179,6 +189,7 @@ void SetAndNotify(VitrelGtkButton* self, guint id, T (vt::VitrelButton::*get)() 
   ++host.mSetting;
   const bool alive = host.Deliver(set, value);
   --host.mSetting;
+  if (alive && id == kPropertyChecked) FollowChecked(self);
   if (alive && !((host.Button().*get)() == before)) NotifyIndex(self, id);
 }
 
@@ -225,6 +236,15 @@ std::string Escaped(const std::string& caption) {
   return label;
 }
 
+// An assistive technology reads the button by what it prints: GtkButton
+// names itself by its label as written, mnemonic marks and all, and by its
+// label child on top of that.
+void FollowName(VitrelGtkButton* self) {
+  gtk_accessible_reset_relation(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                 HostOf(self).Button().Caption().c_str(), -1);
+}
+
 // The label and the caption follow each other.
 void OnLabelChanged(VitrelGtkButton* self) {
   GtkHost& host = HostOf(self);
@@ -234,6 +254,7 @@ void OnLabelChanged(VitrelGtkButton* self) {
   if (shown != host.Button().Caption()) {
     SetAndNotify<std::string>(self, kPropertyCaption, &vt::VitrelButton::Caption, &vt::VitrelButton::SetCaption, shown);
   }
+  if (!host.IsDetached()) FollowName(self);
 }
 
 void FollowCaption(VitrelGtkButton* self) {
