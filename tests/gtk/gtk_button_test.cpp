@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+#include <numeric>
+
+#include "app/render_button.h"
 #include <vitrel/control/property_bag.h>
 #include <vitrel/host/headless/headless_host.h>
 
@@ -52,6 +55,11 @@ struct PixelCase {
   VitrelStyle style;
   bool hovered;
 };
+
+const PixelCase kPixelCases[] = {
+    {"XpButton", VITREL_STYLE_XP_BUTTON, false},   {"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
+    {"Crystal", VITREL_STYLE_CRYSTAL, false},       {"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
+    {"CrystalHovered", VITREL_STYLE_CRYSTAL, true}, {"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}};
 
 class PixelTest : public ::testing::TestWithParam<PixelCase> {};
 
@@ -103,12 +111,53 @@ TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PixelTest,
-                         ::testing::Values(PixelCase{"XpButton", VITREL_STYLE_XP_BUTTON, false},
-                                           PixelCase{"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
-                                           PixelCase{"Crystal", VITREL_STYLE_CRYSTAL, false},
-                                           PixelCase{"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
-                                           PixelCase{"CrystalHovered", VITREL_STYLE_CRYSTAL, true},
-                                           PixelCase{"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}),
+                         ::testing::ValuesIn(kPixelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a screen of two device pixels to a pixel (GDK_SCALE=2), the control
+// draws at device pixels: the widget shows exactly what `vitrel render`
+// draws at twice the size, with the caption's font at twice the dots per
+// inch. The suite's other runs skip it.
+
+class DeviceScalePixelTest : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(DeviceScalePixelTest, TheWidgetShowsTheRenderAtTwiceTheSizeExactly) {
+  const PixelCase& c = GetParam();
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  const GdkRGBA container = HeadlessContainer();
+  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
+  gtk_widget_set_size_request(button, 80, 30);
+  const Window window(button);
+  if (gtk_widget_get_scale_factor(button) != 2) GTEST_SKIP() << "the screen is not at scale 2";
+  gtk_window_set_focus(window.window, nullptr);
+  MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+
+  FontChoice device;
+  device.dpi = 2 * device.dpi;
+  auto font = Font::Load(device);
+  ASSERT_TRUE(font.IsOk()) << font.GetStatus().Message();
+  app::ButtonSetup setup;
+  setup.size = {160, 60};
+  setup.state = c.hovered ? eState::eHover : eState::eNormal;
+  setup.buttonStyle = static_cast<eStyle>(c.style);
+  setup.caption = "Go";
+  setup.font = font.Value();
+  auto rendered = app::RenderButton(setup);
+  ASSERT_TRUE(rendered.IsOk()) << rendered.GetStatus().Message();
+
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> shown = RenderedPixels(button, width, height);
+  ASSERT_EQ(width, 160);
+  ASSERT_EQ(height, 60);
+  const std::vector<std::uint32_t> expected = ExpectedPixels(rendered.Value());
+  const auto differing = std::inner_product(shown.begin(), shown.end(), expected.begin(), 0, std::plus<>(),
+                                            [](std::uint32_t a, std::uint32_t b) { return a != b ? 1 : 0; });
+  EXPECT_EQ(differing, 0) << "of " << expected.size() << " device pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DeviceScalePixelTest,
+                         ::testing::ValuesIn(kPixelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The suite runs once per renderer; each run is on the one it names.

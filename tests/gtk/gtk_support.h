@@ -91,8 +91,11 @@ inline void ToScreen(GtkWidget* widget, double x, double y, int& sx, int& sy) {
   GdkSurface* surface = gtk_native_get_surface(native);
   Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
   Window child = 0;
+  // The X server counts device pixels.
+  const int scale = gdk_surface_get_scale_factor(surface);
   XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display),
-                        static_cast<int>(out.x + dx), static_cast<int>(out.y + dy), &sx, &sy, &child);
+                        static_cast<int>((out.x + dx) * scale), static_cast<int>((out.y + dy) * scale), &sx, &sy,
+                        &child);
 }
 
 // Real input, through the X server.
