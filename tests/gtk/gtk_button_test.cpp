@@ -61,6 +61,26 @@ const PixelCase kPixelCases[] = {
     {"Crystal", VITREL_STYLE_CRYSTAL, false},       {"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
     {"CrystalHovered", VITREL_STYLE_CRYSTAL, true}, {"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}};
 
+// The button of a case, 80 x 30 with the caption "Go" and the headless
+// host's container colour, shown without the keyboard focus (which a
+// window gives its first button), the pointer over it or away.
+struct PixelButton {
+  explicit PixelButton(const PixelCase& c) : button(Made(c)), window(button) {
+    gtk_window_set_focus(window.window, nullptr);
+    MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+  }
+  static GtkWidget* Made(const PixelCase& c) {
+    GtkWidget* made = vitrel_gtk_button_new_with_label("Go");
+    const GdkRGBA container = HeadlessContainer();
+    vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(made), &container);
+    vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(made), c.style);
+    gtk_widget_set_size_request(made, 80, 30);
+    return made;
+  }
+  GtkWidget* button;
+  Window window;
+};
+
 class PixelTest : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
@@ -80,15 +100,8 @@ TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
     ASSERT_NE(headless.Visible(), rest) << "no hover drawn";
   }
 
-  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
-  const GdkRGBA container = HeadlessContainer();
-  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
-  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
-  gtk_widget_set_size_request(button, 80, 30);
-  const Window window(button);
-  // Both without the keyboard focus, which a window gives its first button.
-  gtk_window_set_focus(window.window, nullptr);
-  MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+  const PixelButton shownButton(c);
+  GtkWidget* button = shownButton.button;
   ASSERT_EQ(gtk_widget_get_scale_factor(button), 1);
 
   int width = 0, height = 0;
@@ -123,15 +136,9 @@ class DeviceScalePixelTest : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(DeviceScalePixelTest, TheWidgetShowsTheRenderAtTwiceTheSizeExactly) {
   const PixelCase& c = GetParam();
-  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
-  const GdkRGBA container = HeadlessContainer();
-  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
-  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
-  gtk_widget_set_size_request(button, 80, 30);
-  const Window window(button);
+  const PixelButton shownButton(c);
+  GtkWidget* button = shownButton.button;
   if (gtk_widget_get_scale_factor(button) != 2) GTEST_SKIP() << "the screen is not at scale 2";
-  gtk_window_set_focus(window.window, nullptr);
-  MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
 
   FontChoice device;
   device.dpi = 2 * device.dpi;
