@@ -482,6 +482,51 @@ TEST(GtkButtonTest, MouseEnterAndLeaveComeOncePerHover) {
   EXPECT_EQ(enters, 1);
 }
 
+// A popover shown over the hovered button, the pointer resting, ends the
+// hover: the popover's surface is on top where the pointer is, which the
+// leave poll finds; once it goes, a move over the button starts a hover
+// again.
+TEST(GtkButtonTest, APopoverOverTheButtonEndsTheHover) {
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  gtk_widget_set_size_request(button, 80, 30);
+  gtk_widget_set_focusable(button, FALSE);
+  const Window window(button);
+  int enters = 0, leaves = 0;
+  Count(G_OBJECT(button), "mouse-enter", &enters);
+  Count(G_OBJECT(button), "mouse-leave", &leaves);
+  MovePointer(button, 40, 15);
+  ASSERT_EQ(enters, 1);
+
+  // Below the button's place, moved up over all of it.
+  GtkWidget* popover = gtk_popover_new();
+  GtkWidget* cover = gtk_label_new("cover");
+  gtk_widget_set_size_request(cover, 140, 80);
+  gtk_popover_set_child(GTK_POPOVER(popover), cover);
+  gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
+  gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
+  gtk_widget_set_parent(popover, window.fixed);
+  const GdkRectangle place{10, 10, 80, 30};
+  gtk_popover_set_pointing_to(GTK_POPOVER(popover), &place);
+  gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
+  gtk_popover_set_offset(GTK_POPOVER(popover), 0, -60);
+  gtk_popover_popup(GTK_POPOVER(popover));
+  ASSERT_TRUE(TurnUntil([&] { return gtk_widget_get_mapped(popover); }));
+  // The popover's surface is where the pointer is.
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  const auto under = [&] { return gdk_device_get_surface_at_position(pointer, nullptr, nullptr); };
+  ASSERT_TRUE(TurnUntil([&] { return under() == gtk_native_get_surface(GTK_NATIVE(popover)); }))
+      << "the popover is not under the pointer";
+
+  EXPECT_TRUE(TurnUntil([&] { return leaves == 1; })) << "the hover went on under the popover";
+  EXPECT_EQ(enters, 1);
+
+  gtk_popover_popdown(GTK_POPOVER(popover));
+  TurnUntil([&] { return !gtk_widget_get_mapped(popover); });
+  MovePointer(button, 45, 16);
+  EXPECT_TRUE(TurnUntil([&] { return enters == 2; })) << "no hover after the popover went";
+  gtk_widget_unparent(popover);
+}
+
 // The demo's screenshot: a PNG of the whole window, the state table of
 // 4 styles by 5 states of 96 x 32 pixels at least, with the frames' pixels.
 TEST(GtkDemoTest, ScreenshotShowsTheWindow) {
