@@ -195,11 +195,23 @@ TEST(GtkButtonTest, AStateDrawnBeforeShowsItsKeptTextureAgain) {
   EXPECT_EQ(ShownTexture(button), rest) << "the frame at rest was uploaded again";
 }
 
-// The rounded styles' corners are transparent: clicks there reach what
-// lies beneath, and the pick finds the container.
-TEST(GtkButtonTest, TheCornersLetClicksThrough) {
+// Where a style's frame is transparent (the corner pixel of every style
+// but the toolbar's, whose face fills its frame), clicks reach what lies
+// beneath, and the pick finds the container; elsewhere the button takes
+// them.
+
+struct CornerCase {
+  const char* name;
+  VitrelStyle style;
+  bool through;  // at the corner pixel
+};
+
+class CornerTest : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(CornerTest, TransparentCornersLetClicksThrough) {
+  const CornerCase& c = GetParam();
   GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
-  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), VITREL_STYLE_CRYSTAL);
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
   gtk_widget_set_size_request(button, 80, 30);
   Window window(button);
   int clicks = 0, beneath = 0;
@@ -208,22 +220,29 @@ TEST(GtkButtonTest, TheCornersLetClicksThrough) {
   g_signal_connect_swapped(under, "released", G_CALLBACK(+[](int* n) { ++*n; }), &beneath);
   gtk_widget_add_controller(window.fixed, GTK_EVENT_CONTROLLER(under));
 
-  EXPECT_FALSE(gtk_widget_contains(button, 0.5, 0.5));
+  EXPECT_EQ(gtk_widget_contains(button, 0.5, 0.5), !c.through);
   EXPECT_TRUE(gtk_widget_contains(button, 40, 15));
   graphene_point_t corner = GRAPHENE_POINT_INIT(0.5f, 0.5f), inFixed;
   ASSERT_TRUE(gtk_widget_compute_point(button, window.fixed, &corner, &inFixed));
-  EXPECT_EQ(gtk_widget_pick(window.fixed, inFixed.x, inFixed.y, GTK_PICK_DEFAULT), window.fixed);
+  EXPECT_EQ(gtk_widget_pick(window.fixed, inFixed.x, inFixed.y, GTK_PICK_DEFAULT), c.through ? window.fixed : button);
 
   MovePointer(button, 0.5, 0.5);
   PressButton();
   ReleaseButton();
-  EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(beneath, 1);
+  EXPECT_EQ(clicks, c.through ? 0 : 1);
+  EXPECT_EQ(beneath, 1);  // the container hears it either way: the button stops no press
   MovePointer(button, 40, 15);
   PressButton();
   ReleaseButton();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, c.through ? 1 : 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, CornerTest,
+                         ::testing::Values(CornerCase{"XpButton", VITREL_STYLE_XP_BUTTON, true},
+                                           CornerCase{"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
+                                           CornerCase{"Crystal", VITREL_STYLE_CRYSTAL, true},
+                                           CornerCase{"IceBlock", VITREL_STYLE_ICE_BLOCK, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The pointer buttons as the control hears them, each on its own: a
 // second button pressed during a press, released in either order, and a
@@ -299,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A handler of `clicked` that takes the button out of its window (the last
 // reference goes) ends the click; nothing touches the button afterwards.
 TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
-  for (const bool byPointer : {true, false}) {
+  enum class By { kPointer, kActivate, kEnterKey };
+  for (const By by : {By::kPointer, By::kActivate, By::kEnterKey}) {
     GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
     gtk_widget_set_size_request(button, 80, 30);
     GWeakRef weak;
@@ -314,15 +334,19 @@ TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
                        gtk_fixed_remove(GTK_FIXED(s->fixed), self);
                      }),
                      &seen);
-    if (byPointer) {
+    if (by == By::kPointer) {
       MovePointer(button, 40, 15);
       PressButton();
       ReleaseButton();
-    } else {
+    } else if (by == By::kActivate) {
       gtk_widget_activate(button);
+    } else {
+      gtk_widget_grab_focus(button);
+      Settle();
+      TapKey(XK_Return);
     }
     Settle();
-    EXPECT_EQ(seen.clicks, 1) << byPointer;
+    EXPECT_EQ(seen.clicks, 1) << static_cast<int>(by);
     EXPECT_EQ(gtk_widget_get_parent(window->fixed), GTK_WIDGET(window->window));
     // The window may hold the button as its focus or pointer target until
     // it goes.
