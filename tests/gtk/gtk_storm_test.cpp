@@ -9,13 +9,13 @@
 //
 // As for the Qt hosts, what the button does beyond the headless host is
 // left out: it checks for a leave as soon as GTK reports one (that tick is
-// held back too), it takes GTK's enter as a move (left out: the enter
-// also comes when a grab elsewhere ends over it, with no move), and its
-// shape follows the frame's mask (the toolbar style's frames are opaque).
-// GTK counts a second press as a double click
-// by the time between them: the presses of the storm come further apart
-// than a double click's time, which is made short, and a double click's
-// come at once.
+// held back too), it takes GTK's enter as a move (the enter also comes
+// when a grab elsewhere ends over it, with no move), and its shape follows
+// the frame's mask (the toolbar style's frames are opaque). GTK counts a
+// second press as a double click by the time between them: the storm's
+// presses come further apart than a double click's time, which is made
+// short, and a double click's come at once. Real input waits for GTK's
+// frames, so the storm is shorter than the Qt hosts'.
 
 #include <gtest/gtest.h>
 
