@@ -19,15 +19,16 @@ minimal=(
 # Everything else the README's two commands and CI use: the fonts the
 # caption tests read, GoogleTest and Google Benchmark, clang and libFuzzer,
 # Qt 6 with Designer, GTK 4 with GObject introspection and PyGObject for the
-# GTK button and its Python test, an X server and AT-SPI for the Qt and GTK
-# tests, Doxygen for the API reference, abigail-tools for the shared core's
-# ABI check, and what the Debian package test runs.
+# GTK button and its Python test, an X server and AT-SPI (with its typelib,
+# for the GTK test's assistive client) for the Qt and GTK tests, Doxygen for
+# the API reference, abigail-tools for the shared core's ABI check, and what
+# the Debian package test runs.
 development=(
   fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb libxtst-dev dbus-daemon at-spi2-core
-  libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0 python3-pytest
+  libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0 python3-pytest gir1.2-atspi-2.0
   doxygen file lintian abigail-tools
   attr strace util-linux
   qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtquick qml6-module-qtquick-window qml6-module-qttest

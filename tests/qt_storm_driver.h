@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/heap.h"
+#include "tests/storm_trace.h"
 #include <vitrel/base/enums.h>
 
 // Delivers the window system events queued so far (the move a new cursor
@@ -40,67 +40,18 @@ class QWindowSystemInterface {
 namespace vitrel::test {
 
 template <typename Button>
-class QtStormDriver {
+class QtStormDriver : public StormComparison {
  public:
-  virtual ~QtStormDriver() = default;
-
-  // Runs the script, comparing each trace line with `expected` as it comes
-  // rather than keeping them, and samples the heap in use as it goes.
   void Run(const std::string& script, const std::vector<std::string>& expected) {
-    mExpected = &expected;
-    lines.clear();
-    actionOf.clear();
-    std::istringstream in(script);
-    const std::size_t scriptLines = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));
-    for (std::string line; std::getline(in, line);) {
-      Do(line);
-      ++mAction;
-      if (mAction % 1000 == 0) {
-        std::size_t& peak = static_cast<std::size_t>(mAction) < scriptLines / 2 ? firstHalfPeak : secondHalfPeak;
-        peak = std::max(peak, HeapInUse());
-      }
-    }
+    StormComparison::Run(script, expected, 1000);
   }
 
-  // What a run found against the headless trace: every line seen, where the
-  // traces part (with the storm's actions before it), that the storm
-  // reached the control, and that the button's memory stays flat.
   void Check(const std::string& storm, const std::vector<std::string>& headless,
              const std::vector<int>& headlessActionOf, const char* host) const {
-    EXPECT_EQ(compared, headless.size());
-    if (firstDifference != SIZE_MAX) {
-      const std::size_t at = firstDifference;
-      std::ostringstream context;
-      std::istringstream in(storm);
-      std::vector<std::string> actions;
-      for (std::string line; std::getline(in, line);) actions.push_back(line);
-      const int action = actionOf.empty() ? 0 : actionOf.front();
-      for (int i = std::max(0, action - 20); i <= action && i < static_cast<int>(actions.size()); ++i) {
-        context << "action " << i << ": " << actions[i] << "\n";
-      }
-      for (std::size_t i = 0; i < lines.size() && at + i < headless.size(); ++i) {
-        context << "trace " << at + i << ": " << host << " '" << lines[i] << "' (action " << actionOf[i]
-                << "), headless '" << headless[at + i] << "' (action " << headlessActionOf[at + i] << ")\n";
-      }
-      ADD_FAILURE() << "the traces part at line " << at << "\n" << context.str();
-    }
-    // The storm reached the control through Qt: clicks, enters and leaves.
-    for (const char* line : {"event Click", "event MouseEnter", "event MouseLeave", "draw ePressed ePressed"}) {
-      EXPECT_GT(std::count(headless.begin(), headless.end(), line), 100) << line;
-    }
-    // The second half of the storm needs no more heap than the first.
-    EXPECT_LT(static_cast<double>(secondHalfPeak), static_cast<double>(firstHalfPeak) + 512.0 * 1024)
-        << firstHalfPeak << " bytes, then " << secondHalfPeak;
+    StormComparison::Check(storm, headless, headlessActionOf, host, 100);
   }
 
   Button* button = nullptr;
-  // Before the storm: every line. During it: the lines around the first
-  // that differs from the expected trace.
-  std::vector<std::string> lines;
-  std::vector<int> actionOf;
-  std::size_t compared = 0;                // trace lines seen in the storm
-  std::size_t firstDifference = SIZE_MAX;  // its index, if any
-  std::size_t firstHalfPeak = 0, secondHalfPeak = 0;
 
  protected:
   // The button's place on the screen, its window, a tick of the poll (only
@@ -155,20 +106,6 @@ class QtStormDriver {
     actionOf.clear();
   }
 
-  void Add(std::string line) {
-    if (mExpected == nullptr) {
-      lines.push_back(std::move(line));
-      return;
-    }
-    const bool same = compared < mExpected->size() && (*mExpected)[compared] == line;
-    if (!same && firstDifference == SIZE_MAX) firstDifference = compared;
-    if (firstDifference != SIZE_MAX && lines.size() < 8) {
-      lines.push_back(std::move(line));
-      actionOf.push_back(mAction);
-    }
-    ++compared;
-  }
-
  private:
   void MoveTo(int x, int y) {
     mX = x;
@@ -199,7 +136,7 @@ class QtStormDriver {
     QCoreApplication::sendEvent(button, &event);
   }
 
-  void Do(const std::string& line) {
+  void Do(const std::string& line) override {
     std::istringstream words(line);
     std::string verb, a, b;
     words >> verb >> a >> b;
@@ -240,8 +177,6 @@ class QtStormDriver {
     if (name == "ColorBright") button->setColorBright(QColor(QString::fromStdString(value)));
   }
 
-  const std::vector<std::string>* mExpected = nullptr;
-  int mAction = 0;
   int mX = 0, mY = 0;
   Qt::MouseButtons mHeld;
   ulong mTime = 1000000;

@@ -3,7 +3,7 @@
 # stripped install moved away from its prefix, a C program built with
 # find_package(Vitrel COMPONENTS Gtk) and another with vitrel-gtk.pc, each
 # run on an X server of the test's own, and Python through the installed
-# typelib.
+# typelib; each shows a button of every style and clicks each once.
 #   tests/consumer/gtk.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -29,20 +29,35 @@ export DISPLAY=":$number" GDK_BACKEND=x11 GTK_A11Y=none GSK_RENDERER=cairo
 export LD_LIBRARY_PATH="$libdir"
 for program in "$work/cmake/gtk_consumer" "$work/pc_consumer"; do
   out=$("$program") || fail "$(basename "$program") failed: $out"
-  [ "$out" = "4 clicks, caption Save, style 3" ] || fail "$(basename "$program") printed: $out"
+  [ "$out" = "4 drawn, 4 clicks, caption Save, style 3" ] || fail "$(basename "$program") printed: $out"
 done
 out=$(GI_TYPELIB_PATH="$libdir/girepository-1.0" /usr/bin/python3 - <<'PYTHON'
+import time
 import gi
 gi.require_version("Gtk", "4.0"); gi.require_version("Vitrel", "1.0")
-from gi.repository import Gtk, Vitrel
-button = Vitrel.GtkButton(label="_Save", button_style=Vitrel.Style.CRYSTAL)
-clicks = []
-button.connect("clicked", lambda _: clicks.append(1))
-window = Gtk.Window(child=button)
+from gi.repository import GLib, Gtk, Vitrel
+# A button of every style, shown, then clicked once each through GTK.
+box = Gtk.Box(spacing=4)
+clicks = {}
+for style in (Vitrel.Style.XP_BUTTON, Vitrel.Style.XP_TOOLBAR_BUTTON, Vitrel.Style.CRYSTAL, Vitrel.Style.ICE_BLOCK):
+    button = Vitrel.GtkButton(label="_Save", button_style=style)
+    button.set_size_request(80, 30)
+    button.connect("clicked", lambda b: clicks.__setitem__(b.props.button_style.value_nick,
+                                                            clicks.get(b.props.button_style.value_nick, 0) + 1))
+    box.append(button)
+window = Gtk.Window(child=box)
 window.present()
-button.activate()
-print(len(clicks), button.props.caption, button.props.button_style.value_nick)
+buttons = list(box)
+end = time.monotonic() + 10
+while not all(b.get_mapped() and b.get_width() == 80 for b in buttons) and time.monotonic() < end:
+    GLib.MainContext.default().iteration(False)
+for button in buttons:
+    button.activate()
+while GLib.MainContext.default().pending():
+    GLib.MainContext.default().iteration(False)
+shown = sum(1 for b in buttons if b.get_mapped() and b.get_width() == 80)
+print(shown, "shown", " ".join(f"{nick}:{count}" for nick, count in clicks.items()), buttons[-1].props.caption)
 PYTHON
 ) || fail "the Python program failed: $out"
-[ "$out" = "1 Save crystal" ] || fail "the Python program printed: $out"
+[ "$out" = "4 shown xp-button:1 xp-toolbar-button:1 crystal:1 ice-block:1 Save" ] || fail "the Python program printed: $out"
 echo "gtk: a C program (CMake and pkg-config) and a Python program use the moved, stripped install"

@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+#include <numeric>
+
+#include "app/render_button.h"
 #include <vitrel/control/property_bag.h>
 #include <vitrel/host/headless/headless_host.h>
 
@@ -53,6 +56,31 @@ struct PixelCase {
   bool hovered;
 };
 
+const PixelCase kPixelCases[] = {
+    {"XpButton", VITREL_STYLE_XP_BUTTON, false},   {"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
+    {"Crystal", VITREL_STYLE_CRYSTAL, false},       {"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
+    {"CrystalHovered", VITREL_STYLE_CRYSTAL, true}, {"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}};
+
+// The button of a case, 80 x 30 with the caption "Go" and the headless
+// host's container colour, shown without the keyboard focus (which a
+// window gives its first button), the pointer over it or away.
+struct PixelButton {
+  explicit PixelButton(const PixelCase& c) : button(Made(c)), window(button) {
+    gtk_window_set_focus(window.window, nullptr);
+    MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+  }
+  static GtkWidget* Made(const PixelCase& c) {
+    GtkWidget* made = vitrel_gtk_button_new_with_label("Go");
+    const GdkRGBA container = HeadlessContainer();
+    vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(made), &container);
+    vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(made), c.style);
+    gtk_widget_set_size_request(made, 80, 30);
+    return made;
+  }
+  GtkWidget* button;
+  Window window;
+};
+
 class PixelTest : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
@@ -72,15 +100,8 @@ TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
     ASSERT_NE(headless.Visible(), rest) << "no hover drawn";
   }
 
-  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
-  const GdkRGBA container = HeadlessContainer();
-  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
-  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
-  gtk_widget_set_size_request(button, 80, 30);
-  const Window window(button);
-  // Both without the keyboard focus, which a window gives its first button.
-  gtk_window_set_focus(window.window, nullptr);
-  MovePointer(button, c.hovered ? 40 : 150, c.hovered ? 15 : 80);
+  const PixelButton shownButton(c);
+  GtkWidget* button = shownButton.button;
   ASSERT_EQ(gtk_widget_get_scale_factor(button), 1);
 
   int width = 0, height = 0;
@@ -103,12 +124,47 @@ TEST_P(PixelTest, TheWidgetShowsTheHeadlessFrameExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PixelTest,
-                         ::testing::Values(PixelCase{"XpButton", VITREL_STYLE_XP_BUTTON, false},
-                                           PixelCase{"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
-                                           PixelCase{"Crystal", VITREL_STYLE_CRYSTAL, false},
-                                           PixelCase{"IceBlock", VITREL_STYLE_ICE_BLOCK, false},
-                                           PixelCase{"CrystalHovered", VITREL_STYLE_CRYSTAL, true},
-                                           PixelCase{"IceBlockHovered", VITREL_STYLE_ICE_BLOCK, true}),
+                         ::testing::ValuesIn(kPixelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a screen of two device pixels to a pixel (GDK_SCALE=2), the control
+// draws at device pixels: the widget shows exactly what `vitrel render`
+// draws at twice the size, with the caption's font at twice the dots per
+// inch. The suite's other runs skip it.
+
+class DeviceScalePixelTest : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(DeviceScalePixelTest, TheWidgetShowsTheRenderAtTwiceTheSizeExactly) {
+  const PixelCase& c = GetParam();
+  const PixelButton shownButton(c);
+  GtkWidget* button = shownButton.button;
+  if (gtk_widget_get_scale_factor(button) != 2) GTEST_SKIP() << "the screen is not at scale 2";
+
+  FontChoice device;
+  device.dpi = 2 * device.dpi;
+  auto font = Font::Load(device);
+  ASSERT_TRUE(font.IsOk()) << font.GetStatus().Message();
+  app::ButtonSetup setup;
+  setup.size = {160, 60};
+  setup.state = c.hovered ? eState::eHover : eState::eNormal;
+  setup.buttonStyle = static_cast<eStyle>(c.style);
+  setup.caption = "Go";
+  setup.font = font.Value();
+  auto rendered = app::RenderButton(setup);
+  ASSERT_TRUE(rendered.IsOk()) << rendered.GetStatus().Message();
+
+  int width = 0, height = 0;
+  const std::vector<std::uint32_t> shown = RenderedPixels(button, width, height);
+  ASSERT_EQ(width, 160);
+  ASSERT_EQ(height, 60);
+  const std::vector<std::uint32_t> expected = ExpectedPixels(rendered.Value());
+  const auto differing = std::inner_product(shown.begin(), shown.end(), expected.begin(), 0, std::plus<>(),
+                                            [](std::uint32_t a, std::uint32_t b) { return a != b ? 1 : 0; });
+  EXPECT_EQ(differing, 0) << "of " << expected.size() << " device pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, DeviceScalePixelTest,
+                         ::testing::ValuesIn(kPixelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The suite runs once per renderer; each run is on the one it names.
@@ -162,11 +218,23 @@ TEST(GtkButtonTest, ButtonsOfOneLookShareOneTexture) {
   EXPECT_NE(ShownTexture(first), ShownTexture(other));  // another caption, another frame
 }
 
-// The rounded styles' corners are transparent: clicks there reach what
-// lies beneath, and the pick finds the container.
-TEST(GtkButtonTest, TheCornersLetClicksThrough) {
+// Where a style's frame is transparent (the corner pixel of every style
+// but the toolbar's, whose face fills its frame), clicks reach what lies
+// beneath, and the pick finds the container; elsewhere the button takes
+// them.
+
+struct CornerCase {
+  const char* name;
+  VitrelStyle style;
+  bool through;  // at the corner pixel
+};
+
+class CornerTest : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(CornerTest, TransparentCornersLetClicksThrough) {
+  const CornerCase& c = GetParam();
   GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
-  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), VITREL_STYLE_CRYSTAL);
+  vitrel_gtk_button_set_button_style(VITREL_GTK_BUTTON(button), c.style);
   gtk_widget_set_size_request(button, 80, 30);
   Window window(button);
   int clicks = 0, beneath = 0;
@@ -175,27 +243,106 @@ TEST(GtkButtonTest, TheCornersLetClicksThrough) {
   g_signal_connect_swapped(under, "released", G_CALLBACK(+[](int* n) { ++*n; }), &beneath);
   gtk_widget_add_controller(window.fixed, GTK_EVENT_CONTROLLER(under));
 
-  EXPECT_FALSE(gtk_widget_contains(button, 0.5, 0.5));
+  EXPECT_EQ(gtk_widget_contains(button, 0.5, 0.5), !c.through);
   EXPECT_TRUE(gtk_widget_contains(button, 40, 15));
   graphene_point_t corner = GRAPHENE_POINT_INIT(0.5f, 0.5f), inFixed;
   ASSERT_TRUE(gtk_widget_compute_point(button, window.fixed, &corner, &inFixed));
-  EXPECT_EQ(gtk_widget_pick(window.fixed, inFixed.x, inFixed.y, GTK_PICK_DEFAULT), window.fixed);
+  EXPECT_EQ(gtk_widget_pick(window.fixed, inFixed.x, inFixed.y, GTK_PICK_DEFAULT), c.through ? window.fixed : button);
 
   MovePointer(button, 0.5, 0.5);
   PressButton();
   ReleaseButton();
-  EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(beneath, 1);
+  EXPECT_EQ(clicks, c.through ? 0 : 1);
+  EXPECT_EQ(beneath, 1);  // the container hears it either way: the button stops no press
   MovePointer(button, 40, 15);
   PressButton();
   ReleaseButton();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, c.through ? 1 : 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, CornerTest,
+                         ::testing::Values(CornerCase{"XpButton", VITREL_STYLE_XP_BUTTON, true},
+                                           CornerCase{"XpToolBarButton", VITREL_STYLE_XP_TOOLBAR_BUTTON, false},
+                                           CornerCase{"Crystal", VITREL_STYLE_CRYSTAL, true},
+                                           CornerCase{"IceBlock", VITREL_STYLE_ICE_BLOCK, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The pointer buttons as the control hears them, each on its own: a
+// second button pressed during a press, released in either order, and a
+// double click, through the X server, give the clicks the headless host
+// gives for the same presses over its control.
+
+struct ButtonStep {
+  unsigned xButton;  // 1 left, 2 middle, 3 right
+  bool down;
+};
+
+struct ButtonsCase {
+  const char* name;
+  std::vector<ButtonStep> steps;  // each after the last has come
+  bool doubleClick;               // the steps at once, as a double click's
+};
+
+class PointerButtonsTest : public ::testing::TestWithParam<ButtonsCase> {};
+
+std::int16_t HeadlessButton(unsigned xButton) { return xButton == 3 ? 2 : xButton == 2 ? 4 : 1; }
+
+TEST_P(PointerButtonsTest, ClickAsTheHeadlessHostDoes) {
+  const ButtonsCase& c = GetParam();
+  headless::HeadlessHost headless;
+  MemoryPropertyBag bag;
+  ASSERT_TRUE(headless.Open(bag).IsOk());
+  ASSERT_TRUE(headless.Button().SetCaption("Go").IsOk());
+  ASSERT_TRUE(headless.Resize(80, 30).IsOk());
+  ASSERT_TRUE(headless.Tick().IsOk());
+  ASSERT_TRUE(headless.MovePointer(40, 15).IsOk());
+  if (c.doubleClick) {
+    ASSERT_TRUE(headless.DoubleClick(1).IsOk());
+  } else {
+    for (const ButtonStep& step : c.steps) {
+      const std::int16_t code = HeadlessButton(step.xButton);
+      ASSERT_TRUE((step.down ? headless.Press(code) : headless.Release(code)).IsOk());
+    }
+  }
+  const std::vector<ButtonEvent> events = headless.Events();
+  const auto expected = std::count(events.begin(), events.end(), ButtonEvent::Click);
+
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  const GdkRGBA container = HeadlessContainer();
+  vitrel_gtk_button_set_container_color(VITREL_GTK_BUTTON(button), &container);
+  gtk_widget_set_size_request(button, 80, 30);
+  gtk_widget_set_focusable(button, FALSE);
+  const Window window(button);
+  int clicks = 0;
+  Count(G_OBJECT(button), "clicked", &clicks);
+  MovePointer(button, 40, 15);
+  for (const ButtonStep& step : c.steps) {
+    XTestFakeButtonEvent(XDisplay(), step.xButton, step.down ? True : False, 0);
+    if (!c.doubleClick) Settle();
+  }
+  Settle();
+  TurnUntil([&] { return clicks >= expected; }, 500);
+  EXPECT_EQ(clicks, expected);
+  // Every button is up again: both draw the same state under the pointer,
+  // not the press.
+  int width = 0, height = 0;
+  EXPECT_EQ(RenderedPixels(button, width, height), ExpectedPixels(headless.Visible())) << "not the headless frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PointerButtonsTest,
+    ::testing::Values(ButtonsCase{"Left", {{1, true}, {1, false}}, false},
+                      ButtonsCase{"RightDuringLeft", {{1, true}, {3, true}, {3, false}, {1, false}}, false},
+                      ButtonsCase{"RightDuringLeftReleasedFirst", {{1, true}, {3, true}, {1, false}, {3, false}}, false},
+                      ButtonsCase{"MiddleDuringRight", {{3, true}, {2, true}, {2, false}, {3, false}}, false},
+                      ButtonsCase{"DoubleClick", {{1, true}, {1, false}, {1, true}, {1, false}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A handler of `clicked` that takes the button out of its window (the last
 // reference goes) ends the click; nothing touches the button afterwards.
 TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
-  for (const bool byPointer : {true, false}) {
+  enum class By { kPointer, kActivate, kEnterKey };
+  for (const By by : {By::kPointer, By::kActivate, By::kEnterKey}) {
     GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
     gtk_widget_set_size_request(button, 80, 30);
     GWeakRef weak;
@@ -210,15 +357,19 @@ TEST(GtkButtonTest, DeletingTheButtonFromItsOwnClickedIsSafe) {
                        gtk_fixed_remove(GTK_FIXED(s->fixed), self);
                      }),
                      &seen);
-    if (byPointer) {
+    if (by == By::kPointer) {
       MovePointer(button, 40, 15);
       PressButton();
       ReleaseButton();
-    } else {
+    } else if (by == By::kActivate) {
       gtk_widget_activate(button);
+    } else {
+      gtk_widget_grab_focus(button);
+      Settle();
+      TapKey(XK_Return);
     }
     Settle();
-    EXPECT_EQ(seen.clicks, 1) << byPointer;
+    EXPECT_EQ(seen.clicks, 1) << static_cast<int>(by);
     EXPECT_EQ(gtk_widget_get_parent(window->fixed), GTK_WIDGET(window->window));
     // The window may hold the button as its focus or pointer target until
     // it goes.
@@ -376,6 +527,51 @@ TEST(GtkButtonTest, MouseEnterAndLeaveComeOncePerHover) {
   MovePointer(button, 150, 80);
   EXPECT_TRUE(TurnUntil([&] { return leaves == 1; }));
   EXPECT_EQ(enters, 1);
+}
+
+// A popover shown over the hovered button, the pointer resting, ends the
+// hover: the popover's surface is on top where the pointer is, which the
+// leave poll finds; once it goes, a move over the button starts a hover
+// again.
+TEST(GtkButtonTest, APopoverOverTheButtonEndsTheHover) {
+  GtkWidget* button = vitrel_gtk_button_new_with_label("Go");
+  gtk_widget_set_size_request(button, 80, 30);
+  gtk_widget_set_focusable(button, FALSE);
+  const Window window(button);
+  int enters = 0, leaves = 0;
+  Count(G_OBJECT(button), "mouse-enter", &enters);
+  Count(G_OBJECT(button), "mouse-leave", &leaves);
+  MovePointer(button, 40, 15);
+  ASSERT_EQ(enters, 1);
+
+  // Below the button's place, moved up over all of it.
+  GtkWidget* popover = gtk_popover_new();
+  GtkWidget* cover = gtk_label_new("cover");
+  gtk_widget_set_size_request(cover, 140, 80);
+  gtk_popover_set_child(GTK_POPOVER(popover), cover);
+  gtk_popover_set_has_arrow(GTK_POPOVER(popover), FALSE);
+  gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
+  gtk_widget_set_parent(popover, window.fixed);
+  const GdkRectangle place{10, 10, 80, 30};
+  gtk_popover_set_pointing_to(GTK_POPOVER(popover), &place);
+  gtk_popover_set_position(GTK_POPOVER(popover), GTK_POS_BOTTOM);
+  gtk_popover_set_offset(GTK_POPOVER(popover), 0, -60);
+  gtk_popover_popup(GTK_POPOVER(popover));
+  ASSERT_TRUE(TurnUntil([&] { return gtk_widget_get_mapped(popover); }));
+  // The popover's surface is where the pointer is.
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  const auto under = [&] { return gdk_device_get_surface_at_position(pointer, nullptr, nullptr); };
+  ASSERT_TRUE(TurnUntil([&] { return under() == gtk_native_get_surface(GTK_NATIVE(popover)); }))
+      << "the popover is not under the pointer";
+
+  EXPECT_TRUE(TurnUntil([&] { return leaves == 1; })) << "the hover went on under the popover";
+  EXPECT_EQ(enters, 1);
+
+  gtk_popover_popdown(GTK_POPOVER(popover));
+  TurnUntil([&] { return !gtk_widget_get_mapped(popover); });
+  MovePointer(button, 45, 16);
+  EXPECT_TRUE(TurnUntil([&] { return enters == 2; })) << "no hover after the popover went";
+  gtk_widget_unparent(popover);
 }
 
 // The demo's screenshot: a PNG of the whole window, the state table of

@@ -91,8 +91,11 @@ inline void ToScreen(GtkWidget* widget, double x, double y, int& sx, int& sy) {
   GdkSurface* surface = gtk_native_get_surface(native);
   Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
   Window child = 0;
+  // The X server counts device pixels.
+  const int scale = gdk_surface_get_scale_factor(surface);
   XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display),
-                        static_cast<int>(out.x + dx), static_cast<int>(out.y + dy), &sx, &sy, &child);
+                        static_cast<int>((out.x + dx) * scale), static_cast<int>((out.y + dy) * scale), &sx, &sy,
+                        &child);
 }
 
 // Real input, through the X server.
@@ -142,9 +145,9 @@ inline std::vector<std::uint32_t> RenderedPixels(GtkWidget* widget, int& width, 
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (node == nullptr) return pixels;
   GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
-  GskRenderNode* scaled =
-      scale == 1 ? gsk_render_node_ref(node)
-                 : gsk_transform_node_new(node, gsk_transform_scale(nullptr, static_cast<float>(scale), static_cast<float>(scale)));
+  GskTransform* twice = gsk_transform_scale(nullptr, static_cast<float>(scale), static_cast<float>(scale));
+  GskRenderNode* scaled = scale == 1 ? gsk_render_node_ref(node) : gsk_transform_node_new(node, twice);
+  gsk_transform_unref(twice);  // the node keeps its own reference
   const graphene_rect_t device = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
   GdkTexture* texture = gsk_renderer_render_texture(renderer, scaled, &device);
   gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), static_cast<gsize>(width) * 4);

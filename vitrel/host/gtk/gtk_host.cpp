@@ -161,6 +161,10 @@ void GtkHost::StopTimer() {
 gboolean GtkHost::OnTimer(gpointer self) {
   auto& host = *static_cast<GtkHost*>(self);
   host.mTimer = 0;  // this source ends; the tick schedules the next
+  if (host.mTicksHeld) {
+    host.StartTimer(kSafetyInterval);
+    return G_SOURCE_REMOVE;
+  }
   host.mPaced = true;
   host.StartTimer(host.mHeld > 0 ? kFrameInterval : kSafetyInterval);
   host.Tick();
@@ -217,6 +221,7 @@ Status GtkHost::PropertyChanged(std::string_view name) {
   if (const PropertyRow* row = FindProperty(name); row != nullptr && row->affectsSizeHint) {
     gtk_widget_queue_resize(GTK_WIDGET(&q));
   }
+  if (mWatcher != nullptr) mWatcher->Changed(name);
   Announce(name);
   return Status::Ok();
 }
@@ -309,8 +314,23 @@ WindowHandle GtkHost::WindowFromPoint(ScreenPoint point) {
   if (mDetached) return 0;
   GtkWidget* root = GTK_WIDGET(gtk_widget_get_root(GTK_WIDGET(&q)));
   if (root == nullptr) return 0;
-  // A popover or another window over the button has a surface of its own:
-  // the pointer is not in the root's then.
+  // A popover, a menu or another window over the button has a surface of
+  // its own, which the root's pick does not see: at the pointer, what is
+  // there is the widget picked in the surface on top.
+  if (point == GetCursorPos()) {
+    GdkSurface* own = gtk_native_get_surface(GTK_NATIVE(root));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_surface_get_display(own)));
+    double x = 0, y = 0;
+    GdkSurface* top = pointer != nullptr ? gdk_device_get_surface_at_position(pointer, &x, &y) : own;
+    if (top != own) {
+      GtkNative* native = top != nullptr ? gtk_native_get_for_surface(top) : nullptr;
+      if (native == nullptr) return 0;  // not this program's
+      double dx = 0, dy = 0;
+      gtk_native_get_surface_transform(native, &dx, &dy);
+      GtkWidget* picked = gtk_widget_pick(GTK_WIDGET(native), x - dx, y - dy, GTK_PICK_DEFAULT);
+      return reinterpret_cast<WindowHandle>(picked != nullptr ? picked : GTK_WIDGET(native));
+    }
+  }
   GtkWidget* picked = gtk_widget_pick(root, point.x, point.y, GTK_PICK_DEFAULT);
   return reinterpret_cast<WindowHandle>(picked);
 }
@@ -335,6 +355,8 @@ Status GtkHost::SetPicture(const Frame& frame) {
   return Status::Ok();
 }
 
-void GtkHost::OnRefresh(eState, eState) {}
+void GtkHost::OnRefresh(eState asked, eState painted) {
+  if (mWatcher != nullptr) mWatcher->Refreshed(asked, painted);
+}
 
 }  // namespace vitrel::gtk

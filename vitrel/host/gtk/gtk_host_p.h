@@ -75,6 +75,19 @@ class GtkHost final : public ControlHost {
   // property's notify unless one of our setters is running.
   void Announce(std::string_view name);
 
+  // For tests that hold this host against the headless one line for line:
+  // what the control redraws and announces (GObject notifies only real
+  // changes, the control announces every write), and the main loop's ticks
+  // held back while the test ticks the poll itself.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    virtual void Refreshed(eState asked, eState painted) = 0;
+    virtual void Changed(std::string_view name) = 0;
+  };
+  Watcher* mWatcher = nullptr;
+  bool mTicksHeld = false;
+
 #include <vitrel/control/host_overrides.inc>
   bool SharpEdgesOverTransparent() override { return true; }
 
@@ -121,5 +134,8 @@ bool GtkHost::Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&
   g_object_unref(self);  // may finalize the widget and this host
   return alive;
 }
+
+// The host of a button, for the tests above.
+[[nodiscard]] GtkHost& HostOfButton(VitrelGtkButton* button);
 
 }  // namespace vitrel::gtk

@@ -19,10 +19,19 @@ using vt::eAlignment;
 using vt::eStyle;
 using vt::PictureRef;
 
+// The last press of a pointer button, for the double click; GObject's
+// zeroed instance memory is its "none".
+struct LastPress {
+  guint button;
+  guint32 time;
+  double x, y;
+};
+
 struct _VitrelGtkButton {
   GtkButton parent_instance;
   GtkHost* host;
   bool spaceHeld;               // GtkButton's Space binding is not the control's
+  LastPress lastPress;          // for the double click
   GdkTexture* picture;          // the picture as last given, while the control still holds it
   vt::PictureRef pictureMade;   // what the control made of it
   std::string caption;          // the caption the getter handed out last
@@ -160,6 +169,16 @@ struct CValue<PictureRef> {
 // A property's change notice, once the value is known to have changed.
 void NotifyIndex(VitrelGtkButton* self, guint id) { g_object_notify_by_pspec(G_OBJECT(self), gSpecs[id]); }
 
+// Once the application has written `checked`, the button is a toggle to
+// assistive technologies: GTK reads a button with a pressed state as a
+// toggle button, pressed while the button is drawn checked, as it reads a
+// GtkToggleButton.
+void FollowChecked(VitrelGtkButton* self) {
+  const bool checked = vt::IsTrue(HostOf(self).Button().Checked());
+  gtk_accessible_update_state(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_STATE_PRESSED,
+                              checked ? GTK_ACCESSIBLE_TRISTATE_TRUE : GTK_ACCESSIBLE_TRISTATE_FALSE, -1);
+}
+
 // Runs a setter of the control's, then notifies when the value changed.
 template <typename T>
 void SetAndNotify(VitrelGtkButton* self, guint id, T (vt::VitrelButton::*get)() const,
@@ -170,6 +189,7 @@ void SetAndNotify(VitrelGtkButton* self, guint id, T (vt::VitrelButton::*get)() 
   ++host.mSetting;
   const bool alive = host.Deliver(set, value);
   --host.mSetting;
+  if (alive && id == kPropertyChecked) FollowChecked(self);
   if (alive && !((host.Button().*get)() == before)) NotifyIndex(self, id);
 }
 
@@ -216,6 +236,15 @@ std::string Escaped(const std::string& caption) {
   return label;
 }
 
+// An assistive technology reads the button by what it prints: GtkButton
+// names itself by its label as written, mnemonic marks and all, and by its
+// label child on top of that.
+void FollowName(VitrelGtkButton* self) {
+  gtk_accessible_reset_relation(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                 HostOf(self).Button().Caption().c_str(), -1);
+}
+
 // The label and the caption follow each other.
 void OnLabelChanged(VitrelGtkButton* self) {
   GtkHost& host = HostOf(self);
@@ -225,6 +254,7 @@ void OnLabelChanged(VitrelGtkButton* self) {
   if (shown != host.Button().Caption()) {
     SetAndNotify<std::string>(self, kPropertyCaption, &vt::VitrelButton::Caption, &vt::VitrelButton::SetCaption, shown);
   }
+  if (!host.IsDetached()) FollowName(self);
 }
 
 void FollowCaption(VitrelGtkButton* self) {
@@ -276,31 +306,54 @@ std::int16_t KeyCode(guint keyval) {
   return upper >= 0x21 && upper <= 0x7E ? static_cast<std::int16_t>(upper) : 0;
 }
 
-void OnPressed(GtkGestureClick* gesture, int presses, double x, double y, VitrelGtkButton* self) {
-  GtkHost& host = HostOf(self);
-  const auto single = GTK_GESTURE_SINGLE(gesture);
-  const std::int16_t button = ButtonCode(gtk_gesture_single_get_current_button(single));
-  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
-  if (gtk_widget_get_focus_on_click(GTK_WIDGET(self))) gtk_widget_grab_focus(GTK_WIDGET(self));
-  host.ButtonsHeld(1);
-  const float scale = static_cast<float>(host.Scale());
-  // The second press of a double click is the double click.
-  if (presses == 2) {
-    host.Deliver(&vt::VitrelButton::UserControl_DblClick);
-    return;
-  }
-  host.Deliver(&vt::VitrelButton::UserControl_MouseDown, button, ShiftOf(state), static_cast<float>(x) * scale,
-               static_cast<float>(y) * scale);
+// The pointer buttons, each pressed and released on its own as the control
+// hears them: a gesture follows one button at a time and gives up when a
+// second is pressed during it, which would leave the first held for ever.
+// A second press of the same button soon after the first, near it, is the
+// double click, by GTK's settings for one.
+bool IsDoubleClick(GtkWidget* widget, const LastPress& last, guint button, guint32 time, double x, double y) {
+  if (last.button != button) return false;
+  int doubleTime = 400, distance = 5;
+  g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &doubleTime, "gtk-double-click-distance",
+               &distance, nullptr);
+  return time - last.time <= static_cast<guint32>(doubleTime) && std::abs(x - last.x) < distance &&
+         std::abs(y - last.y) < distance;
 }
 
-void OnReleased(GtkGestureClick* gesture, int, double x, double y, VitrelGtkButton* self) {
+gboolean OnPointerButton(GtkEventControllerLegacy* legacy, GdkEvent* event, VitrelGtkButton* self) {
+  const GdkEventType type = gdk_event_get_event_type(event);
+  if (type != GDK_BUTTON_PRESS && type != GDK_BUTTON_RELEASE) return FALSE;
+  GtkWidget* widget = GTK_WIDGET(self);
+  // The event's place is in its surface; the control's in the widget.
+  double sx = 0, sy = 0, dx = 0, dy = 0;
+  gdk_event_get_position(event, &sx, &sy);
+  GtkNative* native = gtk_widget_get_native(widget);
+  if (native == nullptr) return FALSE;
+  gtk_native_get_surface_transform(native, &dx, &dy);
+  graphene_point_t in = GRAPHENE_POINT_INIT(static_cast<float>(sx - dx), static_cast<float>(sy - dy)), at;
+  if (!gtk_widget_compute_point(GTK_WIDGET(native), widget, &in, &at)) at = in;
   GtkHost& host = HostOf(self);
-  const std::int16_t button = ButtonCode(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture)));
-  const GdkModifierType state = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(gesture));
-  host.ButtonsHeld(-1);
+  const guint which = gdk_button_event_get_button(event);
+  const std::int16_t button = ButtonCode(which);
+  const std::int16_t shift = ShiftOf(gdk_event_get_modifier_state(event));
   const float scale = static_cast<float>(host.Scale());
-  host.Deliver(&vt::VitrelButton::UserControl_MouseUp, button, ShiftOf(state), static_cast<float>(x) * scale,
-               static_cast<float>(y) * scale);
+  (void)legacy;
+  if (type == GDK_BUTTON_RELEASE) {
+    host.ButtonsHeld(-1);
+    host.Deliver(&vt::VitrelButton::UserControl_MouseUp, button, shift, at.x * scale, at.y * scale);
+    return FALSE;
+  }
+  if (gtk_widget_get_focus_on_click(widget)) gtk_widget_grab_focus(widget);
+  host.ButtonsHeld(1);
+  const guint32 time = gdk_event_get_time(event);
+  if (IsDoubleClick(widget, self->lastPress, which, time, at.x, at.y)) {
+    self->lastPress = LastPress{};  // a third press starts over
+    host.Deliver(&vt::VitrelButton::UserControl_DblClick);
+    return FALSE;
+  }
+  self->lastPress = LastPress{which, time, at.x, at.y};
+  host.Deliver(&vt::VitrelButton::UserControl_MouseDown, button, shift, at.x * scale, at.y * scale);
+  return FALSE;
 }
 
 void OnMotion(GtkEventControllerMotion* motion, double x, double y, VitrelGtkButton* self) {
@@ -434,6 +487,8 @@ VITREL_PROPERTIES(VITREL_GTK_ACCESSORS)
 
 namespace vitrel::gtk {
 
+GtkHost& HostOfButton(VitrelGtkButton* button) { return *button->host; }
+
 void GtkHost::Announce(std::string_view name) {
   VitrelGtkButton* self = &q;
   if (name == property::kCaption) FollowCaption(self);
@@ -542,11 +597,9 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   g_object_unref(controllers);
   gtk_widget_set_layout_manager(widget, gtk_custom_layout_new(RequestMode, Measure, Allocate));
 
-  GtkGesture* click = gtk_gesture_click_new();
-  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);  // every button, as the control takes them
-  g_signal_connect(click, "pressed", G_CALLBACK(OnPressed), self);
-  g_signal_connect(click, "released", G_CALLBACK(OnReleased), self);
-  gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
+  GtkEventController* buttons = gtk_event_controller_legacy_new();  // every button, as the control takes them
+  g_signal_connect(buttons, "event", G_CALLBACK(OnPointerButton), self);
+  gtk_widget_add_controller(widget, buttons);
   GtkEventController* motion = gtk_event_controller_motion_new();
   g_signal_connect(motion, "enter", G_CALLBACK(OnMotion), self);
   g_signal_connect(motion, "motion", G_CALLBACK(OnMotion), self);
