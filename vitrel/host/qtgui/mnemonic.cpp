@@ -56,7 +56,11 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
     lineStart = text;
   });
   const int thickness = std::max(1, static_cast<int>(std::lround(ratio)));
-  const int x = layout.captionX + RoundToInt(font->TextWidth(lineStart));
+  // A right-to-left line starts where the control prints it, its end under
+  // the widest line's.
+  const std::shared_ptr<const TextLayout> laidOut = font->Layout(caption);
+  const int lineLeft = line < static_cast<int>(laidOut->Lines().size()) ? laidOut->Lines()[line].left : 0;
+  const int x = layout.captionX + lineLeft + RoundToInt(font->TextWidth(lineStart));
   const int width = RoundToInt(font->TextWidth(mnemonic.shown.mid(mnemonic.index, 1).toStdString()));
   const int y = layout.captionY + line * font->LineHeight() + font->Ascender() + thickness;
   return {x, y, width, thickness};
