@@ -71,6 +71,8 @@ struct InputRules {
   bool (*follow)(VitrelWidgetPrivate&);
   // The look a checked button is drawn with.
   eState (*checkedLook)(const VitrelWidgetPrivate&, eState asked);
+  // The caption's ink when `painted` is drawn.
+  Color (*captionInk)(const VitrelWidgetPrivate&, eState painted);
   // Whether the resting poll watches for the pointer going away.
   bool polls;
 };
@@ -173,6 +175,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // On a screen a mask-coloured edge shows as a fringe.
   bool SharpEdgesOverTransparent() override { return true; }
   eState CheckedLook(eState asked) override { return mInput->checkedLook(*this, asked); }
+  Color CaptionInk(eState painted) override;
 
   // The poll (widget_host.cpp): a tick of the control's timer, which waits
   // while a notification is under way.
@@ -243,6 +246,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;
   eState mLastPainted = eState::eNormal;
+  QColor mInk = Qt::black;  // the caption's, as the last redraw asked for it
   bool mShownOnce = false;
 
   // Input: what the control did during the call under way, and whose press

@@ -11,6 +11,7 @@
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/interaction/push_button_rules.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -47,6 +48,23 @@ eState PushButtonCheckedLook(const VitrelWidgetPrivate& d, eState) {
   return d.Looks().checkedShows ? eState::eChecked : eState::ePressed;
 }
 
+Color ControlInk(const VitrelWidgetPrivate&, eState) { return Color(); }
+
+Color PushButtonInk(const VitrelWidgetPrivate& d, eState painted) {
+  // Where the caption is printed straight over a container too dark for
+  // the control's black, the palette's ButtonText, as a QPushButton's
+  // label takes it, when that reads better.
+  if (!CaptionOverContainer(d.mButton->Style(), painted)) return Color();
+  const QWidget* parent = d.q.parentWidget();
+  if (parent == nullptr) return Color();
+  const QColor ground = parent->palette().color(parent->backgroundRole());
+  const QColor black(Qt::black);
+  const double blackContrast = ContrastRatio(black, ground);
+  if (blackContrast >= kReadableContrast) return Color();
+  const QColor text = d.q.palette().color(QPalette::ButtonText);
+  return ContrastRatio(text, ground) > blackContrast ? FromQColor(text) : Color();
+}
+
 using Control = VitrelWidgetPrivate::ControlInput;
 using PushButton = VitrelWidgetPrivate::PushButtonInput;
 
@@ -56,14 +74,14 @@ const InputRules kRules[] = {
      Control::KeyRelease, Control::Enter, Control::Leave, Control::FocusIn, Control::FocusOut, Control::Timer,
      Control::Hit, [](VitrelWidgetPrivate& d) { d.OnQtPressed(); }, [](VitrelWidgetPrivate& d) { d.OnQtReleased(); },
      [](VitrelWidgetPrivate& d) { d.PressAsEnter(); }, [](VitrelWidgetPrivate& d) { return d.FinishControlInput(); },
-     NothingToFollow, CheckedAlways, /*polls=*/true},
+     NothingToFollow, CheckedAlways, ControlInk, /*polls=*/true},
     {PushButton::MousePress, PushButton::MouseRelease, PushButton::MouseDoubleClick, PushButton::MouseMove,
      PushButton::KeyPress, PushButton::KeyRelease, PushButton::Enter, PushButton::Leave, PushButton::FocusIn,
      PushButton::FocusOut, PushButton::Timer, PushButton::Hit, [](VitrelWidgetPrivate&) {},
      [](VitrelWidgetPrivate&) {},
      // As a QPushButton's Press for assistive technology.
      [](VitrelWidgetPrivate& d) { d.q.animateClick(); }, PushButtonFinish, PushButtonFollow, PushButtonCheckedLook,
-     /*polls=*/false},
+     PushButtonInk, /*polls=*/false},
 };
 
 }  // namespace
