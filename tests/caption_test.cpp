@@ -52,9 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoPictureCentresVertically", {100, 40, 45, 13, 0, 0}, 1, 0, {true, 28, 14, 50, 26}},
         LayoutCase{"EmptyCaptionPlacesPictureAlone", {100, 40, 0, 0, 32, 32}, 0, 0, {true, 50, 36, 34, 4}},
         LayoutCase{"AlignmentFourDrawsNothing", kExample, 4, 0, {false, 0, 0, 0, 0}},
-        // Beside the caption as one pair: (100 - (32 + 4 + 45)) / 2 = 9 from the left.
+        // Beside the caption as one pair: (100 - (32 + 4 + 45)) / 2 = 9 from the left,
+        // or mirrored from the right, the caption a pixel nearer.
         LayoutCase{"PictureBeforeCaption", kExample, 0, 0, {true, 45, 14, 9, 4}, PicturePlacement::kBeforeCaption},
-        LayoutCase{"PictureAfterCaption", kExample, 0, 0, {true, 9, 14, 58, 4}, PicturePlacement::kAfterCaption},
+        LayoutCase{"PictureAfterCaption", kExample, 0, 0, {true, 11, 14, 59, 4}, PicturePlacement::kAfterCaption},
         LayoutCase{"BesideWhateverTheAlignment", kExample, 3, 15, {true, 45, 14, 9, 4}, PicturePlacement::kBeforeCaption},
         // No caption: no room beside it; the picture alone is centred.
         LayoutCase{"BesideAnEmptyCaption", {100, 40, 0, 0, 32, 32}, 2, 0, {true, 66, 20, 34, 4},

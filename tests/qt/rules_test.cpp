@@ -150,25 +150,6 @@ class DarkFusion {
   QString mStyle;
 };
 
-// The caption's ink as a reader sees it: the pixels where a button with a
-// caption differs from one without, each against the face under it; the
-// most distinct of them, which the glyphs' solid strokes give. `ink` gets
-// its colour.
-double CaptionContrast(const QImage& with, const QImage& without, QColor& ink) {
-  double best = 0.0;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      if (with.pixel(x, y) == without.pixel(x, y)) continue;
-      const double contrast = ContrastRatio(with.pixelColor(x, y), without.pixelColor(x, y));
-      if (contrast > best) {
-        best = contrast;
-        ink = with.pixelColor(x, y);
-      }
-    }
-  }
-  return best;
-}
-
 // Whether the caption's most distinct pixel is `ink`: a small font's
 // strokes may cover no pixel wholly.
 bool NearlyIs(const QColor& pixel, const QColor& ink) {
@@ -224,7 +205,7 @@ TEST_P(DarkPaletteTest, TheCaptionReadsUnderPushButtonRules) {
   const QImage with = look(*captioned);
   const QImage without = look(*bare);
   QColor ink;
-  const double contrast = CaptionContrast(with, without, ink);
+  const double contrast = test::CaptionContrast(with, without, ink);
   ASSERT_GT(contrast, 1.0) << "no caption drawn";
   const bool onTheWindow = style == VitrelWidget::XP_ToolBarButton && !hovered;
   if (rules == VitrelWidget::PushButtonRules) {

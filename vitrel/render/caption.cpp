@@ -10,16 +10,25 @@ namespace vitrel {
 namespace {
 
 // Picture and caption as one label centred across the control, the
-// picture on the side asked for; each centred vertically.
+// picture first or, mirrored, last; each centred vertically.
 CaptionLayout LayoutPair(const CaptionMetrics& m, bool pictureFirst) {
   const std::int32_t spacing = m.textW > 0 ? kPictureSpacing : 0;
   const std::int32_t left = (m.cw - (m.picW + spacing + m.textW)) / 2;
   CaptionLayout layout;
   layout.drawn = true;
-  layout.captionX = pictureFirst ? left + m.picW + spacing : left;
   layout.captionY = std::abs(m.ch / 2 - m.textH / 2);
-  layout.pictureX = pictureFirst ? left : left + m.textW + spacing;
   layout.pictureY = (m.ch - m.picH) / 2;
+  if (pictureFirst) {
+    layout.pictureX = left;
+    layout.captionX = left + m.picW + spacing;
+  } else {
+    // The mirror image, as a toolkit mirrors a label for a right-to-left
+    // layout: the picture as far from the right as it was from the left,
+    // the caption's end a pixel nearer it, for the mirrored text's right
+    // edge is its last pixel.
+    layout.pictureX = m.cw - left - m.picW;
+    layout.captionX = layout.pictureX - spacing + (spacing > 0 ? 1 : 0) - m.textW;
+  }
   return layout;
 }
 

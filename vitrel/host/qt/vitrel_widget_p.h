@@ -73,6 +73,10 @@ struct InputRules {
   eState (*checkedLook)(const VitrelWidgetPrivate&, eState asked);
   // The caption's ink when `painted` is drawn.
   Color (*captionInk)(const VitrelWidgetPrivate&, eState painted);
+  // Where the picture stands against the caption.
+  PicturePlacement (*placement)(const VitrelWidgetPrivate&);
+  // sizeHint, or with `minimum` minimumSizeHint.
+  QSize (*sizeHint)(const VitrelWidgetPrivate&, bool minimum);
   // Whether the resting poll watches for the pointer going away.
   bool polls;
 };
@@ -176,6 +180,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   bool SharpEdgesOverTransparent() override { return true; }
   eState CheckedLook(eState asked) override { return mInput->checkedLook(*this, asked); }
   Color CaptionInk(eState painted) override;
+  PicturePlacement CaptionPicturePlacement() override { return mInput->placement(*this); }
 
   // The poll (widget_host.cpp): a tick of the control's timer, which waits
   // while a notification is under way.
@@ -221,7 +226,11 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // Draws the state last asked for again, after a change the control does
   // not hear of (palette, font); false once the widget is gone.
   bool Redraw();
-  [[nodiscard]] QSize HintFor(bool minimum) const;
+  [[nodiscard]] QSize HintFor(bool minimum) const { return mInput->sizeHint(*this, minimum); }
+  // The control's own hints: its caption and picture in its style's air.
+  [[nodiscard]] QSize ControlHintFor(bool minimum) const;
+  // QPushButton's, for both hints.
+  [[nodiscard]] QSize PushButtonHint() const;
 
   VitrelWidget& q;
   VitrelWidget::Rules mRules;

@@ -67,7 +67,8 @@ bool VitrelWidget::event(QEvent* event) {
 
 QRect VitrelWidgetPrivate::MnemonicUnderline() {
   const PictureRef drawn = BufferPicture(mButton->Picture());
-  return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio());
+  return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio(),
+                               mInput->placement(*this));
 }
 
 void VitrelWidget::paintEvent(QPaintEvent* event) {

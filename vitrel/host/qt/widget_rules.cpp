@@ -7,6 +7,8 @@
 // (interaction/push_button_rules.h).
 
 #include <QImage>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPointer>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
@@ -65,6 +67,20 @@ Color PushButtonInk(const VitrelWidgetPrivate& d, eState painted) {
   return ContrastRatio(text, ground) > blackContrast ? FromQColor(text) : Color();
 }
 
+PicturePlacement ControlPlacement(const VitrelWidgetPrivate&) { return PicturePlacement::kByAlignment; }
+
+PicturePlacement PushButtonPlacement(const VitrelWidgetPrivate& d) {
+  // A QPushButton's icon stands before its text, on the right in a
+  // right-to-left layout; PIC_RIGHT puts it after.
+  const bool after = d.mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
+  const bool mirrored = d.q.layoutDirection() == Qt::RightToLeft;
+  return after != mirrored ? PicturePlacement::kAfterCaption : PicturePlacement::kBeforeCaption;
+}
+
+QSize ControlSizeHint(const VitrelWidgetPrivate& d, bool minimum) { return d.ControlHintFor(minimum); }
+
+QSize PushButtonSizeHint(const VitrelWidgetPrivate& d, bool) { return d.PushButtonHint(); }
+
 using Control = VitrelWidgetPrivate::ControlInput;
 using PushButton = VitrelWidgetPrivate::PushButtonInput;
 
@@ -74,14 +90,14 @@ const InputRules kRules[] = {
      Control::KeyRelease, Control::Enter, Control::Leave, Control::FocusIn, Control::FocusOut, Control::Timer,
      Control::Hit, [](VitrelWidgetPrivate& d) { d.OnQtPressed(); }, [](VitrelWidgetPrivate& d) { d.OnQtReleased(); },
      [](VitrelWidgetPrivate& d) { d.PressAsEnter(); }, [](VitrelWidgetPrivate& d) { return d.FinishControlInput(); },
-     NothingToFollow, CheckedAlways, ControlInk, /*polls=*/true},
+     NothingToFollow, CheckedAlways, ControlInk, ControlPlacement, ControlSizeHint, /*polls=*/true},
     {PushButton::MousePress, PushButton::MouseRelease, PushButton::MouseDoubleClick, PushButton::MouseMove,
      PushButton::KeyPress, PushButton::KeyRelease, PushButton::Enter, PushButton::Leave, PushButton::FocusIn,
      PushButton::FocusOut, PushButton::Timer, PushButton::Hit, [](VitrelWidgetPrivate&) {},
      [](VitrelWidgetPrivate&) {},
      // As a QPushButton's Press for assistive technology.
      [](VitrelWidgetPrivate& d) { d.q.animateClick(); }, PushButtonFinish, PushButtonFollow, PushButtonCheckedLook,
-     PushButtonInk, /*polls=*/false},
+     PushButtonInk, PushButtonPlacement, PushButtonSizeHint, /*polls=*/false},
 };
 
 }  // namespace
@@ -89,6 +105,20 @@ const InputRules kRules[] = {
 interaction::StyleLooks VitrelWidgetPrivate::Looks() const {
   const bool downIsUp = mButton->ColorButtonDown() == mButton->ColorButtonUp();
   return interaction::LooksOf(mButton->Style(), downIsUp);
+}
+
+QSize VitrelWidgetPrivate::PushButtonHint() const {
+  // As QPushButton measures itself, both hints alike: the label with the
+  // picture beside it, room for a menu's indicator, and the application's
+  // style around them.
+  q.ensurePolished();
+  QStyleOptionButton option;
+  q.initStyleOption(&option);
+  const QSize picture = PictureSizeOf(*mButton, OwnRatioOf(mButton->Picture()));
+  QSize label = PushButtonLabelSize(q.fontMetrics(), q.text(), picture);
+  option.rect.setSize(label);  // the indicator's size depends on the height
+  if (q.menu() != nullptr) label.rwidth() += q.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &q);
+  return q.style()->sizeFromContents(QStyle::CT_PushButton, &option, label, &q);
 }
 
 const InputRules& VitrelWidgetPrivate::RulesFor(VitrelWidget::Rules rules) {
@@ -108,7 +138,8 @@ void VitrelWidget::setRules(Rules rules) {
   if (alive.isNull()) return;
   d.SetRules(rules);
   if (alive.isNull()) return;
-  // The caption's paragraph direction follows the rules.
+  // The caption's paragraph direction follows the rules, and so do the
+  // hints and the picture's place, which this redraws.
   QEvent directionChange(QEvent::LayoutDirectionChange);
   changeEvent(&directionChange);
   if (alive.isNull()) return;

@@ -31,7 +31,7 @@ QString EscapeMnemonics(const QString& shown) {
 }
 
 QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, const Font* font, QSize device,
-                        const Picture* drawn, double ratio) {
+                        const Picture* drawn, double ratio, PicturePlacement placement) {
   const std::string caption = button.Caption();
   if (mnemonic.index < 0 || font == nullptr || mnemonic.shown.toStdString() != caption) return {};
   // Where the control prints the caption, as it lays it out.
@@ -45,7 +45,7 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
     metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Height())));
   }
   const CaptionLayout layout =
-      LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius());
+      LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius(), placement);
   if (!layout.drawn) return {};
   // The lines before the mnemonic's, broken as the layout breaks them.
   const std::string before = mnemonic.shown.left(mnemonic.index).toStdString();
