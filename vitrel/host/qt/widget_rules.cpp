@@ -7,9 +7,9 @@
 // (interaction/push_button_rules.h).
 
 #include <QImage>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
-#include <QPointer>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/interaction/push_button_rules.h>
