@@ -185,18 +185,19 @@ TEST_P(DarkPaletteTest, TheCaptionReadsUnderPushButtonRules) {
     QCursor::setPos(focus.window.mapToGlobal(QPoint(280, 180)));
   }
   ASSERT_TRUE(focus.ShowActive());
-  // Each button as it looks with the pointer resting on it, when hovered.
-  const auto look = [hovered = hovered](VitrelWidget& button) {
-    if (hovered) {
+  // Each button as it looks hovered, when asked: under QPushButton's rules
+  // from Qt's Enter; under the control's, the control's hover look drawn
+  // directly, which no poll then undoes (the pointer stays away).
+  const auto look = [hovered = hovered, rules = rules](VitrelWidget& button) {
+    if (hovered && rules == VitrelWidget::ControlRules) {
+      EXPECT_TRUE(button.button().RefreshButton(eState::eHover).IsOk());
+    } else if (hovered) {
       int asked = -1;
       const auto connection =
           QObject::connect(&button, &VitrelWidget::redrawn, [&asked](int state, int) { asked = state; });
       const QPointF at(60, 20);
-      QCursor::setPos(button.mapToGlobal(at.toPoint()));
       QEnterEvent enter(at, at, button.mapToGlobal(at));
       QApplication::sendEvent(&button, &enter);
-      test::SendMove(button, at);
-      for (int i = 0; i < 100 && asked != static_cast<int>(eState::eHover); ++i) QTest::qWait(5);
       QObject::disconnect(connection);
       EXPECT_EQ(asked, static_cast<int>(eState::eHover));
     }
