@@ -14,6 +14,7 @@ struct LayoutCase {
   std::int32_t alignment;
   std::int32_t cornerRadius;
   CaptionLayout expected;
+  PicturePlacement placement = PicturePlacement::kByAlignment;
   friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -21,7 +22,7 @@ class LayoutCaptionTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutCaptionTest, PlacesCaptionAndPicture) {
   const LayoutCase& c = GetParam();
-  const CaptionLayout layout = LayoutCaption(c.metrics, c.alignment, c.cornerRadius);
+  const CaptionLayout layout = LayoutCaption(c.metrics, c.alignment, c.cornerRadius, c.placement);
   EXPECT_EQ(layout.drawn, c.expected.drawn);
   EXPECT_EQ(layout.captionX, c.expected.captionX);
   EXPECT_EQ(layout.captionY, c.expected.captionY);
@@ -51,6 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoPictureCentresVertically", {100, 40, 45, 13, 0, 0}, 1, 0, {true, 28, 14, 50, 26}},
         LayoutCase{"EmptyCaptionPlacesPictureAlone", {100, 40, 0, 0, 32, 32}, 0, 0, {true, 50, 36, 34, 4}},
         LayoutCase{"AlignmentFourDrawsNothing", kExample, 4, 0, {false, 0, 0, 0, 0}},
+        // Beside the caption as one pair: (100 - (32 + 4 + 45)) / 2 = 9 from the left,
+        // or mirrored from the right, the caption a pixel nearer.
+        LayoutCase{"PictureBeforeCaption", kExample, 0, 0, {true, 45, 14, 9, 4}, PicturePlacement::kBeforeCaption},
+        LayoutCase{"PictureAfterCaption", kExample, 0, 0, {true, 11, 14, 59, 4}, PicturePlacement::kAfterCaption},
+        LayoutCase{"BesideWhateverTheAlignment", kExample, 3, 15, {true, 45, 14, 9, 4}, PicturePlacement::kBeforeCaption},
+        // No caption: no room beside it; the picture alone is centred.
+        LayoutCase{"BesideAnEmptyCaption", {100, 40, 0, 0, 32, 32}, 2, 0, {true, 66, 20, 34, 4},
+                   PicturePlacement::kBeforeCaption},
+        // No picture: the caption stands as the control's own layout puts it.
+        LayoutCase{"BesideWithoutAPicture", {100, 40, 51, 13, 0, 0}, 0, 0, {true, 25, 14, 50, 13},
+                   PicturePlacement::kBeforeCaption},
+        LayoutCase{"BesideKeepsAnUnknownAlignmentUndrawn", kExample, 4, 0, {false, 0, 0, 0, 0},
+                   PicturePlacement::kAfterCaption},
         LayoutCase{"NegativeAlignmentDrawsNothing", kExample, -1, 0, {false, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -62,7 +76,7 @@ TEST(DrawCaptionTest, CaptionIsBlackAndPictureCoversIt) {
   auto picture = Picture::Decode(test::SolidPng(100, 40, 0, 200, 0), "green");
   ASSERT_TRUE(picture.IsOk());
   // left-aligned picture as wide as the control, inset 8: covers x >= 8
-  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", picture.Value().get(), 2, 0, 100, 40).IsOk());
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", picture.Value().get(), 2, 0, 100, 40, CaptionLook{}).IsOk());
   const Image& image = surface.Pixels();
   bool blackSeen = false;
   for (int y = 0; y < 40; ++y) {
@@ -76,7 +90,7 @@ TEST(DrawCaptionTest, CaptionIsBlackAndPictureCoversIt) {
     }
   }
   EXPECT_FALSE(blackSeen);  // the caption starts right of x = 8 for this width
-  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", nullptr, 2, 0, 100, 40).IsOk());
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, "Wide caption", nullptr, 2, 0, 100, 40, CaptionLook{}).IsOk());
   for (int x = 8; x < 100 && !blackSeen; ++x) {
     for (int y = 0; y < 40; ++y) blackSeen |= image.At(x, y) == Color();
   }
@@ -107,7 +121,7 @@ TEST_P(StyledCaptionTest, DrawsWhatTheStyleAsks) {
   ASSERT_TRUE(surface.SetWidth(120).IsOk());
   ASSERT_TRUE(surface.SetHeight(50).IsOk());
   ASSERT_TRUE(surface.SetBackColor(test::Rgb(255, 255, 255)).IsOk());
-  ASSERT_TRUE(DrawCaptionAndPicture(surface, c.caption, nullptr, 0, 0, 120, 50).IsOk());
+  ASSERT_TRUE(DrawCaptionAndPicture(surface, c.caption, nullptr, 0, 0, 120, 50, CaptionLook{}).IsOk());
   const auto layout = font.Value()->Layout(c.caption);
   const CaptionLayout placed = LayoutCaption({120, 50, layout->Width(), layout->Height(), 0, 0}, 0, 0);
   c.check(surface.Pixels(), *layout, placed.captionX, placed.captionY, font.Value()->Ascender());
@@ -151,6 +165,55 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(layout.Height(), 2 * layout.Owner().LineHeight());
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The columns of a row band holding ink: the first and one past the last;
+// {0, 0} for none.
+std::pair<int, int> InkColumns(const Image& image, int top, int bottom) {
+  int first = image.width, end = 0;
+  for (int y = std::max(0, top); y < std::min(image.height, bottom); ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == test::Rgb(255, 255, 255)) continue;
+      first = std::min(first, x);
+      end = std::max(end, x + 1);
+    }
+  }
+  return first < end ? std::pair{first, end} : std::pair{0, 0};
+}
+
+// A caption of two lines, the second shorter, as printed: the short line
+// starts under the long one's start when its paragraph runs left to right,
+// and ends under the long one's end when it runs right to left.
+TEST(DrawCaptionTest, ARightToLeftLineIsPrintedAgainstTheRight) {
+  struct Case {
+    const char* caption;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{"Save all files\nSave", false}, Case{"Save all files\nשלום", true},
+                        Case{"שלום עולם רב\nשלום", true}}) {
+    SCOPED_TRACE(c.caption);
+    Surface surface(nullptr, test::SharedFont());
+    ASSERT_TRUE(surface.SetWidth(160).IsOk());
+    ASSERT_TRUE(surface.SetHeight(50).IsOk());
+    ASSERT_TRUE(surface.SetBackColor(test::Rgb(255, 255, 255)).IsOk());
+    ASSERT_TRUE(DrawCaptionAndPicture(surface, c.caption, nullptr, 0, 0, 160, 50, CaptionLook{}).IsOk());
+    const int lineHeight = test::SharedFont()->LineHeight();
+    const auto layout = test::SharedFont()->Layout(c.caption);
+    const int top = LayoutCaption({160, 50, layout->Width(), layout->Height(), 0, 0}, 0, 0).captionY;
+    const auto [longFirst, longEnd] = InkColumns(surface.Pixels(), top, top + lineHeight);
+    const auto [shortFirst, shortEnd] = InkColumns(surface.Pixels(), top + lineHeight, top + 2 * lineHeight);
+    ASSERT_LT(longFirst, longEnd);
+    ASSERT_LT(shortFirst, shortEnd);
+    ASSERT_LT(shortEnd - shortFirst, longEnd - longFirst);
+    // Within a glyph's side bearings of the long line's edge.
+    if (c.rightToLeft) {
+      EXPECT_NEAR(shortEnd, longEnd, 3);
+      EXPECT_GT(shortFirst, longFirst + 3);
+    } else {
+      EXPECT_NEAR(shortFirst, longFirst, 3);
+      EXPECT_LT(shortEnd, longEnd - 3);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vitrel

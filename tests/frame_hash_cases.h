@@ -126,7 +126,8 @@ struct Painter {
     if (outcome.painted) {
       const Status finished =
           DrawCaptionAndPicture(surface, view.caption, view.picture, view.pictureAlignment,
-                                outcome.cornerRadius.value_or(0), RoundToInt(c.width), RoundToInt(c.height));
+                                outcome.cornerRadius.value_or(0), RoundToInt(c.width), RoundToInt(c.height),
+                                CaptionLook{view.ink, view.placement});
       EXPECT_TRUE(finished.IsOk()) << finished.Message();
     }
     auto image = surface.GetImage();

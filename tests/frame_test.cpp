@@ -613,7 +613,9 @@ INSTANTIATE_TEST_SUITE_P(
         ViewField{"picture", false, [](FaceView& v) { v.picture = SomePicture(); }},
         ViewField{"pictureAlignment", false, [](FaceView& v) { v.pictureAlignment = 2; }},
         ViewField{"font", false, [](FaceView& v) { v.font = SomeFont(); }},
-        ViewField{"captionInset", false, [](FaceView& v) { v.captionInset = 4; }}),
+        ViewField{"captionInset", false, [](FaceView& v) { v.captionInset = 4; }},
+        ViewField{"ink", false, [](FaceView& v) { v.ink = Rgb(250, 250, 250); }},
+        ViewField{"placement", false, [](FaceView& v) { v.placement = PicturePlacement::kAfterCaption; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every input that decides a pixel, changed after frames were kept: each
@@ -713,7 +715,16 @@ INSTANTIATE_TEST_SUITE_P(
                          h.SystemColors().Set(SystemColorTable::kButtonFace, Color::FromRgb(200, 40, 40));
                          return Status::Ok();
                        }},
-            LookChange{"DrawIconWCaption", [](HeadlessHost& h) { return h.Button().DrawIconWCaption(); }})),
+            LookChange{"DrawIconWCaption", [](HeadlessHost& h) { return h.Button().DrawIconWCaption(); }},
+            LookChange{"CaptionInk",
+                       [](HeadlessHost& h) { h.SetCaptionInk(Color::FromRgb(240, 240, 240)); return Status::Ok(); }},
+            LookChange{"PicturePlacement",
+                       [](HeadlessHost& h) { h.SetPicturePlacement(PicturePlacement::kBeforeCaption); return Status::Ok(); }},
+            LookChange{"CaptionInkThenDrawIconWCaption",
+                       [](HeadlessHost& h) {
+                         h.SetCaptionInk(Color::FromRgb(20, 200, 20));
+                         return h.Button().DrawIconWCaption();
+                       }})),
     [](const auto& info) {
       return std::string(*NameOf(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });

@@ -66,6 +66,27 @@ TEST(StylesTest, OnlyAStyleThatReadsTheContainerColourShowsIt) {
   }
 }
 
+// A host weighs the caption's ink against the container's colour exactly
+// where the face is that colour and nothing else: every pixel of it.
+TEST(StylesTest, TheCaptionIsOverTheContainerExactlyWhereTheFaceIsTheContainer) {
+  constexpr Color kContainer = Color::FromRgb(40, 44, 52);
+  for (const StyleRow& row : AllStyles()) {
+    for (const eState state : test::kAllStates) {
+      SCOPED_TRACE(std::string(*NameOf(row.style)) + " " + std::string(*NameOf(state)));
+      FaceView view = test::DefaultView(40, 16);
+      view.containerBackColor = kContainer;
+      const auto painted = test::Paint(row.paint, view, state);
+      const Image& image = painted->image();
+      bool allContainer = true;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) allContainer &= image.At(x, y) == kContainer;
+      }
+      EXPECT_EQ(CaptionOverContainer(row.style, state), allContainer);
+    }
+  }
+  EXPECT_FALSE(CaptionOverContainer(static_cast<eStyle>(9), eState::eNormal));
+}
+
 // A painter asked for a style whose row describes another kind of face
 // refuses, instead of reading a radius or a plan the row does not have.
 TEST(StylesTest, APainterRefusesAStyleOfAnotherKind) {

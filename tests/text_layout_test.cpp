@@ -402,6 +402,49 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"SetLeftToRight", kLtr, kRtl, "שלום OK", {3, 2, 1, 0, 4, 5, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines of several: each starts at the left where its paragraph runs left to
+// right, and ends under the widest line's end where it runs right to left.
+struct AlignmentCase {
+  const char* name;
+  ParagraphDirection direction;
+  ParagraphDirection neutral;
+  const char* text;
+  std::vector<bool> rightToLeft;  // each line's paragraph
+};
+
+void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
+
+class LineAlignmentTest : public ::testing::TestWithParam<AlignmentCase> {};
+
+TEST_P(LineAlignmentTest, ARightToLeftLineEndsWhereTheWidestDoes) {
+  const AlignmentCase& c = GetParam();
+  TextStyle style;
+  style.direction = c.direction;
+  style.neutralDirection = c.neutral;
+  const auto layout = Styled(style)->Layout(c.text);
+  ASSERT_EQ(layout->Lines().size(), c.rightToLeft.size());
+  for (std::size_t i = 0; i < c.rightToLeft.size(); ++i) {
+    const LaidOutLine& line = layout->Lines()[i];
+    EXPECT_EQ(line.left, c.rightToLeft[i] ? layout->Width() - line.width : 0) << "line " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineAlignmentTest,
+    ::testing::Values(
+        AlignmentCase{"LatinLinesStartAtTheLeft", kAuto, kLtr, "Save\nSave all", {false, false}},
+        AlignmentCase{"HebrewLinesEndAtTheRight", kAuto, kLtr, "שלום\nשלום עולם", {true, true}},
+        AlignmentCase{"EachLineByItsOwnParagraph", kAuto, kLtr, "Save all files\u2028שלום\nOK", {false, true, false}},
+        AlignmentCase{"HebrewFirstLineWithLatin", kAuto, kLtr, "שלום OK\nSave all files", {true, false}},
+        // No strong character: the neutral direction decides.
+        AlignmentCase{"NeutralLinesInARightToLeftLayout", kAuto, kRtl, "1\n1 + 2 + 3", {true, true}},
+        AlignmentCase{"NeutralLinesInALeftToRightLayout", kAuto, kLtr, "1\n1 + 2 + 3", {false, false}},
+        // Set: the layout decides whatever the text.
+        AlignmentCase{"SetRightToLeft", kRtl, kLtr, "Save\nSave all", {true, true}},
+        AlignmentCase{"SetLeftToRight", kLtr, kRtl, "שלום\nשלום עולם", {false, false}},
+        AlignmentCase{"EmptyLineIsNoParagraph", kRtl, kLtr, "Save\n\nSave all", {true, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An emoji whose only font is a colour bitmap font: drawn in its colours,
 // scaled from the font's strike to about the caption's size.
 TEST(ColourGlyphTest, AnEmojiDrawsInColourAtTheCaptionsSize) {

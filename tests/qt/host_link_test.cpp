@@ -44,6 +44,9 @@ class DetachingHost final : public ControlHost {
   std::size_t ReusedFrameLimit() override { return Reach(std::size_t{5}); }
   bool SharpEdgesOverTransparent() override { return Reach(true); }
   bool KeepsFaces() override { return Reach(false); }
+  eState CheckedLook(eState) override { return Reach(eState::ePressed); }
+  Color CaptionInk(eState) override { return Reach(Color::FromRgb(240, 240, 240)); }
+  PicturePlacement CaptionPicturePlacement() override { return Reach(PicturePlacement::kAfterCaption); }
 
  private:
   template <typename T>
@@ -96,6 +99,11 @@ const Call kCalls[] = {
     {"SharpEdgesOverTransparent", [](HostLink& l) { return !l.SharpEdgesOverTransparent(); }},
     // Without a host the control keeps faces, as a host that says nothing does.
     {"KeepsFaces", [](HostLink& l) { return l.KeepsFaces(); }},
+    // Without a host the control's own looks: checked, in black.
+    {"CheckedLook", [](HostLink& l) { return l.CheckedLook(eState::eNormal) == eState::eChecked; }},
+    {"CaptionInk", [](HostLink& l) { return l.CaptionInk(eState::eNormal) == Color(); }},
+    {"CaptionPicturePlacement",
+     [](HostLink& l) { return l.CaptionPicturePlacement() == PicturePlacement::kByAlignment; }},
 };
 
 class HostLinkTest : public ::testing::TestWithParam<Call> {

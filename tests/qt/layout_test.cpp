@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
+#include <utility>
 
 #include "app/render_button.h"
 #include <vitrel/host/qt/vitrel_widget.h>
@@ -88,6 +93,128 @@ INSTANTIATE_TEST_SUITE_P(Alignments, WidgetPictureHintTest,
                                            PictureCase{"Left", VitrelWidget::PIC_LEFT, true, true},
                                            PictureCase{"Right", VitrelWidget::PIC_RIGHT, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under QPushButton's rules the hints are a QPushButton's of the same text,
+// icon and menu, so that a dialog's buttons are as large as their
+// QPushButton neighbours; under the control's rules they stay its own.
+struct DialogButton {
+  const char* name;
+  const char* text;
+  bool icon;
+  bool menu;
+};
+
+void PrintTo(const DialogButton& c, std::ostream* os) { *os << c.name; }
+
+class DialogButtonBoxTest : public ::testing::TestWithParam<DialogButton> {};
+
+TEST_P(DialogButtonBoxTest, PushButtonRulesSizeAsAQPushButton) {
+  const DialogButton& c = GetParam();
+  QMenu menu;
+  menu.addAction("Item");
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* box = new QDialogButtonBox;
+  layout->addWidget(box);
+  auto* push = new QPushButton(QString::fromUtf8(c.text));
+  auto* qtRules = new VitrelWidget(QString::fromUtf8(c.text));
+  qtRules->setRules(VitrelWidget::PushButtonRules);
+  auto* own = new VitrelWidget(QString::fromUtf8(c.text));
+  for (QPushButton* button : {push, static_cast<QPushButton*>(qtRules), static_cast<QPushButton*>(own)}) {
+    if (c.icon) button->setIcon(QIcon(Square(16)));
+    if (c.menu) button->setMenu(&menu);
+    box->addButton(button, QDialogButtonBox::ActionRole);
+  }
+  const QSize ownHint = own->sizeHint();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(qtRules->sizeHint(), push->sizeHint());
+  EXPECT_EQ(qtRules->minimumSizeHint(), push->minimumSizeHint());
+  EXPECT_EQ(qtRules->size(), push->size());
+  // The control's rules keep the control's hints, and switching rules
+  // there and back leaves them as they were.
+  EXPECT_EQ(own->sizeHint(), ownHint);
+  own->setRules(VitrelWidget::PushButtonRules);
+  EXPECT_EQ(own->sizeHint(), push->sizeHint());
+  own->setRules(VitrelWidget::ControlRules);
+  EXPECT_EQ(own->sizeHint(), ownHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DialogButtonBoxTest,
+    ::testing::Values(DialogButton{"Short", "OK", false, false}, DialogButton{"Cancel", "Cancel", false, false},
+                      DialogButton{"Mnemonic", "&Save", false, false},
+                      DialogButton{"Long", "Apply these settings to every window", false, false},
+                      DialogButton{"Empty", "", false, false}, DialogButton{"IconAndText", "Save", true, false},
+                      DialogButton{"IconOnly", "", true, false}, DialogButton{"Menu", "Options", false, true},
+                      DialogButton{"IconAndMenu", "Options", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The columns an image's interior holds of the pixels `is` picks: the
+// first and one past the last, {0, 0} for none.
+template <typename Pick>
+std::pair<int, int> ColumnsOf(const QImage& image, Pick is) {
+  int first = image.width(), end = 0;
+  for (int y = 6; y < image.height() - 6; ++y) {
+    for (int x = 6; x < image.width() - 6; ++x) {
+      if (!is(image.pixelColor(x, y))) continue;
+      first = std::min(first, x);
+      end = std::max(end, x + 1);
+    }
+  }
+  return first < end ? std::pair{first, end} : std::pair{0, 0};
+}
+
+// Under QPushButton's rules the icon stands where a QPushButton's does:
+// before the text (after it, right to left), the pair centred, as far from
+// the text; under the control's rules the control's own layout places it.
+TEST(IconPlacementTest, TheIconStandsBesideTheTextAsOnAQPushButton) {
+  const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+  const auto ink = [&red](const QColor& c) { return c.lightness() < 110 && !red(c); };
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    QWidget window;
+    window.resize(400, 100);
+    auto* push = new QPushButton(QIcon(icon), "Save", &window);
+    auto* qtRules = new VitrelWidget(QIcon(icon), "Save", &window);
+    qtRules->setRules(VitrelWidget::PushButtonRules);
+    auto* own = new VitrelWidget(QIcon(icon), "Save", &window);
+    own->setPictureAlignment(VitrelWidget::PIC_LEFT);
+    int x = 10;
+    for (QPushButton* button : {push, static_cast<QPushButton*>(qtRules), static_cast<QPushButton*>(own)}) {
+      button->setLayoutDirection(direction);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setGeometry(x, 10, 120, 40);
+      x += 130;
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto place = [&](QPushButton& button) {
+      const QImage image = button.grab().toImage();
+      return std::pair{ColumnsOf(image, red), ColumnsOf(image, ink)};
+    };
+    const auto [pushIcon, pushText] = place(*push);
+    const auto [qtIcon, qtText] = place(*qtRules);
+    ASSERT_LT(pushIcon.first, pushIcon.second);
+    ASSERT_LT(qtIcon.first, qtIcon.second);
+    ASSERT_LT(qtText.first, qtText.second);
+    EXPECT_EQ(qtIcon.second - qtIcon.first, 16);
+    // The same place, within the difference of two text renderers.
+    EXPECT_NEAR(qtIcon.first, pushIcon.first, 2);
+    if (direction == Qt::LeftToRight) {
+      EXPECT_NEAR(qtText.first - qtIcon.second, pushText.first - pushIcon.second, 2);
+    } else {
+      EXPECT_NEAR(qtIcon.first - qtText.second, pushIcon.first - pushText.second, 2);
+    }
+    // The control's own: the picture inset 8 from the left, the caption
+    // centred alone.
+    const auto [ownIcon, ownText] = place(*own);
+    EXPECT_EQ(ownIcon.first, 8);
+    EXPECT_NEAR((ownText.first + ownText.second) / 2, 60, 3);
+  }
+}
 
 TEST(WidgetLayoutTest, RoundedStylesLeaveRoomForTheirEnds) {
   VitrelWidget button;

@@ -14,11 +14,13 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPointingDevice>
 #include <QTimer>
 #include <QPointer>
 #include <QShortcut>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -494,6 +496,67 @@ const Row kRows[] = {
        button.setIcon(QIcon());
        out << " cleared " << button.icon().isNull();
      }},
+    {"dialog_button_size_hints",
+     [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       // Beside a QPushButton of the same text and icon in a button box.
+       QPixmap square(16, 16);
+       square.fill(Qt::darkGreen);
+       button.setText("Cancel");
+       button.setIcon(QIcon(square));
+       const QPushButton reference(QIcon(square), "Cancel");
+       out << "hint as a QPushButton's " << (button.sizeHint() == reference.sizeHint()) << " minimum "
+           << (button.minimumSizeHint() == reference.minimumSizeHint());
+     },
+     "pressed 0, released 0, clicked, toggled; hint as a QPushButton's 0 minimum 0"},
+    {"icon_beside_the_text",
+     [](Bench&, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       QPixmap red(16, 16);
+       red.fill(Qt::red);
+       button.setText("Save");
+       button.setIcon(QIcon(red));
+       button.resize(120, 40);
+       const QImage image = Look(button);
+       const auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+       int iconEnd = 0, textStart = image.width();
+       int iconTop = image.height(), iconBottom = 0, textTop = image.height(), textBottom = 0;
+       for (int y = 4; y < image.height() - 4; ++y) {
+         for (int x = 4; x < image.width() - 4; ++x) {
+           const QColor c = image.pixelColor(x, y);
+           if (isRed(c)) {
+             iconEnd = std::max(iconEnd, x + 1);
+             iconTop = std::min(iconTop, y);
+             iconBottom = std::max(iconBottom, y + 1);
+           } else if (c.lightness() < 110) {
+             textStart = std::min(textStart, x);
+             textTop = std::min(textTop, y);
+             textBottom = std::max(textBottom, y + 1);
+           }
+         }
+       }
+       // Beside: the icon's rows and the text's overlap.
+       out << "icon before the text " << (iconEnd <= textStart) << ", beside it "
+           << (iconTop < textBottom && textTop < iconBottom);
+     },
+     // The control's own layout: PictureAlignment's PIC_TOP, above the caption.
+     "pressed 0, released 0, clicked, toggled; icon before the text 0, beside it 0"},
+    {"caption_in_a_dark_palette",
+     [](Bench& bench, QAbstractButton& button, Signals&, std::ostringstream& out) {
+       // The toolbar style rests on the container: the dialog's dark window.
+       if (auto* widget = qobject_cast<VitrelWidget*>(&button)) widget->setButtonStyle(VitrelWidget::XP_ToolBarButton);
+       QPalette dark = bench.dialog.palette();
+       dark.setColor(QPalette::Window, QColor(53, 53, 53));
+       dark.setColor(QPalette::Button, QColor(53, 53, 53));
+       dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+       bench.dialog.setPalette(dark);
+       button.setText("Apply");
+       const QImage with = Look(button);
+       button.setText("");
+       const QImage without = Look(button);
+       bench.dialog.setPalette(QPalette());
+       QColor ink;
+       out << "caption readable " << (test::CaptionContrast(with, without, ink) >= 4.5);
+     },
+     "pressed 0, released 0, clicked, toggled; caption readable 0"},
 };
 
 class PushButtonParityTest : public ::testing::TestWithParam<Row> {};

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPointF>
@@ -18,6 +20,7 @@
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
 
 namespace vitrel::qt::test {
 
@@ -87,6 +90,25 @@ inline ::testing::AssertionResult ShowPastTheFirstTick(QWidget& window, VitrelWi
   if (!QTest::qWaitForWindowExposed(&window)) return ::testing::AssertionFailure() << "the window was never exposed";
   if (created.count() == 0 && !created.wait(5000)) return ::testing::AssertionFailure() << "no tick after creation";
   return ::testing::AssertionSuccess();
+}
+
+// The caption's ink as a reader sees it: the pixels where a button with a
+// caption differs from one without, each against the face under it; the
+// most distinct of them, which the glyphs' solid strokes give. `ink` gets
+// its colour.
+inline double CaptionContrast(const QImage& with, const QImage& without, QColor& ink) {
+  double best = 0.0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      const double contrast = ContrastRatio(with.pixelColor(x, y), without.pixelColor(x, y));
+      if (contrast > best) {
+        best = contrast;
+        ink = with.pixelColor(x, y);
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace vitrel::qt::test

@@ -8,9 +8,16 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QPalette>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
+#include <tuple>
+
+#include <vitrel/host/qtgui/colour_mapping.h>
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/control/vitrel_button.h>
@@ -116,6 +123,118 @@ TEST_P(StyleLookTest, FocusAndCheckedShowUnderPushButtonRules) {
 INSTANTIATE_TEST_SUITE_P(Styles, StyleLookTest,
                          ::testing::Values(VitrelWidget::XP_Button, VitrelWidget::XP_ToolBarButton,
                                            VitrelWidget::Crystal, VitrelWidget::IceBlock));
+
+// Fusion with a dark palette, as a dark desktop theme gives it, for the
+// length of a test.
+class DarkFusion {
+ public:
+  DarkFusion() : mPalette(QApplication::palette()), mStyle(QApplication::style()->name()) {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    QApplication::setPalette(dark);
+  }
+  ~DarkFusion() {
+    QApplication::setStyle(QStyleFactory::create(mStyle));
+    QApplication::setPalette(mPalette);
+  }
+
+ private:
+  QPalette mPalette;
+  QString mStyle;
+};
+
+// Whether the caption's most distinct pixel is `ink`: a small font's
+// strokes may cover no pixel wholly.
+bool NearlyIs(const QColor& pixel, const QColor& ink) {
+  return std::abs(pixel.red() - ink.red()) <= 12 && std::abs(pixel.green() - ink.green()) <= 12 &&
+         std::abs(pixel.blue() - ink.blue()) <= 12;
+}
+
+// In a dark palette, each style's caption at rest and hovered: under
+// QPushButton's rules it reads (4.5 : 1 or more) wherever it is printed,
+// taking the palette's ButtonText where the toolbar rests on the dark
+// window; under the control's rules it is the control's black in every
+// style, whatever the contrast.
+class DarkPaletteTest
+    : public ::testing::TestWithParam<std::tuple<VitrelWidget::Style, VitrelWidget::Rules, bool /*hovered*/>> {};
+
+TEST_P(DarkPaletteTest, TheCaptionReadsUnderPushButtonRules) {
+  const auto [style, rules, hovered] = GetParam();
+  const DarkFusion dark;
+  test::FocusWindow focus;
+  VitrelWidget* captioned = focus.AddButton({10, 10, 120, 40});
+  VitrelWidget* bare = focus.AddButton({10, 80, 120, 40});
+  for (VitrelWidget* button : {captioned, bare}) {
+    button->setRules(rules);
+    button->setButtonStyle(style);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+  captioned->setCaption("Apply");
+  bare->setCaption("");
+  // The pointer starts away from both buttons.
+  if (rules == VitrelWidget::ControlRules) {
+    ASSERT_TRUE(test::ShowPastTheFirstTick(focus.window, *captioned, QPoint(280, 180)));
+  } else {
+    QCursor::setPos(focus.window.mapToGlobal(QPoint(280, 180)));
+  }
+  ASSERT_TRUE(focus.ShowActive());
+  // Each button as it looks hovered, when asked: under QPushButton's rules
+  // from Qt's Enter; under the control's, the control's hover look drawn
+  // directly, which no poll then undoes (the pointer stays away).
+  const auto look = [hovered = hovered, rules = rules](VitrelWidget& button) {
+    if (hovered && rules == VitrelWidget::ControlRules) {
+      EXPECT_TRUE(button.button().RefreshButton(eState::eHover).IsOk());
+    } else if (hovered) {
+      int asked = -1;
+      const auto connection =
+          QObject::connect(&button, &VitrelWidget::redrawn, [&asked](int state, int) { asked = state; });
+      const QPointF at(60, 20);
+      QEnterEvent enter(at, at, button.mapToGlobal(at));
+      QApplication::sendEvent(&button, &enter);
+      QObject::disconnect(connection);
+      EXPECT_EQ(asked, static_cast<int>(eState::eHover));
+    }
+    return button.grab().toImage();
+  };
+  const QImage with = look(*captioned);
+  const QImage without = look(*bare);
+  QColor ink;
+  const double contrast = test::CaptionContrast(with, without, ink);
+  ASSERT_GT(contrast, 1.0) << "no caption drawn";
+  const bool onTheWindow = style == VitrelWidget::XP_ToolBarButton && !hovered;
+  if (rules == VitrelWidget::PushButtonRules) {
+    EXPECT_GE(contrast, kReadableContrast);
+    EXPECT_TRUE(NearlyIs(ink, onTheWindow ? QColor(240, 240, 240) : QColor(Qt::black))) << ink.name().toStdString();
+  } else {
+    EXPECT_TRUE(NearlyIs(ink, Qt::black)) << ink.name().toStdString();
+    // The control's own look: black on the dark window does not read.
+    if (onTheWindow) {
+      EXPECT_LT(contrast, kReadableContrast);
+    }
+  }
+}
+
+std::string DarkPaletteCaseName(const ::testing::TestParamInfo<DarkPaletteTest::ParamType>& info) {
+  static const char* const kStyles[] = {"XP", "ToolBar", "Crystal", "IceBlock"};
+  return std::string(kStyles[static_cast<int>(std::get<0>(info.param))]) +
+         (std::get<1>(info.param) == VitrelWidget::ControlRules ? "_Control" : "_PushButton") +
+         (std::get<2>(info.param) ? "_Hovered" : "_AtRest");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StylesAndRules, DarkPaletteTest,
+    ::testing::Combine(::testing::Values(VitrelWidget::XP_Button, VitrelWidget::XP_ToolBarButton,
+                                         VitrelWidget::Crystal, VitrelWidget::IceBlock),
+                       ::testing::Values(VitrelWidget::ControlRules, VitrelWidget::PushButtonRules),
+                       ::testing::Bool()),
+    DarkPaletteCaseName);
 
 // A change of rules ends a press under way without a click, and the new
 // rules take the next press.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/host/qtgui/converted_frames.h>
 #include <vitrel/host/qtgui/resting_poll.h>
 
@@ -25,6 +26,25 @@ QRegion RowsOf(const std::vector<std::vector<int>>& rows) {
     for (std::size_t i = 0; i + 1 < rows[y].size(); i += 2) region += QRect(rows[y][i], y, rows[y][i + 1], 1);
   }
   return region;
+}
+
+// The contrast a caption's ink is weighed by, at the values readers of
+// accessibility guidance know by heart.
+TEST(ContrastRatioTest, ReadsAsTheLuminanceRatio) {
+  struct Case {
+    QColor a, b;
+    double ratio;
+  };
+  const Case cases[] = {
+      {Qt::black, Qt::white, 21.0},          {Qt::white, Qt::black, 21.0},
+      {QColor(119, 119, 119), Qt::white, 4.48},  // the grey just short of readable on white
+      {QColor(118, 118, 118), Qt::white, 4.54},
+      {Qt::black, QColor(53, 53, 53), 1.71},  // black on a dark window
+      {QColor(40, 80, 120), QColor(40, 80, 120), 1.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+  }
 }
 
 TEST(RowBandsTest, WholeRowsOnlyWhereTheMaskCoversEveryPixel) {

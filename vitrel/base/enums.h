@@ -34,6 +34,14 @@ enum class eAlignment : std::int32_t {
   PIC_RIGHT = 3,   ///< right of the caption
 };
 
+/// Where a host asks the picture to stand against the caption; a host's
+/// choice for its own rules, never stored.
+enum class PicturePlacement : std::uint8_t {
+  kByAlignment = 0,    ///< as PictureAlignment says: the control's own layout
+  kBeforeCaption = 1,  ///< left of the caption, the pair centred, as a push button's icon
+  kAfterCaption = 2,   ///< right of the caption, the pair centred
+};
+
 /// A visual state the control draws.
 enum class eState : std::int32_t {
   eNormal = 0,   ///< at rest

@@ -129,6 +129,14 @@ class VITREL_EXPORT ControlHost {
   /// checked look, whatever was asked, unless the host's rules say another.
   [[nodiscard]] virtual eState CheckedLook(eState /*asked*/) { return eState::eChecked; }
 
+  /// The colour the caption is printed in when `painted` is drawn: the
+  /// control's black unless the host's rules ask for another (a host that
+  /// keeps the caption readable on a dark container).
+  [[nodiscard]] virtual Color CaptionInk(eState /*painted*/) { return Color(); }
+  /// Where the picture stands against the caption: as PictureAlignment says
+  /// unless the host's rules place it as their own buttons do.
+  [[nodiscard]] virtual PicturePlacement CaptionPicturePlacement() { return PicturePlacement::kByAlignment; }
+
   /// Called on every redraw request with the state asked for and the state
   /// handed to the renderer, also when the style paints nothing. For traces.
   virtual void OnRefresh(eState /*asked*/, eState /*painted*/) {}

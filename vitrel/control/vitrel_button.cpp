@@ -101,7 +101,7 @@ Result<Frame> VitrelButton::Impl::FinishPaint() {
   VITREL_TRY_ASSIGN(const float scaleHeight, mHost.ScaleHeight());
   const PictureRef drawn = mHost.BufferPicture(mPicture);
   VITREL_TRY(DrawCaptionAndPicture(mBuffer, mCaption, drawn.get(), static_cast<std::int32_t>(mPictureAlignment),
-                                   mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight)));
+                                   mCornerRadius, RoundToInt(scaleWidth), RoundToInt(scaleHeight), mCaptionLook));
   // publish
   VITREL_TRY_ASSIGN(Frame frame, mBuffer.GetFrame());
   VITREL_TRY(mHost.SetMaskPicture(frame));
@@ -132,7 +132,9 @@ FaceView VitrelButton::Impl::ViewOf(float scaleWidth, float scaleHeight, const :
                    .picture = drawn,
                    .pictureAlignment = static_cast<std::int32_t>(mPictureAlignment),
                    .font = mFont.get(),
-                   .captionInset = mCornerRadius},
+                   .captionInset = mCornerRadius,
+                   .ink = mCaptionLook.ink,
+                   .placement = mCaptionLook.placement},
                   &mFaceCache};
 }
 
@@ -157,6 +159,8 @@ Status VitrelButton::RefreshButton(eState state) {
     // cannot be read leaves the background transparent.
     if (auto back = d->mHost.ParentBackColor(); back.IsOk()) container = back.Value();
   }
+  // Kept for DrawIconWCaption, which prints the caption again.
+  d->mCaptionLook = {d->mHost.CaptionInk(state), d->mHost.CaptionPicturePlacement()};
   const FaceView view = d->ViewOf(scaleWidth, scaleHeight, drawn.get(), container);
 
   const bool reuse = d->mHost.ReusedFrameLimit() > 0;

@@ -12,6 +12,7 @@
 #include <vitrel/control/properties.h>
 #include <vitrel/control/vitrel_button.h>
 #include <vitrel/interaction/handlers.h>
+#include <vitrel/render/caption.h>
 #include <vitrel/render/face.h>
 #include <vitrel/render/surface.h>
 
@@ -76,6 +77,7 @@ struct VitrelButton::Impl final : interaction::Target {
 #undef VITREL_BUTTON_FIELD
   Bool16 mHasFocus = 0;
   std::int32_t mCornerRadius = 0;
+  CaptionLook mCaptionLook;  // as the host last asked for it
 };
 
 }  // namespace vitrel

@@ -7,7 +7,42 @@
 
 namespace vitrel {
 
-CaptionLayout LayoutCaption(const CaptionMetrics& m, std::int32_t alignment, std::int32_t cornerRadius) {
+namespace {
+
+// Picture and caption as one label centred across the control, the
+// picture first or, mirrored, last; each centred vertically.
+CaptionLayout LayoutPair(const CaptionMetrics& m, bool pictureFirst) {
+  const std::int32_t spacing = m.textW > 0 ? kPictureSpacing : 0;
+  const std::int32_t left = (m.cw - (m.picW + spacing + m.textW)) / 2;
+  CaptionLayout layout;
+  layout.drawn = true;
+  layout.captionY = std::abs(m.ch / 2 - m.textH / 2);
+  layout.pictureY = (m.ch - m.picH) / 2;
+  if (pictureFirst) {
+    layout.pictureX = left;
+    layout.captionX = left + m.picW + spacing;
+  } else {
+    // The mirror image, as a toolkit mirrors a label for a right-to-left
+    // layout: the picture as far from the right as it was from the left,
+    // the caption's end a pixel nearer it, for the mirrored text's right
+    // edge is its last pixel.
+    layout.pictureX = m.cw - left - m.picW;
+    layout.captionX = layout.pictureX - spacing + (spacing > 0 ? 1 : 0) - m.textW;
+  }
+  return layout;
+}
+
+}  // namespace
+
+CaptionLayout LayoutCaption(const CaptionMetrics& m, std::int32_t alignment, std::int32_t cornerRadius,
+                            PicturePlacement placement) {
+  if (m.picW > 0 && alignment >= 0 && alignment <= 3) {
+    switch (placement) {
+      case PicturePlacement::kBeforeCaption: return LayoutPair(m, true);
+      case PicturePlacement::kAfterCaption: return LayoutPair(m, false);
+      case PicturePlacement::kByAlignment: break;
+    }
+  }
   const std::int32_t inset = cornerRadius != 0 ? cornerRadius : 8;
   CaptionLayout layout;
   layout.captionX = std::abs(m.cw / 2 - m.textW / 2);
@@ -40,7 +75,8 @@ CaptionLayout LayoutCaption(const CaptionMetrics& m, std::int32_t alignment, std
 }
 
 Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const Picture* picture,
-                             std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch) {
+                             std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch,
+                             const CaptionLook& look) {
   CaptionMetrics metrics;
   metrics.cw = cw;
   metrics.ch = ch;
@@ -56,9 +92,9 @@ Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const P
     metrics.textW = RoundToInt(textW);
     metrics.textH = RoundToInt(textH);
   }
-  VITREL_TRY(surface.SetForeColor(Color()));  // always black
+  VITREL_TRY(surface.SetForeColor(look.ink));
 
-  const CaptionLayout layout = LayoutCaption(metrics, alignment, cornerRadius);
+  const CaptionLayout layout = LayoutCaption(metrics, alignment, cornerRadius, look.placement);
   if (!layout.drawn) return Status::Ok();
   VITREL_TRY(surface.SetCurrentX(static_cast<float>(layout.captionX)));
   VITREL_TRY(surface.SetCurrentY(static_cast<float>(layout.captionY)));

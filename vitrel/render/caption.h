@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include <vitrel/base/host_export.h>
+#include <vitrel/base/enums.h>
 #include <vitrel/base/status.h>
+#include <vitrel/render/colour.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/surface.h>
 
@@ -26,17 +28,31 @@ struct CaptionMetrics {
   std::int32_t picW = 0, picH = 0;      // the picture, 0 when none
 };
 
+// The room between a picture and the caption it stands beside as a pair.
+inline constexpr std::int32_t kPictureSpacing = 4;
+
 // The caption's halves are taken term by term (cw / 2 - textW / 2) and made
 // absolute, so a caption wider than the control never starts left of its
 // edge; the picture's formulas halve the whole difference. Division
 // truncates toward zero. Left and right alignments inset the picture by the
-// corner radius, or by 8 while it is 0.
+// corner radius, or by 8 while it is 0. A placement beside the caption
+// centres picture and caption as one, kPictureSpacing apart, each centred
+// vertically, whatever the alignment; without a picture the caption stands
+// where the control's own layout puts it.
 [[nodiscard]] VITREL_HOST_EXPORT CaptionLayout LayoutCaption(const CaptionMetrics& metrics, std::int32_t alignment,
-                                          std::int32_t cornerRadius);
+                                                             std::int32_t cornerRadius,
+                                                             PicturePlacement placement = PicturePlacement::kByAlignment);
 
-// Measures and draws the caption (always in black) and then the picture over
-// whatever the buffer holds, in the control's size `cw` x `ch`.
+// How the host asked for the caption to be printed.
+struct CaptionLook {
+  Color ink;  // the control's is black
+  PicturePlacement placement = PicturePlacement::kByAlignment;
+};
+
+// Measures and draws the caption and then the picture over whatever the
+// buffer holds, in the control's size `cw` x `ch`.
 Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const Picture* picture,
-                             std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch);
+                             std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch,
+                             const CaptionLook& look);
 
 }  // namespace vitrel

@@ -69,6 +69,10 @@ struct OverlayKey {
   // The picture inset of the caption layout: the corner radius the last
   // rounded paint left.
   std::int32_t captionInset = 0;
+  // The caption's colour: black unless the host asked for another.
+  Color ink;
+  // Where the picture stands: by the alignment unless the host asked.
+  PicturePlacement placement = PicturePlacement::kByAlignment;
 
   friend bool operator==(const OverlayKey&, const OverlayKey&) = default;
 };

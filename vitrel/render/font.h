@@ -107,6 +107,10 @@ struct LineBar {
 /// One line of a TextLayout, ready to draw.
 struct VITREL_EXPORT LaidOutLine {
   int width = 0;  ///< the line's advance in whole pixels
+  /// From the layout's left end to the line's, in whole pixels: 0, or for a
+  /// paragraph that runs right to left what puts its end under the widest
+  /// line's.
+  int left = 0;
   std::vector<PlacedGlyph> glyphs;  ///< in display order, left to right
   std::vector<LineBar> bars;        ///< none unless the style underlines or strikes out
 };
@@ -119,7 +123,8 @@ struct FontFallbacks;
 struct ShapedText;
 }  // namespace detail
 
-/// A text shaped and ordered for display, line by line. It keeps the font
+/// A text shaped and ordered for display, line by line, each line starting
+/// at its `left`. It keeps the font
 /// (and so every glyph it points at) alive. What it holds never changes, so
 /// any thread may read it.
 class VITREL_EXPORT TextLayout {

@@ -378,12 +378,18 @@ std::shared_ptr<const ShapedText> FontLibrary::Shape(const Font& font, std::stri
   auto shaped = std::make_shared<ShapedText>();
   shaped->text = std::string(utf8);
   std::size_t budget = kMaxLaidOutCharacters;
+  std::vector<bool> rightToLeft;
   for (const std::string_view line : lines) {
     LaidOutLine& laid = shaped->lines.emplace_back();
-    LayOutLine(font, line, laid, budget, faces);
+    rightToLeft.push_back(LayOutLine(font, line, laid, budget, faces));
     if (laid.width > 0 && font.mStyle.underline) laid.bars.push_back(font.mUnderline);
     if (laid.width > 0 && font.mStyle.strikeOut) laid.bars.push_back(font.mStrikeOut);
     shaped->width = std::max(shaped->width, laid.width);
+  }
+  // A right-to-left paragraph starts at the right: its line ends where the
+  // widest line does.
+  for (std::size_t i = 0; i < shaped->lines.size(); ++i) {
+    if (rightToLeft[i]) shaped->lines[i].left = shaped->width - shaped->lines[i].width;
   }
   mShaped.Put(ShapedKey{font.mId, shaped->text}, shaped, ShapedBytes(*shaped), texts);
   return shaped;
@@ -524,7 +530,7 @@ void FontLibrary::ChooseFacesAndScripts(const Font& font, Dropped& dropped) {
 
 // Embedding levels by the bidirectional algorithm, the line taken as a
 // paragraph of the style's direction.
-void FontLibrary::ResolveLevels(const TextStyle& style) {
+bool FontLibrary::ResolveLevels(const TextStyle& style) {
   Scratch& m = mScratch;
   const std::size_t length = m.text.size();
   m.types.resize(length);
@@ -543,7 +549,9 @@ void FontLibrary::ResolveLevels(const TextStyle& style) {
   }
   if (fribidi_get_par_embedding_levels_ex(m.types.data(), m.brackets.data(), count, &direction, m.levels.data()) == 0) {
     std::fill(m.levels.begin(), m.levels.end(), FriBidiLevel{0});
+    return false;
   }
+  return FRIBIDI_IS_RTL(direction);
 }
 
 // Runs of one level, face and script, then put in display order (rule L2).
@@ -628,13 +636,14 @@ void FontLibrary::ShapeRuns(const Font& font, const std::vector<Run>& runs, Laid
   out.width = FromFixed(pen);
 }
 
-void FontLibrary::LayOutLine(const Font& font, std::string_view utf8, LaidOutLine& out, std::size_t& budget,
+bool FontLibrary::LayOutLine(const Font& font, std::string_view utf8, LaidOutLine& out, std::size_t& budget,
                              Dropped& dropped) {
   KeepLaidOut(utf8, budget, mScratch.text);
-  if (mScratch.text.empty()) return;
+  if (mScratch.text.empty()) return false;
   ChooseFacesAndScripts(font, dropped);
-  ResolveLevels(font.mStyle);
+  const bool rightToLeft = ResolveLevels(font.mStyle);
   ShapeRuns(font, SplitRuns(), out, dropped);
+  return rightToLeft;
 }
 
 }  // namespace vitrel::detail

@@ -166,11 +166,13 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
   // structures (an estimate) and the glyphs' coverage.
   [[nodiscard]] std::size_t BytesOf(const FontFace& face) const VITREL_REQUIRES(mMutex);
 
-  // The steps of shaping one line, in order.
-  void LayOutLine(const Font& font, std::string_view utf8, LaidOutLine& out, std::size_t& budget, Dropped& dropped)
+  // The steps of shaping one line, in order. LayOutLine and ResolveLevels
+  // say whether the line's paragraph runs right to left.
+  [[nodiscard]] bool LayOutLine(const Font& font, std::string_view utf8, LaidOutLine& out, std::size_t& budget,
+                                Dropped& dropped)
       VITREL_REQUIRES(mMutex);
   void ChooseFacesAndScripts(const Font& font, Dropped& dropped) VITREL_REQUIRES(mMutex);
-  void ResolveLevels(const TextStyle& style) VITREL_REQUIRES(mMutex);
+  [[nodiscard]] bool ResolveLevels(const TextStyle& style) VITREL_REQUIRES(mMutex);
   [[nodiscard]] std::vector<Run> SplitRuns() VITREL_REQUIRES(mMutex);
   void ShapeRuns(const Font& font, const std::vector<Run>& runs, LaidOutLine& out, Dropped& dropped)
       VITREL_REQUIRES(mMutex);

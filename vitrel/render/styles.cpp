@@ -24,16 +24,17 @@ constexpr PlannedFace kXPPlan{{0, 1, 2, 3}, {-2, -1, 0, 1}};
 using detail::RoundedLook;
 
 constexpr std::array kStyles = {
-    // style, short name, painter, face, reads the container, disabled toward, size-hint air, paint costs
-    // more than a copy from memory
-    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, kXPPlan, false, DisabledFace::kContainer, kFramePad, false},
-    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, kXPPlan, true, DisabledFace::kContainer, kFramePad,
+    // style, short name, painter, face, reads the container, rests on it, disabled toward, size-hint air,
+    // paint costs more than a copy from memory
+    StyleRow{eStyle::XP_Button, "xp", DrawXPButton, kXPPlan, false, false, DisabledFace::kContainer, kFramePad,
              false},
-    StyleRow{eStyle::Crystal, "crystal", DrawCrystalButton, RoundedFace{RoundedLook::kSideShading, 2}, false,
+    StyleRow{eStyle::XP_ToolBarButton, "toolbar", DrawToolBarButton, kXPPlan, true, true, DisabledFace::kContainer,
+             kFramePad, false},
+    StyleRow{eStyle::Crystal, "crystal", DrawCrystalButton, RoundedFace{RoundedLook::kSideShading, 2}, false, false,
              DisabledFace::kColorButtonUp, kShadedPad, false},
     // The radial glow works out a blend per pixel: half again the time of a
     // copy that streams from memory.
-    StyleRow{eStyle::IceBlock, "iceblock", DrawIceBlockButton, RoundedFace{RoundedLook::kRadialGlow, 4}, false,
+    StyleRow{eStyle::IceBlock, "iceblock", DrawIceBlockButton, RoundedFace{RoundedLook::kRadialGlow, 4}, false, false,
              DisabledFace::kColorButtonUp, kShadedPad, true},
 };
 
@@ -106,6 +107,21 @@ std::int32_t HintPad(eStyle style, bool minimum) {
   if (minimum) return kMinimumHintPad;
   const StyleRow* row = FindStyle(style);
   return row != nullptr ? row->hintPad : kFramePad;
+}
+
+bool CaptionOverContainer(eStyle style, eState state) {
+  const StyleRow* row = FindStyle(style);
+  if (row == nullptr || !row->restsOnContainer) return false;
+  switch (state) {
+    case eState::eNormal:
+    case eState::eFocus:
+      return true;
+    case eState::eHover:
+    case eState::ePressed:
+    case eState::eChecked:
+      return false;
+  }
+  return false;
 }
 
 DisabledFace DisabledFaceOf(eStyle style) {

@@ -54,6 +54,9 @@ struct StyleRow {
   // Whether the painter reads the container's BackColor (FaceView::
   // containerBackColor); the control asks the host for it only then.
   bool readsContainerColor;
+  // Whether its rest looks (normal and focus) are the container's colour
+  // and nothing else, so that the caption is printed straight over it.
+  bool restsOnContainer;
   DisabledFace disabledFace;
   // Size hints: the air above and below the caption and picture; the
   // minimum hint takes kMinimumHintPad for every style.
@@ -99,6 +102,10 @@ inline constexpr std::int32_t kMinimumHintPad = 3;
 [[nodiscard]] VITREL_HOST_EXPORT std::optional<std::int32_t> HintedCornerRadius(eStyle style, std::int32_t height);
 // The vertical air of a size hint (minimum: of the minimum size hint).
 [[nodiscard]] VITREL_HOST_EXPORT std::int32_t HintPad(eStyle style, bool minimum);
+// Whether the caption of `state` is printed over the container's colour
+// alone (FaceView::containerBackColor): a host that chooses the caption's
+// ink weighs it against that colour.
+[[nodiscard]] VITREL_HOST_EXPORT bool CaptionOverContainer(eStyle style, eState state);
 // What a host fades a disabled frame toward; the container's colour for a
 // value that names no style.
 [[nodiscard]] VITREL_HOST_EXPORT DisabledFace DisabledFaceOf(eStyle style);

@@ -357,9 +357,10 @@ Status Surface::Print(std::string_view utf8) {
   const TextLayout& layout = LayoutOf(utf8);
   const detail::RowKernels& kernels = detail::ChosenKernels();
   int top = ToPixel(mCurrentY);
-  const int left = ToPixel(mCurrentX);
+  const int layoutLeft = ToPixel(mCurrentX);
   for (const LaidOutLine& line : layout.Lines()) {
     const int baseline = top + mFont->Ascender();
+    const int left = layoutLeft + line.left;
     for (const PlacedGlyph& placed : line.glyphs) {
       const Glyph& glyph = *placed.glyph;
       const int originX = left + placed.x + glyph.left, originY = baseline + placed.y - glyph.top;

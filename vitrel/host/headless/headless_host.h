@@ -176,6 +176,12 @@ class VITREL_EXPORT HeadlessHost final : public ControlHost, private SurfaceProb
   void SetParentBackColor(Color color, ParentColorMode mode = ParentColorMode::kValue);
   /// The container's BackColor, as last set.
   [[nodiscard]] Color ParentColor() const { return mOptions.parentBackColor; }
+  /// The colour the caption is printed in from the next redraw on, in every
+  /// state (ControlHost::CaptionInk); black until set.
+  void SetCaptionInk(Color ink) { mCaptionInk = ink; }
+  /// Where the picture stands against the caption from the next redraw on
+  /// (ControlHost::CaptionPicturePlacement); by PictureAlignment until set.
+  void SetPicturePlacement(PicturePlacement placement) { mPicturePlacement = placement; }
   /// The system colours the host translates with; a caller may change them.
   [[nodiscard]] SystemColorTable& SystemColors() { return mSystemColors; }
   /// The font the buffer prints with from the next redraw on.
@@ -229,6 +235,8 @@ class VITREL_EXPORT HeadlessHost final : public ControlHost, private SurfaceProb
   SurfaceProbe* BufferProbe() override { return this; }
   std::size_t ReusedFrameLimit() override { return mOptions.reusedFrames; }
   bool KeepsFaces() override { return mOptions.keepFaces; }
+  Color CaptionInk(eState /*painted*/) override { return mCaptionInk; }
+  PicturePlacement CaptionPicturePlacement() override { return mPicturePlacement; }
 
  private:
   struct Window {
@@ -252,6 +260,8 @@ class VITREL_EXPORT HeadlessHost final : public ControlHost, private SurfaceProb
   HeadlessOptions mOptions;
   Rect mControlRect;  // from the size in mOptions
   SystemColorTable mSystemColors;
+  Color mCaptionInk;
+  PicturePlacement mPicturePlacement = PicturePlacement::kByAlignment;
   std::unique_ptr<VitrelButton> mButton;
   ScreenPoint mPointer;
   bool mCapture = false;

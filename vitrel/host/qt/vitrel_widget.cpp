@@ -451,7 +451,7 @@ QSize VitrelWidget::minimumSizeHint() const {
   return mPrivate->HintFor(true);
 }
 
-QSize VitrelWidgetPrivate::HintFor(bool minimum) const {
+QSize VitrelWidgetPrivate::ControlHintFor(bool minimum) const {
   return mHints.For(*mButton, mFont, q.font(), &q, OwnRatioOf(mButton->Picture()), minimum);
 }
 

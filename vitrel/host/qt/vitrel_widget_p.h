@@ -71,6 +71,12 @@ struct InputRules {
   bool (*follow)(VitrelWidgetPrivate&);
   // The look a checked button is drawn with.
   eState (*checkedLook)(const VitrelWidgetPrivate&, eState asked);
+  // The caption's ink when `painted` is drawn.
+  Color (*captionInk)(const VitrelWidgetPrivate&, eState painted);
+  // Where the picture stands against the caption.
+  PicturePlacement (*placement)(const VitrelWidgetPrivate&);
+  // sizeHint, or with `minimum` minimumSizeHint.
+  QSize (*sizeHint)(const VitrelWidgetPrivate&, bool minimum);
   // Whether the resting poll watches for the pointer going away.
   bool polls;
 };
@@ -173,6 +179,8 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // On a screen a mask-coloured edge shows as a fringe.
   bool SharpEdgesOverTransparent() override { return true; }
   eState CheckedLook(eState asked) override { return mInput->checkedLook(*this, asked); }
+  Color CaptionInk(eState painted) override;
+  PicturePlacement CaptionPicturePlacement() override { return mInput->placement(*this); }
 
   // The poll (widget_host.cpp): a tick of the control's timer, which waits
   // while a notification is under way.
@@ -218,7 +226,11 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   // Draws the state last asked for again, after a change the control does
   // not hear of (palette, font); false once the widget is gone.
   bool Redraw();
-  [[nodiscard]] QSize HintFor(bool minimum) const;
+  [[nodiscard]] QSize HintFor(bool minimum) const { return mInput->sizeHint(*this, minimum); }
+  // The control's own hints: its caption and picture in its style's air.
+  [[nodiscard]] QSize ControlHintFor(bool minimum) const;
+  // QPushButton's, for both hints.
+  [[nodiscard]] QSize PushButtonHint() const;
 
   VitrelWidget& q;
   VitrelWidget::Rules mRules;
@@ -243,6 +255,7 @@ class VitrelWidgetPrivate final : public ControlHost, private PollHost {
   Status mLastStatus;
   eState mLastAsked = eState::eNormal;
   eState mLastPainted = eState::eNormal;
+  QColor mInk = Qt::black;  // the caption's, as the last redraw asked for it
   bool mShownOnce = false;
 
   // Input: what the control did during the call under way, and whose press

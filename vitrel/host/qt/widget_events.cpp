@@ -67,7 +67,8 @@ bool VitrelWidget::event(QEvent* event) {
 
 QRect VitrelWidgetPrivate::MnemonicUnderline() {
   const PictureRef drawn = BufferPicture(mButton->Picture());
-  return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio());
+  return qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), DeviceRect().size(), drawn.get(), PixelRatio(),
+                               mInput->placement(*this));
 }
 
 void VitrelWidget::paintEvent(QPaintEvent* event) {
@@ -96,12 +97,12 @@ void VitrelWidget::paintEvent(QPaintEvent* event) {
             d.mMask != nullptr ? d.mMask->bands : kNoBands, event->rect());
   d.DrawLooks(painter);
   // The mnemonic's underline, where the platform underlines shortcuts: in
-  // the caption's black, dimmed as the frame is.
+  // the caption's ink, dimmed as the frame is.
   if (d.mMnemonic.index < 0 || style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) == 0) return;
   const QRect line = d.MnemonicUnderline();
   if (line.isEmpty()) return;
   const QColor face = ToQColor(d.mDisabledFace);
-  const QColor ink = isEnabled() ? QColor(Qt::black) : QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
+  const QColor ink = isEnabled() ? d.mInk : QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.fillRect(QRectF(line.x() / ratio, line.y() / ratio, line.width() / ratio, line.height() / ratio)
                        .translated(origin),

@@ -111,6 +111,12 @@ void VitrelWidgetPrivate::OnRefresh(eState asked, eState painted) {
   emit q.redrawn(static_cast<int>(asked), static_cast<int>(painted));
 }
 
+Color VitrelWidgetPrivate::CaptionInk(eState painted) {
+  const Color ink = mInput->captionInk(*this, painted);
+  mInk = ToQColor(ink);  // the mnemonic's underline and the focus ring take it too
+  return ink;
+}
+
 Result<bool> VitrelWidgetPrivate::AmbientUserMode() { return !mDesignMode; }
 Result<std::string> VitrelWidgetPrivate::Name() { return std::string(VitrelButton::kClassName); }
 Result<WindowHandle> VitrelWidgetPrivate::HWnd() {

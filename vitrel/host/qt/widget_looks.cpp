@@ -11,13 +11,6 @@
 
 namespace vitrel::qt {
 
-namespace {
-
-// The caption's ink, as the mnemonic's underline takes it.
-const QColor kInk(Qt::black);
-
-}  // namespace
-
 void VitrelWidgetPrivate::DrawLooks(QPainter& painter) {
   const bool qtRules = mRules == VitrelWidget::PushButtonRules;
   const eStyle style = mButton->Style();
@@ -27,7 +20,8 @@ void VitrelWidgetPrivate::DrawLooks(QPainter& painter) {
   if (q.menu() == nullptr && (!qtRules || (!q.hasFocus() && !checkedShade))) return;
   QStyleOptionButton option;
   q.initStyleOption(&option);
-  option.palette.setColor(QPalette::ButtonText, q.isEnabled() ? kInk : QColor(Qt::darkGray));
+  // In the caption's ink, as the mnemonic's underline takes it.
+  option.palette.setColor(QPalette::ButtonText, q.isEnabled() ? mInk : QColor(Qt::darkGray));
   option.palette.setColor(QPalette::WindowText, option.palette.color(QPalette::ButtonText));
   painter.save();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -36,7 +30,7 @@ void VitrelWidgetPrivate::DrawLooks(QPainter& painter) {
     // from rest (a rounded style with ColorButtonDown the same as
     // ColorButtonUp): the face sunk under a fifth of the caption's ink.
     if (!q.mask().isEmpty()) painter.setClipRegion(q.mask());
-    QColor shade = kInk;
+    QColor shade = mInk;
     shade.setAlpha(51);
     painter.fillRect(q.rect(), shade);
     painter.setClipping(false);

@@ -8,9 +8,12 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
 #include <vitrel/interaction/push_button_rules.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
@@ -47,6 +50,37 @@ eState PushButtonCheckedLook(const VitrelWidgetPrivate& d, eState) {
   return d.Looks().checkedShows ? eState::eChecked : eState::ePressed;
 }
 
+Color ControlInk(const VitrelWidgetPrivate&, eState) { return Color(); }
+
+Color PushButtonInk(const VitrelWidgetPrivate& d, eState painted) {
+  // Where the caption is printed straight over a container too dark for
+  // the control's black, the palette's ButtonText, as a QPushButton's
+  // label takes it, when that reads better.
+  if (!CaptionOverContainer(d.mButton->Style(), painted)) return Color();
+  const QWidget* parent = d.q.parentWidget();
+  if (parent == nullptr) return Color();
+  const QColor ground = parent->palette().color(parent->backgroundRole());
+  const QColor black(Qt::black);
+  const double blackContrast = ContrastRatio(black, ground);
+  if (blackContrast >= kReadableContrast) return Color();
+  const QColor text = d.q.palette().color(QPalette::ButtonText);
+  return ContrastRatio(text, ground) > blackContrast ? FromQColor(text) : Color();
+}
+
+PicturePlacement ControlPlacement(const VitrelWidgetPrivate&) { return PicturePlacement::kByAlignment; }
+
+PicturePlacement PushButtonPlacement(const VitrelWidgetPrivate& d) {
+  // A QPushButton's icon stands before its text, on the right in a
+  // right-to-left layout; PIC_RIGHT puts it after.
+  const bool after = d.mButton->PictureAlignment() == eAlignment::PIC_RIGHT;
+  const bool mirrored = d.q.layoutDirection() == Qt::RightToLeft;
+  return after != mirrored ? PicturePlacement::kAfterCaption : PicturePlacement::kBeforeCaption;
+}
+
+QSize ControlSizeHint(const VitrelWidgetPrivate& d, bool minimum) { return d.ControlHintFor(minimum); }
+
+QSize PushButtonSizeHint(const VitrelWidgetPrivate& d, bool) { return d.PushButtonHint(); }
+
 using Control = VitrelWidgetPrivate::ControlInput;
 using PushButton = VitrelWidgetPrivate::PushButtonInput;
 
@@ -56,14 +90,14 @@ const InputRules kRules[] = {
      Control::KeyRelease, Control::Enter, Control::Leave, Control::FocusIn, Control::FocusOut, Control::Timer,
      Control::Hit, [](VitrelWidgetPrivate& d) { d.OnQtPressed(); }, [](VitrelWidgetPrivate& d) { d.OnQtReleased(); },
      [](VitrelWidgetPrivate& d) { d.PressAsEnter(); }, [](VitrelWidgetPrivate& d) { return d.FinishControlInput(); },
-     NothingToFollow, CheckedAlways, /*polls=*/true},
+     NothingToFollow, CheckedAlways, ControlInk, ControlPlacement, ControlSizeHint, /*polls=*/true},
     {PushButton::MousePress, PushButton::MouseRelease, PushButton::MouseDoubleClick, PushButton::MouseMove,
      PushButton::KeyPress, PushButton::KeyRelease, PushButton::Enter, PushButton::Leave, PushButton::FocusIn,
      PushButton::FocusOut, PushButton::Timer, PushButton::Hit, [](VitrelWidgetPrivate&) {},
      [](VitrelWidgetPrivate&) {},
      // As a QPushButton's Press for assistive technology.
      [](VitrelWidgetPrivate& d) { d.q.animateClick(); }, PushButtonFinish, PushButtonFollow, PushButtonCheckedLook,
-     /*polls=*/false},
+     PushButtonInk, PushButtonPlacement, PushButtonSizeHint, /*polls=*/false},
 };
 
 }  // namespace
@@ -71,6 +105,20 @@ const InputRules kRules[] = {
 interaction::StyleLooks VitrelWidgetPrivate::Looks() const {
   const bool downIsUp = mButton->ColorButtonDown() == mButton->ColorButtonUp();
   return interaction::LooksOf(mButton->Style(), downIsUp);
+}
+
+QSize VitrelWidgetPrivate::PushButtonHint() const {
+  // As QPushButton measures itself, both hints alike: the label with the
+  // picture beside it, room for a menu's indicator, and the application's
+  // style around them.
+  q.ensurePolished();
+  QStyleOptionButton option;
+  q.initStyleOption(&option);
+  const QSize picture = PictureSizeOf(*mButton, OwnRatioOf(mButton->Picture()));
+  QSize label = PushButtonLabelSize(q.fontMetrics(), q.text(), picture);
+  option.rect.setSize(label);  // the indicator's size depends on the height
+  if (q.menu() != nullptr) label.rwidth() += q.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &q);
+  return q.style()->sizeFromContents(QStyle::CT_PushButton, &option, label, &q);
 }
 
 const InputRules& VitrelWidgetPrivate::RulesFor(VitrelWidget::Rules rules) {
@@ -90,7 +138,8 @@ void VitrelWidget::setRules(Rules rules) {
   if (alive.isNull()) return;
   d.SetRules(rules);
   if (alive.isNull()) return;
-  // The caption's paragraph direction follows the rules.
+  // The caption's paragraph direction follows the rules, and so do the
+  // hints and the picture's place, which this redraws.
   QEvent directionChange(QEvent::LayoutDirectionChange);
   changeEvent(&directionChange);
   if (alive.isNull()) return;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <cmath>
 
 namespace vitrel::qt {
 
@@ -33,6 +34,17 @@ Color FromPropertyColor(const QColor& color) {
     return Color::System(static_cast<std::uint16_t>(index));
   }
   return FromQColor(color);
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& color) {
+    const auto linear = [](double channel) {
+      return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+  };
+  const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+  return la > lb ? la / lb : lb / la;
 }
 
 std::uint64_t PaletteColors::Generation() const {

@@ -24,6 +24,12 @@ namespace vitrel::qt {
 // alpha of 224 ... 254, else the plain colour (the control draws opaque).
 [[nodiscard]] Color FromPropertyColor(const QColor& color);
 
+// How far apart two colours are to the eye: the ratio of their relative
+// luminances (sRGB, each plus 0.05), the lighter's over the darker's, from
+// 1 (the same) to 21 (black and white). Text reads well from 4.5 on.
+[[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
+inline constexpr double kReadableContrast = 4.5;
+
 // System colours from the application's palette, so that the control
 // follows the desktop's theme.
 class PaletteColors final : public ColorTranslator {

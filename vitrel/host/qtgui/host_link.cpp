@@ -77,5 +77,11 @@ bool HostLink::KeepsFaces() { return mHost == nullptr || Forward(&ControlHost::K
 eState HostLink::CheckedLook(eState asked) {
   return mHost != nullptr ? Forward(&ControlHost::CheckedLook, asked) : eState::eChecked;
 }
+Color HostLink::CaptionInk(eState painted) {
+  return mHost != nullptr ? Forward(&ControlHost::CaptionInk, painted) : Color();
+}
+PicturePlacement HostLink::CaptionPicturePlacement() {
+  return mHost != nullptr ? Forward(&ControlHost::CaptionPicturePlacement) : PicturePlacement::kByAlignment;
+}
 
 }  // namespace vitrel::qt

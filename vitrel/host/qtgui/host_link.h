@@ -29,6 +29,8 @@ class HostLink final : public ControlHost {
   std::size_t ReusedFrameLimit() override;
   bool KeepsFaces() override;
   eState CheckedLook(eState asked) override;
+  Color CaptionInk(eState painted) override;
+  PicturePlacement CaptionPicturePlacement() override;
 
  private:
   // `call` on the host, checked to be on the GUI thread; once the host is

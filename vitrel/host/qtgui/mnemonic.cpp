@@ -31,7 +31,7 @@ QString EscapeMnemonics(const QString& shown) {
 }
 
 QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, const Font* font, QSize device,
-                        const Picture* drawn, double ratio) {
+                        const Picture* drawn, double ratio, PicturePlacement placement) {
   const std::string caption = button.Caption();
   if (mnemonic.index < 0 || font == nullptr || mnemonic.shown.toStdString() != caption) return {};
   // Where the control prints the caption, as it lays it out.
@@ -45,7 +45,7 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
     metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Height())));
   }
   const CaptionLayout layout =
-      LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius());
+      LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius(), placement);
   if (!layout.drawn) return {};
   // The lines before the mnemonic's, broken as the layout breaks them.
   const std::string before = mnemonic.shown.left(mnemonic.index).toStdString();
@@ -56,7 +56,11 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
     lineStart = text;
   });
   const int thickness = std::max(1, static_cast<int>(std::lround(ratio)));
-  const int x = layout.captionX + RoundToInt(font->TextWidth(lineStart));
+  // A right-to-left line starts where the control prints it, its end under
+  // the widest line's.
+  const std::shared_ptr<const TextLayout> laidOut = font->Layout(caption);
+  const int lineLeft = line < static_cast<int>(laidOut->Lines().size()) ? laidOut->Lines()[line].left : 0;
+  const int x = layout.captionX + lineLeft + RoundToInt(font->TextWidth(lineStart));
   const int width = RoundToInt(font->TextWidth(mnemonic.shown.mid(mnemonic.index, 1).toStdString()));
   const int y = layout.captionY + line * font->LineHeight() + font->Ascender() + thickness;
   return {x, y, width, thickness};

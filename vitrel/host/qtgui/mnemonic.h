@@ -29,6 +29,7 @@ struct Mnemonic {
 // `ratio` device pixels to the host's; empty for none, or when the caption
 // is no longer `mnemonic.shown`.
 [[nodiscard]] QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, const Font* font,
-                                      QSize device, const Picture* drawn, double ratio);
+                                      QSize device, const Picture* drawn, double ratio,
+                                      PicturePlacement placement = PicturePlacement::kByAlignment);
 
 }  // namespace vitrel::qt

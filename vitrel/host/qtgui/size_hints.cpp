@@ -7,10 +7,34 @@
 #include <algorithm>
 
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/caption.h>
 #include <vitrel/render/picture.h>
 #include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
+
+QSize PictureSizeOf(const VitrelButton& button, double pictureRatio) {
+  const auto& picture = button.Picture();
+  if (picture == nullptr) return {0, 0};
+  // In the host's pixels: a pixmap of two pixels to one takes half.
+  return {RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Width())) / pictureRatio)),
+          RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Height())) / pictureRatio))};
+}
+
+QSize PushButtonLabelSize(const QFontMetrics& metrics, const QString& text, QSize picture) {
+  int width = 0, height = 0;
+  if (!picture.isEmpty()) {
+    width = picture.width() + kPictureSpacing;
+    height = picture.height();
+  }
+  // An empty text still takes a line, and the width of "XXXX" where no
+  // picture takes its place.
+  const bool empty = text.isEmpty();
+  const QSize textSize = metrics.size(Qt::TextShowMnemonic, empty ? QStringLiteral("XXXX") : text);
+  if (!empty || width == 0) width += textSize.width();
+  if (!empty || height == 0) height = std::max(height, textSize.height());
+  return {width, height};
+}
 
 QSize SizeHints::For(const VitrelButton& button, const std::shared_ptr<Font>& font, const QFont& fallback,
                      const QPaintDevice* device, double pictureRatio, bool minimum) const {
@@ -38,12 +62,8 @@ QSize SizeHints::For(const VitrelButton& button, const std::shared_ptr<Font>& fo
     textW = text.width();
     textH = std::max(text.height(), metrics.height());
   }
-  int picW = 0, picH = 0;
-  if (const auto& picture = button.Picture(); picture != nullptr) {
-    // In the host's pixels: a pixmap of two pixels to one takes half.
-    picW = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Width())) / pictureRatio));
-    picH = RoundToInt(static_cast<float>(HimetricToPixels(static_cast<float>(picture->Height())) / pictureRatio));
-  }
+  const QSize pictureSize = PictureSizeOf(button, pictureRatio);
+  const int picW = pictureSize.width(), picH = pictureSize.height();
   const bool beside = button.PictureAlignment() == eAlignment::PIC_LEFT ||
                       button.PictureAlignment() == eAlignment::PIC_RIGHT;
 

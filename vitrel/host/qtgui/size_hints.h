@@ -5,6 +5,7 @@
 // implicit size), in the host's pixels.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QSize>
 #include <memory>
@@ -14,6 +15,18 @@
 #include <vitrel/render/font.h>
 
 namespace vitrel::qt {
+
+// The picture's size in the host's pixels, as the control draws it: a
+// picture of `pictureRatio` pixels to the host's takes that fraction; empty
+// without a picture.
+[[nodiscard]] QSize PictureSizeOf(const VitrelButton& button, double pictureRatio);
+
+// The label of a push button of `text` (mnemonics marked with "&") and
+// `picture` beside it, as a QPushButton measures it before its style adds
+// its frame and margins (QStyle::CT_PushButton): the picture and
+// kPictureSpacing left of the text, the text in `metrics`, an empty text
+// standing for "XXXX" unless a picture takes its place.
+[[nodiscard]] QSize PushButtonLabelSize(const QFontMetrics& metrics, const QString& text, QSize picture);
 
 class SizeHints {
  public:
