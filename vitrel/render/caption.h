@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include <vitrel/base/host_export.h>
 #include <vitrel/base/enums.h>
+#include <vitrel/base/host_export.h>
 #include <vitrel/base/status.h>
 #include <vitrel/render/colour.h>
 #include <vitrel/render/picture.h>
