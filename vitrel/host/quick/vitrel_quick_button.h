@@ -68,12 +68,25 @@ class VitrelQuickButton : public QQuickItem {
   Q_PROPERTY(bool hovered READ isHovered NOTIFY hoveredChanged)
   Q_PROPERTY(bool hoverEnabled READ isHoverEnabled WRITE setHoverEnabled NOTIFY hoverEnabledChanged)
   Q_PROPERTY(Qt::MouseButtons acceptedButtons READ acceptedButtons WRITE setAcceptedButtons NOTIFY acceptedButtonsChanged)
+  // Whose rules decide what input does (quick_rules.cpp).
+  Q_PROPERTY(Rules rules READ rules WRITE setRules NOTIFY rulesChanged)
+  Q_PROPERTY(bool autoRepeat READ autoRepeat WRITE setAutoRepeat NOTIFY autoRepeatChanged)
+  Q_PROPERTY(int autoRepeatDelay READ autoRepeatDelay WRITE setAutoRepeatDelay NOTIFY autoRepeatDelayChanged)
+  Q_PROPERTY(int autoRepeatInterval READ autoRepeatInterval WRITE setAutoRepeatInterval NOTIFY autoRepeatIntervalChanged)
 
  public:
   enum Style : int { XP_Button = 0, XP_ToolBarButton = 1, Crystal = 2, IceBlock = 3 };
   Q_ENUM(Style)
   enum Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
   Q_ENUM(Alignment)
+  // ControlRules: the control decides every press and click by its own
+  // rules, as in every other host (only Enter presses, every pointer
+  // button clicks, no auto-repeat). PushButtonRules: a Qt Quick Controls
+  // Button's (Space presses, a drag off cancels, the left button only
+  // unless acceptedButtons says otherwise, autoRepeat), the control only
+  // painting the look of the button's state.
+  enum Rules : int { ControlRules = 0, PushButtonRules = 1 };
+  Q_ENUM(Rules)
 
   explicit VitrelQuickButton(QQuickItem* parent = nullptr);
   ~VitrelQuickButton() override;
@@ -114,6 +127,23 @@ class VitrelQuickButton : public QQuickItem {
   void setHoverEnabled(bool enabled);
   [[nodiscard]] Qt::MouseButtons acceptedButtons() const;
   void setAcceptedButtons(Qt::MouseButtons buttons);
+
+  // The rules of buttons made from now on, items and widgets alike: one
+  // value with VitrelWidget::setDefaultRules. ControlRules until changed;
+  // may be called before the application object exists.
+  static void setDefaultRules(Rules rules);
+  [[nodiscard]] static Rules defaultRules();
+  [[nodiscard]] Rules rules() const;
+  // A press under way ends without a click, under the rules it began in.
+  void setRules(Rules rules);
+  // Under PushButtonRules: clicks while held, after autoRepeatDelay and
+  // then every autoRepeatInterval milliseconds.
+  [[nodiscard]] bool autoRepeat() const;
+  void setAutoRepeat(bool repeat);
+  [[nodiscard]] int autoRepeatDelay() const;
+  void setAutoRepeatDelay(int milliseconds);
+  [[nodiscard]] int autoRepeatInterval() const;
+  void setAutoRepeatInterval(int milliseconds);
 
   // A click as Enter gives it: pressed, released and clicked.
   Q_INVOKABLE void click();
@@ -162,6 +192,10 @@ class VitrelQuickButton : public QQuickItem {
   void hoveredChanged();
   void hoverEnabledChanged();
   void acceptedButtonsChanged();
+  void rulesChanged();
+  void autoRepeatChanged();
+  void autoRepeatDelayChanged();
+  void autoRepeatIntervalChanged();
   // Every redraw request: the state asked for and the state painted (as the
   // control's eState values). For traces and tests.
   void redrawn(int asked, int painted);

@@ -30,6 +30,7 @@
 #include <vitrel/host/qtgui/picture_scaling.h>
 #include <vitrel/host/qtgui/resting_poll.h>
 #include <vitrel/host/qtgui/size_hints.h>
+#include <vitrel/host/quick/quick_rules.h>
 #include <vitrel/host/quick/vitrel_quick_button.h>
 
 namespace vitrel::quick {
@@ -165,7 +166,16 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   [[nodiscard]] Color DisabledFace();
   static constexpr std::size_t kKeptTextures = 3;
 
+  // The rules (quick_rules.cpp): the default's at construction, the
+  // program's after; a frame with the looks they draw over it.
+  void BeginRules();
+  void ApplyRules(VitrelQuickButton::Rules rules);
+  [[nodiscard]] QImage Overlaid(const QImage& image);
+  [[nodiscard]] bool SignalConnected(const QMetaMethod& signal) const;
+  void BaseTimerEvent(QTimerEvent& event);
+
   VitrelQuickButton& q;
+  QuickRules mRules;
   qt::PaletteColors mColors;
   qt::RestingPoll mPoll{*this};
   QBasicTimer mHoldTimer;  // pressAndHold
