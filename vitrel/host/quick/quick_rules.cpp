@@ -242,8 +242,15 @@ struct PushButton {
 
   static bool Finish(Item& d) {
     // The control paints; its presses and clicks are not the button's.
+    // What it drew on its own (a property's change) gives way to the
+    // button's look.
     d.mPressDrawn = d.mClickRaised = false;
-    return true;
+    if (d.mRules.following) return true;
+    d.mRules.following = true;
+    const QPointer<VitrelQuickButton> alive(&d.q);
+    const bool ok = Follow(d);
+    if (!alive.isNull()) d.mRules.following = false;
+    return ok;
   }
 };
 
@@ -265,6 +272,13 @@ const QuickInputRules& QuickRules::For(VitrelQuickButton::Rules rules) {
 
 bool VitrelQuickButtonPrivate::SignalConnected(const QMetaMethod& signal) const { return q.isSignalConnected(signal); }
 void VitrelQuickButtonPrivate::BaseTimerEvent(QTimerEvent& event) { q.QQuickItem::timerEvent(&event); }
+
+eState VitrelQuickButtonPrivate::CheckedLook(eState asked) {
+  // Under a push button's rules a toggle always shows its state: in the
+  // style's pressed look where its checked one is its rest.
+  if (mRules.rules == VitrelQuickButton::ControlRules || mButton == nullptr) return ControlHost::CheckedLook(asked);
+  return qt::LooksOf(*mButton).checkedShows ? eState::eChecked : eState::ePressed;
+}
 
 void VitrelQuickButtonPrivate::BeginRules() {
   const auto rules = static_cast<VitrelQuickButton::Rules>(qt::DefaultRules());

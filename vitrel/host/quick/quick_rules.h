@@ -66,6 +66,7 @@ struct QuickRules {
   bool held = false;           // pressAndHold came during this press
   bool doubleClicked = false;  // this press is a double click's second
   bool visualFocus = false;    // the focus came from the keyboard
+  bool following = false;      // the look is being brought to the state
 
   // Looks drawn over frames, kept so that a frame shown again with the
   // same looks is the same image (and texture).

@@ -117,6 +117,7 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   PictureRef BufferPicture(const PictureRef& picture) override;
   bool SharpEdgesOverTransparent() override { return true; }
   void OnRefresh(eState asked, eState painted) override;
+  eState CheckedLook(eState asked) override;  // quick_rules.cpp
 
   [[nodiscard]] WindowHandle Handle() const {
     return reinterpret_cast<WindowHandle>(static_cast<const QQuickItem*>(&q));
