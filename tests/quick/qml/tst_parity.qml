@@ -139,6 +139,16 @@ Item {
                 if (subject !== "control") verify(button.pressed)
                 mouseRelease(button, 60, 20)
                 break
+            case "double":
+                pointer.moveTo(button, 60, 20)
+                mouseDoubleClickSequence(button, 60, 20)
+                break
+            case "hold":
+                pointer.moveTo(button, 60, 20)
+                mousePress(button, 60, 20)
+                tryVerify(() => root.log.includes("pressAndHold"), Qt.styleHints.mousePressAndHoldInterval + 2000)
+                mouseRelease(button, 60, 20)
+                break
             case "held":
                 pointer.moveTo(button, 60, 20)
                 mousePress(button, 60, 20)
@@ -166,6 +176,13 @@ Item {
                   control: ["down", "pressed", "up", "released", "down", "pressed", "up", "released", "clicked"] },
                 { tag: "drag off and back on", input: "drag off and on", props: {},
                   control: ["down", "pressed", "up", "released", "down", "pressed", "up", "released", "clicked"] },
+                // The program listens for double clicks: a Button gives one
+                // in place of the second click.
+                { tag: "double click", input: "double", props: {},
+                  control: ["down", "pressed", "up", "released", "clicked", "down", "pressed", "doubleClicked", "up",
+                            "released", "clicked"] },
+                { tag: "press and hold", input: "hold", props: {},
+                  control: ["down", "pressed", "pressAndHold", "up", "released", "clicked"] },
                 { tag: "right button", input: "right", props: { checkable: true }, control: toggle },
                 { tag: "middle button", input: "middle", props: { checkable: true }, control: toggle },
                 { tag: "checkable toggle", input: "click", props: { checkable: true }, control: toggle },
