@@ -62,6 +62,12 @@ Item {
         return out
     }
 
+    Flickable {
+        id: flickable
+        x: 200; y: 100; width: 150; height: 150
+        contentHeight: 600
+    }
+
     TestCase {
         name: "Parity"
         when: windowShown
@@ -70,12 +76,12 @@ Item {
             if (Qt.platform.pluginName !== "offscreen") skip("the parity table runs offscreen, where the pointer is the test's")
         }
 
-        function make(subject, props) {
+        function make(subject, props, parent) {
             const component = subject === "button" ? controlsButton : vitrelButton
             const all = Object.assign({}, props)
             if (subject !== "button")
                 all.rules = subject === "push" ? VitrelButton.PushButtonRules : VitrelButton.ControlRules
-            const button = createTemporaryObject(component, root, all)
+            const button = createTemporaryObject(component, parent || root, all)
             verify(button)
             // Away from the pointer; the control's poll past its first tick,
             // so that none falls inside the input.
@@ -207,6 +213,49 @@ Item {
             compare(results.push.checked, results.button.checked)
             compare(results.control.log, data.control, "ControlRules as the control")
             verify(!results.control.pressed)
+        }
+
+        // hovered as the pointer comes and goes, at each step.
+        function test_hover() {
+            const seen = {}
+            for (const subject of ["button", "push", "control"]) {
+                // A Button's hover follows the platform's hint, off
+                // offscreen; the item's is on.
+                const button = make(subject, { hoverEnabled: true })
+                const steps = []
+                for (const [x, y] of [[60, 20], [61, 21], [200, 20], [60, 20], [-10, -10]]) {
+                    pointer.moveTo(button, x, y)
+                    wait(subject === "control" ? 150 : 0)  // the control's poll finds a leave
+                    steps.push(button.hovered)
+                }
+                seen[subject] = steps
+            }
+            compare(seen.button, [true, true, false, true, false])
+            compare(seen.push, seen.button)
+            compare(seen.control, seen.button)
+        }
+
+        // A Flickable that starts to flick takes the press: no click.
+        function test_flickTakesThePress() {
+            const logs = {}
+            for (const subject of ["button", "push", "control"]) {
+                const button = make(subject, {}, flickable.contentItem)
+                pointer.moveTo(button, 60, 20)
+                root.log = []
+                mousePress(button, 60, 20)
+                for (let y = 14; y >= -20; y -= 6) pointer.moveTo(button, 60, y)
+                verify(flickable.dragging, subject)
+                mouseRelease(button, 60, -20)
+                flickable.cancelFlick()
+                logs[subject] = root.log
+                verify(!button.pressed)
+                flickable.contentY = 0
+                button.destroy()
+                wait(0)
+            }
+            compare(logs.button, ["down", "pressed", "up", "canceled"])
+            compare(logs.push, logs.button)
+            compare(logs.control, logs.button)
         }
     }
 
