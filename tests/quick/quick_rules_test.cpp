@@ -12,9 +12,11 @@
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <vitrel/host/qt/vitrel_widget.h>
 #include <vitrel/host/quick/vitrel_quick_button.h>
+#include "tests/qt/qt_support.h"
 
 namespace vitrel::quick {
 namespace {
@@ -127,6 +129,76 @@ TEST(QuickRules, AutoRepeatIsThePushButtonRulesAlone) {
   QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(80, 40));
   EXPECT_EQ(clicked.count(), repeated + 1);
 }
+
+// The looks drawn over the frame under PushButtonRules are the widget's:
+// the same focus rectangle and the same checked shade, pixel for pixel, on
+// a face the two hosts draw alike.
+class SameLooksTest : public ::testing::TestWithParam<VitrelQuickButton::Style> {};
+
+TEST_P(SameLooksTest, AsTheWidgetDrawsThem) {
+  if (qApp->devicePixelRatio() != 1.0) GTEST_SKIP() << "compared at one device pixel to a pixel";
+  const QColor container(40, 60, 80);
+  for (const char* look : {"focus", "checked"}) {
+    SCOPED_TRACE(look);
+    const bool focus = std::string(look) == "focus";
+    QQuickWindow window;
+    window.setColor(container);
+    window.resize(200, 100);
+    auto* item = new VitrelQuickButton(window.contentItem());
+    item->setRules(VitrelQuickButton::PushButtonRules);
+    item->setButtonStyle(GetParam());
+    item->setColorButtonDown(item->colorButtonUp());
+    item->setCaption("OK");
+    item->setSize({120, 40});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    qt::test::FocusWindow widgets;
+    QPalette palette = widgets.window.palette();
+    palette.setColor(QPalette::Window, container);
+    widgets.window.setPalette(palette);
+    qt::VitrelWidget* widget = widgets.AddButton({0, 0, 120, 40});
+    widget->setRules(qt::VitrelWidget::PushButtonRules);
+    widget->setButtonStyle(static_cast<qt::VitrelWidget::Style>(GetParam()));
+    widget->setColorButtonDown(widget->colorButtonUp());
+    widget->setCaption("OK");
+    ASSERT_TRUE(widgets.ShowActive());
+
+    // Each in turn in the active window, where the focus is a window's.
+    if (focus) {
+      widget->setFocus(Qt::TabFocusReason);
+    } else {
+      widget->setCheckable(true);
+      widget->setChecked(true);
+    }
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (focus) {
+      item->forceActiveFocus(Qt::TabFocusReason);
+    } else {
+      item->setCheckable(true);
+      item->setChecked(true);
+    }
+    const QImage shown = window.grabWindow().copy(0, 0, 120, 40).convertToFormat(QImage::Format_ARGB32);
+    // The widget's grab leaves out what lies under its cut corners.
+    int differ = 0;
+    int compared = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (qAlpha(drawn.pixel(x, y)) != 255) continue;
+        ++compared;
+        differ += drawn.pixel(x, y) != (shown.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(compared, 120 * 40 / 2);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SameLooksTest,
+                         ::testing::Values(VitrelQuickButton::XP_Button, VitrelQuickButton::XP_ToolBarButton,
+                                           VitrelQuickButton::Crystal, VitrelQuickButton::IceBlock));
 
 }  // namespace
 }  // namespace vitrel::quick
