@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <vitrel/control/vitrel_button.h>
+#include <vitrel/interaction/push_button_rules.h>
 #include "tests/support.h"
 
 namespace vitrel {
@@ -268,6 +269,51 @@ TEST_F(InteractionTest, IsMouseOverAsksForTheControlsOwnWindow) {
   EXPECT_FALSE(host.Button().IsMouseOver().Value());
   ASSERT_TRUE(host.MovePointer(-1000, 0).IsOk());  // the desktop
   EXPECT_FALSE(host.Button().IsMouseOver().Value());
+}
+
+// A push button's rules, as the Qt hosts draw them: the look of the
+// toolkit's state, and what is drawn over the frame where the style's own
+// look would show nothing.
+TEST(PushButtonRulesTest, LooksAndOverlaysByState) {
+  using interaction::OverlayOf;
+  using interaction::PushButtonLook;
+  using interaction::PushButtonState;
+  using interaction::StyleLooks;
+  struct Row {
+    eStyle style;
+    bool downIsUp;
+    PushButtonState state;
+    eState look;
+    bool ring;
+    bool shade;
+  };
+  const PushButtonState rest{}, focus{.focus = true}, checked{.checked = true},
+      hoverFocus{.hover = true, .focus = true}, downChecked{.down = true, .checked = true};
+  const Row rows[] = {
+      {eStyle::XP_Button, false, rest, eState::eNormal, false, false},
+      // XP_Button shows its focus itself, and draws checked as rest: pressed stands in.
+      {eStyle::XP_Button, false, focus, eState::eFocus, false, false},
+      {eStyle::XP_Button, false, checked, eState::ePressed, false, false},
+      // A hover drawn over a focus: the ring still shows it.
+      {eStyle::XP_Button, false, hoverFocus, eState::eHover, true, false},
+      {eStyle::XP_ToolBarButton, false, focus, eState::eFocus, true, false},
+      {eStyle::XP_ToolBarButton, false, checked, eState::eChecked, false, false},
+      {eStyle::Crystal, false, checked, eState::eChecked, false, false},
+      // Checked in ColorButtonDown the same as ColorButtonUp: the shade.
+      {eStyle::Crystal, true, checked, eState::ePressed, false, true},
+      {eStyle::IceBlock, true, downChecked, eState::ePressed, false, true},
+      {eStyle::IceBlock, false, focus, eState::eFocus, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.style) << " downIsUp " << row.downIsUp << " look "
+                                      << static_cast<int>(row.look));
+    const StyleLooks looks = interaction::LooksOf(row.style, row.downIsUp);
+    const eState look = PushButtonLook(row.state, looks);
+    EXPECT_EQ(look, row.look);
+    const interaction::PushButtonOverlay overlay = OverlayOf(row.style, looks, row.state, look);
+    EXPECT_EQ(overlay.focusRing, row.ring);
+    EXPECT_EQ(overlay.checkedShade, row.shade);
+  }
 }
 
 }  // namespace

@@ -24,4 +24,10 @@ StyleLooks LooksOf(eStyle style, bool downIsUp) {
   return {};
 }
 
+PushButtonOverlay OverlayOf(eStyle style, const StyleLooks& looks, const PushButtonState& state, eState painted) {
+  const bool rounded = style == eStyle::Crystal || style == eStyle::IceBlock;
+  return {.focusRing = state.focus && (!looks.focusShows || painted != eState::eFocus),
+          .checkedShade = state.checked && rounded && !looks.checkedShows};
+}
+
 }  // namespace vitrel::interaction

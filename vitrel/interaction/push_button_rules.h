@@ -50,4 +50,18 @@ struct StyleLooks {
 // which shows only while it differs from ColorButtonUp.
 [[nodiscard]] VITREL_HOST_EXPORT StyleLooks LooksOf(eStyle style, bool downIsUp = false);
 
+// What a host draws over the frame under a push button's rules, for the
+// looks the frame cannot show.
+struct PushButtonOverlay {
+  // A focused button whose frame does not show the focus (the style draws
+  // it as rest, or a hover or press is drawn instead): a focus rectangle.
+  bool focusRing = false;
+  // A checked toggle whose style draws neither checked nor pressed apart
+  // from rest (a rounded style with ColorButtonDown the same as
+  // ColorButtonUp): the face sunk under a shade of the caption's ink.
+  bool checkedShade = false;
+};
+[[nodiscard]] PushButtonOverlay OverlayOf(eStyle style, const StyleLooks& looks, const PushButtonState& state,
+                                          eState painted);
+
 }  // namespace vitrel::interaction

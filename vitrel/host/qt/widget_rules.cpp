@@ -12,16 +12,14 @@
 #include <QStyleOption>
 
 #include <vitrel/host/qt/vitrel_widget_p.h>
+#include <vitrel/host/qtgui/default_rules.h>
+#include <vitrel/host/qtgui/push_button_looks.h>
 #include <vitrel/interaction/push_button_rules.h>
 #include <vitrel/render/styles.h>
 
 namespace vitrel::qt {
 
 namespace {
-
-// Set before any widget exists, perhaps before the QApplication: a plain
-// value the GUI thread alone reads and writes.
-VitrelWidget::Rules gDefaultRules = VitrelWidget::ControlRules;
 
 bool NothingToFollow(VitrelWidgetPrivate&) { return true; }
 eState CheckedAlways(const VitrelWidgetPrivate&, eState) { return eState::eChecked; }
@@ -102,10 +100,7 @@ const InputRules kRules[] = {
 
 }  // namespace
 
-interaction::StyleLooks VitrelWidgetPrivate::Looks() const {
-  const bool downIsUp = mButton->ColorButtonDown() == mButton->ColorButtonUp();
-  return interaction::LooksOf(mButton->Style(), downIsUp);
-}
+interaction::StyleLooks VitrelWidgetPrivate::Looks() const { return LooksOf(*mButton); }
 
 QSize VitrelWidgetPrivate::PushButtonHint() const {
   // As QPushButton measures itself, both hints alike: the label with the
@@ -125,8 +120,9 @@ const InputRules& VitrelWidgetPrivate::RulesFor(VitrelWidget::Rules rules) {
   return kRules[rules == VitrelWidget::PushButtonRules ? 1 : 0];
 }
 
-void VitrelWidget::setDefaultRules(Rules rules) { gDefaultRules = rules; }
-VitrelWidget::Rules VitrelWidget::defaultRules() { return gDefaultRules; }
+// One default with the Qt Quick item's (qtgui/default_rules.h).
+void VitrelWidget::setDefaultRules(Rules rules) { DefaultRules() = static_cast<interaction::Rules>(rules); }
+VitrelWidget::Rules VitrelWidget::defaultRules() { return static_cast<Rules>(DefaultRules()); }
 VitrelWidget::Rules VitrelWidget::rules() const { return mPrivate->mRules; }
 
 void VitrelWidget::setRules(Rules rules) {

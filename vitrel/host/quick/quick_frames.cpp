@@ -45,7 +45,7 @@ void VitrelQuickButtonPrivate::PrepareShown() {
   const double ratio = PixelRatio();
   const QRect device = DeviceRect();
   const QPointF at = q.mapToScene(QPointF(0, 0));
-  mShown.image = q.isEnabled() || mFrame.isNull() ? mFrame : mFrames.Dimmed(DisabledFace());
+  mShown.image = Overlaid(q.isEnabled() || mFrame.isNull() ? mFrame : mFrames.Dimmed(DisabledFace()));
   mShown.key = mShown.image.cacheKey();
   mShown.opaque = mShape.IsOpaque();
   mShown.rect = QRectF(QPointF(device.x() / ratio - at.x(), device.y() / ratio - at.y()),

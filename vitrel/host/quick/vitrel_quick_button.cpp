@@ -48,6 +48,7 @@ VitrelQuickButton::VitrelQuickButton(QQuickItem* parent)
   setAcceptHoverEvents(true);
   d.Open();
   d.UpdateImplicitSize();
+  d.BeginRules();
 }
 
 VitrelQuickButton::~VitrelQuickButton() = default;
@@ -208,6 +209,7 @@ void VitrelQuickButton::setHoverEnabled(bool enabled) {
 }
 Qt::MouseButtons VitrelQuickButton::acceptedButtons() const { return mPrivate->mAcceptedButtons; }
 void VitrelQuickButton::setAcceptedButtons(Qt::MouseButtons buttons) {
+  mPrivate->mRules.buttonsSet = true;
   if (buttons == mPrivate->mAcceptedButtons) return;
   mPrivate->mAcceptedButtons = buttons;
   setAcceptedMouseButtons(buttons);
@@ -219,6 +221,7 @@ void VitrelQuickButton::click() { mPrivate->Press(); }
 void VitrelQuickButton::toggle() { setChecked(!checked()); }
 
 void VitrelQuickButtonPrivate::Press() {
+  if (mRules.Take(&QuickInputRules::click, *this)) return;
   if (!Deliver(&VitrelButton::UserControl_KeyDown, interaction::kKeyEnter, std::int16_t{0})) return;
   Deliver(&VitrelButton::UserControl_KeyUp, interaction::kKeyEnter, std::int16_t{0});
 }
@@ -228,6 +231,7 @@ void VitrelQuickButtonPrivate::Press() {
 // clicked for its click.
 
 bool VitrelQuickButtonPrivate::FinishInput() {
+  if (mRules.input->finish != nullptr) return mRules.input->finish(*this);
   const bool press = std::exchange(mPressDrawn, false);
   const bool click = std::exchange(mClickRaised, false);
   const QPointer<VitrelQuickButton> alive(&q);
@@ -380,6 +384,7 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
 }
 
 void VitrelQuickButton::mousePressEvent(QMouseEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::mousePress, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   // The first button pressed decides where the pointer belongs until every
   // button is up, as on a desktop: the item's presses and releases are
@@ -437,6 +442,7 @@ bool VitrelQuickButtonPrivate::CaptureWatch::eventFilter(QObject*, QEvent* event
 }
 
 void VitrelQuickButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::mouseRelease, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   const bool captured = d.mCapture;
   if (event->buttons() == Qt::NoButton) d.EndCapture();
@@ -450,6 +456,7 @@ void VitrelQuickButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void VitrelQuickButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::mouseDoubleClick, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   if (!(d.mAcceptedButtons & event->button())) {
     event->ignore();
@@ -462,6 +469,7 @@ void VitrelQuickButton::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void VitrelQuickButton::mouseMoveEvent(QMouseEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::mouseMove, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   const QPointF at = event->position() * d.PixelRatio();
   d.Deliver(&VitrelButton::UserControl_MouseMove, qt::HeldButtons(event->buttons()),
@@ -469,6 +477,7 @@ void VitrelQuickButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VitrelQuickButton::mouseUngrabEvent() {
+  if (mPrivate->mRules.Take(&QuickInputRules::mouseUngrab, *mPrivate)) return;
   mPrivate->EndCapture();
   // Another item or handler took the pointer (a Flickable flicking): no
   // release will come, so the press ends here without a click.
@@ -482,6 +491,7 @@ void VitrelQuickButton::hoverEnterEvent(QHoverEvent* event) {
 }
 
 void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::hoverMove, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   // A pointer button held down over something else keeps the pointer
   // there: its moves are not the item's, as on a desktop.
@@ -492,7 +502,8 @@ void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
             static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
-void VitrelQuickButton::hoverLeaveEvent(QHoverEvent*) {
+void VitrelQuickButton::hoverLeaveEvent(QHoverEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::hoverLeave, *mPrivate, *event)) return;
   // Qt Quick reports the leave at once (a popup opening over the item
   // included), so the check the poll would make on its next tick is made
   // now.
@@ -500,6 +511,7 @@ void VitrelQuickButton::hoverLeaveEvent(QHoverEvent*) {
 }
 
 void VitrelQuickButton::keyPressEvent(QKeyEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::keyPress, *mPrivate, *event)) return;
   // Every key reaches the control; the ones it does not use go on to the
   // parent.
   const bool uses = qt::UsesKey(event->key());
@@ -510,6 +522,7 @@ void VitrelQuickButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void VitrelQuickButton::keyReleaseEvent(QKeyEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::keyRelease, *mPrivate, *event)) return;
   const bool uses = qt::UsesKey(event->key());
   event->setAccepted(uses);
   if (event->isAutoRepeat()) return;
@@ -518,15 +531,18 @@ void VitrelQuickButton::keyReleaseEvent(QKeyEvent* event) {
 
 void VitrelQuickButton::focusInEvent(QFocusEvent* event) {
   QQuickItem::focusInEvent(event);
+  if (mPrivate->mRules.Take(&QuickInputRules::focusIn, *mPrivate, *event)) return;
   mPrivate->Deliver(&VitrelButton::UserControl_EnterFocus);
 }
 
 void VitrelQuickButton::focusOutEvent(QFocusEvent* event) {
   QQuickItem::focusOutEvent(event);
+  if (mPrivate->mRules.Take(&QuickInputRules::focusOut, *mPrivate, *event)) return;
   mPrivate->Deliver(&VitrelButton::UserControl_ExitFocus);
 }
 
 void VitrelQuickButton::timerEvent(QTimerEvent* event) {
+  if (mPrivate->mRules.Take(&QuickInputRules::timer, *mPrivate, *event)) return;
   VitrelQuickButtonPrivate& d = *mPrivate;
   if (event->timerId() != d.mHoldTimer.timerId()) {
     QQuickItem::timerEvent(event);

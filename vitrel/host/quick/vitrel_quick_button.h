@@ -102,6 +102,15 @@ class VitrelQuickButton : public QQuickItem {
   /// The pointer buttons whose presses reach the control; all by default
   /// (`Qt.LeftButton` gives a Controls button's).
   Q_PROPERTY(Qt::MouseButtons acceptedButtons READ acceptedButtons WRITE setAcceptedButtons NOTIFY acceptedButtonsChanged)
+  /// Whose rules decide what input does: the control's (the default) or a
+  /// Qt Quick Controls Button's (quick_rules.cpp).
+  Q_PROPERTY(Rules rules READ rules WRITE setRules NOTIFY rulesChanged)
+  /// Under PushButtonRules: whether a held button clicks again and again.
+  Q_PROPERTY(bool autoRepeat READ autoRepeat WRITE setAutoRepeat NOTIFY autoRepeatChanged)
+  /// Milliseconds from the press to the first repeated click; 300.
+  Q_PROPERTY(int autoRepeatDelay READ autoRepeatDelay WRITE setAutoRepeatDelay NOTIFY autoRepeatDelayChanged)
+  /// Milliseconds between repeated clicks; 100.
+  Q_PROPERTY(int autoRepeatInterval READ autoRepeatInterval WRITE setAutoRepeatInterval NOTIFY autoRepeatIntervalChanged)
 
  public:
   /// The button's styles, value for value those of vitrel::eStyle.
@@ -111,6 +120,18 @@ class VitrelQuickButton : public QQuickItem {
   /// vitrel::ePictureAlignment.
   enum Alignment : int { PIC_TOP = 0, PIC_BOTTOM = 1, PIC_LEFT = 2, PIC_RIGHT = 3 };
   Q_ENUM(Alignment)
+  /// Whose rules decide presses and clicks.
+  enum Rules : int {
+    /// The control decides every press and click by its own rules, as in
+    /// every other host: only Enter presses, every pointer button clicks,
+    /// no auto-repeat.
+    ControlRules = 0,
+    /// A Qt Quick Controls Button's: Space presses, a drag off cancels, the
+    /// left button only unless acceptedButtons says otherwise, autoRepeat;
+    /// the control only paints the look of the button's state.
+    PushButtonRules = 1
+  };
+  Q_ENUM(Rules)
 
   /// An item under `parent`, opened as a stored button whose bag is empty.
   explicit VitrelQuickButton(QQuickItem* parent = nullptr);
@@ -189,6 +210,32 @@ class VitrelQuickButton : public QQuickItem {
   /// Sets the `acceptedButtons` property.
   void setAcceptedButtons(Qt::MouseButtons buttons);
 
+  /// Sets the rules of buttons made from now on, items and widgets alike:
+  /// one value with VitrelWidget::setDefaultRules. ControlRules until
+  /// changed; may be called before the application object exists.
+  static void setDefaultRules(Rules rules);
+  /// The rules buttons made now take.
+  [[nodiscard]] static Rules defaultRules();
+  /// The `rules` property.
+  [[nodiscard]] Rules rules() const;
+  /// Sets the `rules` property; a press under way ends without a click,
+  /// under the rules it began in.
+  void setRules(Rules rules);
+  /// The `autoRepeat` property.
+  [[nodiscard]] bool autoRepeat() const;
+  /// Sets the `autoRepeat` property: under PushButtonRules a held button
+  /// clicks after autoRepeatDelay and then every autoRepeatInterval
+  /// milliseconds.
+  void setAutoRepeat(bool repeat);
+  /// The `autoRepeatDelay` property.
+  [[nodiscard]] int autoRepeatDelay() const;
+  /// Sets the `autoRepeatDelay` property.
+  void setAutoRepeatDelay(int milliseconds);
+  /// The `autoRepeatInterval` property.
+  [[nodiscard]] int autoRepeatInterval() const;
+  /// Sets the `autoRepeatInterval` property.
+  void setAutoRepeatInterval(int milliseconds);
+
   /// A click as Enter gives it: pressed, released and clicked.
   Q_INVOKABLE void click();
   /// Checked turned over, as a click of a checkable button does it, without
@@ -266,6 +313,14 @@ class VitrelQuickButton : public QQuickItem {
   void hoverEnabledChanged();
   /// `acceptedButtons` changed.
   void acceptedButtonsChanged();
+  /// `rules` changed.
+  void rulesChanged();
+  /// `autoRepeat` changed.
+  void autoRepeatChanged();
+  /// `autoRepeatDelay` changed.
+  void autoRepeatDelayChanged();
+  /// `autoRepeatInterval` changed.
+  void autoRepeatIntervalChanged();
   /// Every redraw request: the state asked for and the state painted (as the
   /// control's eState values). For traces and tests.
   void redrawn(int asked, int painted);

@@ -30,6 +30,7 @@
 #include <vitrel/host/qtgui/picture_scaling.h>
 #include <vitrel/host/qtgui/resting_poll.h>
 #include <vitrel/host/qtgui/size_hints.h>
+#include <vitrel/host/quick/quick_rules.h>
 #include <vitrel/host/quick/vitrel_quick_button.h>
 
 namespace vitrel::quick {
@@ -116,6 +117,7 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   PictureRef BufferPicture(const PictureRef& picture) override;
   bool SharpEdgesOverTransparent() override { return true; }
   void OnRefresh(eState asked, eState painted) override;
+  eState CheckedLook(eState asked) override;  // quick_rules.cpp
 
   [[nodiscard]] WindowHandle Handle() const {
     return reinterpret_cast<WindowHandle>(static_cast<const QQuickItem*>(&q));
@@ -165,7 +167,16 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   [[nodiscard]] Color DisabledFace();
   static constexpr std::size_t kKeptTextures = 3;
 
+  // The rules (quick_rules.cpp): the default's at construction, the
+  // program's after; a frame with the looks they draw over it.
+  void BeginRules();
+  void ApplyRules(VitrelQuickButton::Rules rules);
+  [[nodiscard]] QImage Overlaid(const QImage& image);
+  [[nodiscard]] bool SignalConnected(const QMetaMethod& signal) const;
+  void BaseTimerEvent(QTimerEvent& event);
+
   VitrelQuickButton& q;
+  QuickRules mRules;
   qt::PaletteColors mColors;
   qt::RestingPoll mPoll{*this};
   QBasicTimer mHoldTimer;  // pressAndHold
