@@ -5,8 +5,8 @@
 // releases and clicks, as it does for its own push buttons, and the
 // button's look follows the toolkit's state of the button alone.
 
-#include <vitrel/base/host_export.h>
 #include <vitrel/base/enums.h>
+#include <vitrel/base/host_export.h>
 
 namespace vitrel::interaction {
 
@@ -61,7 +61,7 @@ struct PushButtonOverlay {
   // ColorButtonUp): the face sunk under a shade of the caption's ink.
   bool checkedShade = false;
 };
-[[nodiscard]] PushButtonOverlay OverlayOf(eStyle style, const StyleLooks& looks, const PushButtonState& state,
-                                          eState painted);
+[[nodiscard]] VITREL_HOST_EXPORT PushButtonOverlay OverlayOf(eStyle style, const StyleLooks& looks,
+                                                             const PushButtonState& state, eState painted);
 
 }  // namespace vitrel::interaction
