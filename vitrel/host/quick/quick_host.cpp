@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <vitrel/control/properties.h>
 #include <vitrel/host/qtgui/host_link.h>
@@ -207,6 +208,11 @@ PictureRef VitrelQuickButtonPrivate::BufferPicture(const PictureRef& picture) {
 
 const QScreen* VitrelQuickButtonPrivate::PollScreen() const {
   return q.window() != nullptr ? q.window()->screen() : nullptr;
+}
+
+void VitrelQuickButtonPrivate::ForgetEnter() {
+  if (!std::exchange(mEnterReported, false)) return;
+  if (mPoll.IsAsleep()) mPoll.Pace();  // the safety tick again
 }
 
 void VitrelQuickButtonPrivate::Tick() {

@@ -204,6 +204,7 @@ void VitrelQuickButton::setHoverEnabled(bool enabled) {
   if (enabled == mPrivate->mHoverEnabled) return;
   mPrivate->mHoverEnabled = enabled;
   setAcceptHoverEvents(enabled);
+  if (!enabled) mPrivate->ForgetEnter();
   emit hoverEnabledChanged();
 }
 Qt::MouseButtons VitrelQuickButton::acceptedButtons() const { return mPrivate->mAcceptedButtons; }
@@ -352,6 +353,7 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
       // Another window or screen: the buffer takes the new ratio's size and
       // font. Qt goes on using the item after telling it, so the redraw
       // comes from the event loop.
+      if (change == ItemSceneChange) d.ForgetEnter();
       if (value.window == nullptr && change == ItemSceneChange) break;
       QMetaObject::invokeMethod(
           this,
@@ -367,14 +369,20 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
           Qt::QueuedConnection);
       break;
     case ItemVisibleHasChanged:
-      if (!value.boolValue) d.mPoll.TickSoon();
+      if (!value.boolValue) {
+        d.ForgetEnter();
+        d.mPoll.TickSoon();
+      }
       break;
     case ItemParentHasChanged:
       // The container's colour; an item taken out of its parent (its
       // parent going) shows nothing until it has another.
       if (value.item != nullptr) d.Redraw();
       break;
-    case ItemEnabledHasChanged: d.PrepareShown(); break;
+    case ItemEnabledHasChanged:
+      if (!value.boolValue) d.ForgetEnter();
+      d.PrepareShown();
+      break;
     default: break;
   }
 }
@@ -478,7 +486,12 @@ void VitrelQuickButton::mouseUngrabEvent() {
 void VitrelQuickButton::hoverEnterEvent(QHoverEvent* event) {
   // The pointer arriving is a move over the control, so that a pointer a
   // closing popup uncovers shows the hover without a move of its own.
+  // From here Qt Quick reports the leave, and the poll sleeps.
+  VitrelQuickButtonPrivate& d = *mPrivate;
+  d.mEnterReported = true;
+  const QPointer<VitrelQuickButton> alive(this);
   hoverMoveEvent(event);
+  if (!alive.isNull() && d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
 void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
@@ -495,8 +508,14 @@ void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
 void VitrelQuickButton::hoverLeaveEvent(QHoverEvent*) {
   // Qt Quick reports the leave at once (a popup opening over the item
   // included), so the check the poll would make on its next tick is made
-  // now.
-  if (mPrivate->mPoll.IsRunning()) mPrivate->Tick();
+  // now. A tick that still finds the pointer over the item (on a child of
+  // it) leaves the poll at its safety pace.
+  VitrelQuickButtonPrivate& d = *mPrivate;
+  d.mEnterReported = false;
+  if (!d.mPoll.IsRunning()) return;
+  const QPointer<VitrelQuickButton> alive(this);
+  d.Tick();
+  if (!alive.isNull() && d.mPoll.IsAsleep()) d.mPoll.Pace();
 }
 
 void VitrelQuickButton::keyPressEvent(QKeyEvent* event) {

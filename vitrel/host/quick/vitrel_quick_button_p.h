@@ -151,9 +151,13 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   void OnPollTick() override { Tick(); }
   [[nodiscard]] const QScreen* PollScreen() const override;
   [[nodiscard]] const QWindow* PollWindow() const override { return q.window(); }
-  // The item keeps the safety tick while the pointer rests on it: its leave
-  // is found by the poll as well as by Qt Quick's hover delivery.
-  [[nodiscard]] bool EnterReported() const override { return false; }
+  // Qt Quick reported the pointer's hover enter and no leave since, with no
+  // child item that could take the hover: Qt Quick then reports the leave.
+  [[nodiscard]] bool EnterReported() const override { return mEnterReported && q.childItems().isEmpty(); }
+  // The enter is no longer Qt Quick's to end (the hover turned off, the item
+  // hidden, disabled or in another window): the poll watches again.
+  void ForgetEnter();
+  bool mEnterReported = false;
 
   // Text and pictures.
   void TakeText(const QString& text);
