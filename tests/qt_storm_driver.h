@@ -109,6 +109,13 @@ class QtStormDriver {
   [[nodiscard]] virtual QWindow* Window() = 0;
   virtual void Tick() = 0;
   virtual void Resize(int width, int height) = 0;
+  // Puts the pointer at `global` with `held` down; the caller then delivers
+  // what the platform queued. The platform's cursor, by default.
+  virtual void MovePointer(QPoint global, Qt::MouseButtons held, ulong time) {
+    (void)held;
+    (void)time;
+    QCursor::setPos(global);
+  }
 
   // The button's signals for the changes both hosts report.
   struct ChangeSignals {
@@ -173,7 +180,7 @@ class QtStormDriver {
   void MoveTo(int x, int y) {
     mX = x;
     mY = y;
-    QCursor::setPos(Global(x, y));
+    MovePointer(Global(x, y), mHeld, mTime);
     QWindowSystemInterface::flushWindowSystemEvents();
   }
 
