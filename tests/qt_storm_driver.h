@@ -93,6 +93,14 @@ class QtStormDriver {
         << firstHalfPeak << " bytes, then " << secondHalfPeak;
   }
 
+  // Releases the buttons the storm left held, so that the application's
+  // idea of them is clean for what runs after it in the process.
+  void ReleaseHeld() {
+    for (const Qt::MouseButton which : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      if (mHeld & which) Mouse(QEvent::MouseButtonRelease, which);
+    }
+  }
+
   Button* button = nullptr;
   // Before the storm: every line. During it: the lines around the first
   // that differs from the expected trace.

@@ -57,7 +57,10 @@ class QuickStorm final : public vitrel::test::QtStormDriver<VitrelQuickButton> {
   }
 
   // The item goes first: it signals into the trace while it goes.
-  ~QuickStorm() override { delete button; }
+  ~QuickStorm() override {
+    delete button;
+    ReleaseHeld();
+  }
 
   QQuickWindow window;
 

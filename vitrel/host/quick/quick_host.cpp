@@ -27,6 +27,7 @@ struct VitrelQuickButtonPrivate::Core {
 VitrelQuickButtonPrivate::VitrelQuickButtonPrivate(VitrelQuickButton& item) : q(item) {}
 
 VitrelQuickButtonPrivate::~VitrelQuickButtonPrivate() {
+  for (const QMetaObject::Connection& connection : mAncestorWatch) QObject::disconnect(connection);
   mPoll.Stop();
   if (mCore != nullptr) mCore->host.Detach();
 }

@@ -48,6 +48,7 @@ VitrelQuickButton::VitrelQuickButton(QQuickItem* parent)
   setAcceptHoverEvents(true);
   d.Open();
   d.UpdateImplicitSize();
+  d.WatchAncestors();  // a parent given here comes before the item hears of it
 }
 
 VitrelQuickButton::~VitrelQuickButton() = default;
@@ -337,11 +338,7 @@ void VitrelQuickButton::geometryChange(const QRectF& newGeometry, const QRectF& 
   // A move may take the item from under a resting pointer, and at a
   // fractional ratio changes the device pixels it covers.
   if (newGeometry.topLeft() != oldGeometry.topLeft()) d.mPoll.TickSoon();
-  if (d.DeviceRect().size() != d.mFrame.size()) {
-    d.Resize();
-  } else {
-    d.PrepareShown();
-  }
+  d.FollowPlace();
 }
 
 void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -353,18 +350,17 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
       // Another window or screen: the buffer takes the new ratio's size and
       // font. Qt goes on using the item after telling it, so the redraw
       // comes from the event loop.
-      if (change == ItemSceneChange) d.ForgetEnter();
+      if (change == ItemSceneChange) {
+        d.ForgetEnter();
+        d.WatchAncestors();  // up to the new window's content
+      }
       if (value.window == nullptr && change == ItemSceneChange) break;
       QMetaObject::invokeMethod(
           this,
           [this] {
             VitrelQuickButtonPrivate& p = *mPrivate;
             p.FollowPixelRatio();
-            if (p.DeviceRect().size() != p.mFrame.size()) {
-              p.Resize();
-            } else {
-              p.PrepareShown();
-            }
+            p.FollowPlace();
           },
           Qt::QueuedConnection);
       break;
@@ -377,7 +373,13 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
     case ItemParentHasChanged:
       // The container's colour; an item taken out of its parent (its
       // parent going) shows nothing until it has another.
-      if (value.item != nullptr) d.Redraw();
+      // Its place in the window's device pixels changes as well.
+      d.WatchAncestors();
+      if (value.item != nullptr && isComponentComplete() && d.DeviceRect().size() != d.mFrame.size()) {
+        d.Resize();
+      } else if (value.item != nullptr) {
+        d.Redraw();
+      }
       break;
     case ItemEnabledHasChanged:
       if (!value.boolValue) d.ForgetEnter();

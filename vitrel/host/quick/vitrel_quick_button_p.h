@@ -165,6 +165,14 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
 
   // Tells the scene graph what to show (GUI thread).
   void PrepareShown();
+  // An ancestor's move changes where the item lies in the window's device
+  // pixels as its own would: the node is placed again (quick_frames.cpp).
+  void WatchAncestors();
+  void AncestorMoved();
+  // The frame drawn again at the device pixels the item now covers, or only
+  // placed again where their number is the same; false once the item is gone.
+  bool FollowPlace();
+  std::vector<QMetaObject::Connection> mAncestorWatch;
   // The face colour a disabled item's frame fades toward.
   [[nodiscard]] Color DisabledFace();
   static constexpr std::size_t kKeptTextures = 3;
