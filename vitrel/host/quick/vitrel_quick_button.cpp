@@ -26,14 +26,6 @@
 
 namespace vitrel::quick {
 
-namespace {
-
-PropertyValue ColorValue(const QColor& colour) {
-  return static_cast<std::int32_t>(qt::FromPropertyColor(colour).Value());
-}
-
-}  // namespace
-
 QUrl VitrelButtonIcon::source() const { return static_cast<const VitrelQuickButton*>(parent())->picture(); }
 void VitrelButtonIcon::setSource(const QUrl& source) { static_cast<VitrelQuickButton*>(parent())->setPicture(source); }
 
@@ -56,48 +48,15 @@ VitrelQuickButton::~VitrelQuickButton() = default;
 VitrelButton& VitrelQuickButton::button() { return *mPrivate->mButton; }
 const Status& VitrelQuickButton::lastStatus() const { return mPrivate->mLastStatus; }
 
-// The ten properties, each through its row of the property table.
+// The properties written by hand; the others are made from their rows
+// (quick_properties.cpp).
 
-VitrelQuickButton::Style VitrelQuickButton::buttonStyle() const { return static_cast<Style>(mPrivate->mButton->Style()); }
-void VitrelQuickButton::setButtonStyle(Style value) {
-  mPrivate->SetProperty(property::kStyle, static_cast<std::int32_t>(value));
-}
-VitrelQuickButton::Alignment VitrelQuickButton::pictureAlignment() const {
-  return static_cast<Alignment>(mPrivate->mButton->PictureAlignment());
-}
-void VitrelQuickButton::setPictureAlignment(Alignment value) {
-  mPrivate->SetProperty(property::kPictureAlignment, static_cast<std::int32_t>(value));
-}
 QString VitrelQuickButton::caption() const { return QString::fromStdString(mPrivate->mButton->Caption()); }
 void VitrelQuickButton::setCaption(const QString& value) { mPrivate->SetProperty(property::kCaption, value.toStdString()); }
 QUrl VitrelQuickButton::picture() const { return mPrivate->mPictureUrl; }
 void VitrelQuickButton::setPicture(const QUrl& value) {
   if (value == mPrivate->mPictureUrl && (value.isEmpty() || mPrivate->mPictureMade != nullptr)) return;
   mPrivate->LoadPicture(value);
-}
-QColor VitrelQuickButton::colorButtonUp() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonUp(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonUp(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonUp, ColorValue(value));
-}
-QColor VitrelQuickButton::colorButtonDown() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonDown(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonDown(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonDown, ColorValue(value));
-}
-QColor VitrelQuickButton::colorButtonHover() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonHover(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonHover(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonHover, ColorValue(value));
-}
-QColor VitrelQuickButton::colorBright() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorBright(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorBright(const QColor& value) {
-  mPrivate->SetProperty(property::kColorBright, ColorValue(value));
 }
 bool VitrelQuickButton::checked() const { return IsTrue(mPrivate->mButton->Checked()); }
 void VitrelQuickButton::setChecked(bool value) {
@@ -107,10 +66,6 @@ void VitrelQuickButton::setChecked(bool value) {
   const QPointer<VitrelQuickButton> alive(this);
   if (!mPrivate->SetProperty(property::kChecked, BagBool{ToBool16(value)})) return;
   if (!alive.isNull() && checked() != before) emit toggled();
-}
-bool VitrelQuickButton::displayHand() const { return IsTrue(mPrivate->mButton->DisplayHand()); }
-void VitrelQuickButton::setDisplayHand(bool value) {
-  mPrivate->SetProperty(property::kDisplayHand, BagBool{ToBool16(value)});
 }
 
 bool VitrelQuickButtonPrivate::LoadPicture(const QUrl& url) {

@@ -11,15 +11,37 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <type_traits>
+
+#include <vitrel/control/property_list.h>
 
 namespace vitrel {
 class Status;
 class VitrelButton;
 }  // namespace vitrel
 
+// How the item spells a row of property_list.h in QML: its camel name, but
+// `style` for Style (a Controls item's word for its look), and its Qt type,
+// but a URL for the picture, as an Image's source is. A row named in
+// VITREL_QML_RENAMED_<Name> or typed in VITREL_QML_RETYPED_<QtType> takes
+// the second word there.
+#define VITREL_QML_RENAMED_Style ~, style
+#define VITREL_QML_RETYPED_QPixmap ~, QUrl
+#define VITREL_QML_SECOND(probe, value, ...) value
+#define VITREL_QML_PICK(...) VITREL_QML_SECOND(__VA_ARGS__)
+#define VITREL_QML_NAME(Name, camel) VITREL_QML_PICK(VITREL_QML_RENAMED_##Name, camel, ~)
+#define VITREL_QML_TYPE(QtType) VITREL_QML_PICK(VITREL_QML_RETYPED_##QtType, QtType, ~)
+#define VITREL_QML_JOIN(a, b) VITREL_QML_JOIN_(a, b)
+#define VITREL_QML_JOIN_(a, b) a##b
+#define VITREL_QML_CHANGED(Name, camel) VITREL_QML_JOIN(VITREL_QML_NAME(Name, camel), Changed)
+
 namespace vitrel::quick {
 
 class VitrelQuickButtonPrivate;
+
+// A setter's parameter: a scalar by value, anything else by reference.
+template <typename T>
+using QmlArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
 // `icon.source`, as a Controls button spells its picture: the same picture
 // as the button's `picture`.
@@ -46,18 +68,15 @@ class VitrelButtonIcon : public QObject {
 class VitrelQuickButton : public QQuickItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(VitrelButton)
-  // The control's ten properties, under the names QML gives them. One row
+  // The control's ten properties, one for each row of property_list.h,
+  // under the names QML gives them, each with its change signal. One row
   // each in quick_properties.cpp ties them to the property table.
-  Q_PROPERTY(Style style READ buttonStyle WRITE setButtonStyle NOTIFY styleChanged)
-  Q_PROPERTY(Alignment pictureAlignment READ pictureAlignment WRITE setPictureAlignment NOTIFY pictureAlignmentChanged)
-  Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
-  Q_PROPERTY(QUrl picture READ picture WRITE setPicture NOTIFY pictureChanged)
-  Q_PROPERTY(QColor colorButtonUp READ colorButtonUp WRITE setColorButtonUp NOTIFY colorButtonUpChanged)
-  Q_PROPERTY(QColor colorButtonDown READ colorButtonDown WRITE setColorButtonDown NOTIFY colorButtonDownChanged)
-  Q_PROPERTY(QColor colorButtonHover READ colorButtonHover WRITE setColorButtonHover NOTIFY colorButtonHoverChanged)
-  Q_PROPERTY(QColor colorBright READ colorBright WRITE setColorBright NOTIFY colorBrightChanged)
-  Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY checkedChanged)
-  Q_PROPERTY(bool displayHand READ displayHand WRITE setDisplayHand NOTIFY displayHandChanged)
+#define VITREL_QML_PROPERTY(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                            QtType, ...)                                                                          \
+  Q_PROPERTY(VITREL_QML_TYPE(QtType) VITREL_QML_NAME(Name, camel) READ camel WRITE qtSetter NOTIFY                  \
+                 VITREL_QML_CHANGED(Name, camel))
+  VITREL_PROPERTIES(VITREL_QML_PROPERTY)
+#undef VITREL_QML_PROPERTY
   // As a Qt Quick Controls button has them.
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(bool checkable READ isCheckable WRITE setCheckable NOTIFY checkableChanged)
@@ -78,26 +97,26 @@ class VitrelQuickButton : public QQuickItem {
   explicit VitrelQuickButton(QQuickItem* parent = nullptr);
   ~VitrelQuickButton() override;
 
-  [[nodiscard]] Style buttonStyle() const;
-  void setButtonStyle(Style value);
-  [[nodiscard]] Alignment pictureAlignment() const;
-  void setPictureAlignment(Alignment value);
+  // The properties' accessors, named as their rows say: those of the rows
+  // whose Qt column is Value made from the row (quick_properties.cpp), the
+  // others' (the caption, the picture as a URL, checked) written by hand.
+#define VITREL_QML_ACCESSORS_Own(QmlType, camel, qtSetter)
+#define VITREL_QML_ACCESSORS_Value(QmlType, camel, qtSetter) \
+  [[nodiscard]] QmlType camel() const;                       \
+  void qtSetter(QmlArg<QmlType> value);
+#define VITREL_QML_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                             QtType, Qt, ...)                                                                     \
+  VITREL_QML_ACCESSORS_##Qt(QtType, camel, qtSetter)
+  VITREL_PROPERTIES(VITREL_QML_ACCESSORS)
+#undef VITREL_QML_ACCESSORS
+#undef VITREL_QML_ACCESSORS_Value
+#undef VITREL_QML_ACCESSORS_Own
   [[nodiscard]] QString caption() const;
   void setCaption(const QString& value);
   [[nodiscard]] QUrl picture() const;
   void setPicture(const QUrl& value);
-  [[nodiscard]] QColor colorButtonUp() const;
-  void setColorButtonUp(const QColor& value);
-  [[nodiscard]] QColor colorButtonDown() const;
-  void setColorButtonDown(const QColor& value);
-  [[nodiscard]] QColor colorButtonHover() const;
-  void setColorButtonHover(const QColor& value);
-  [[nodiscard]] QColor colorBright() const;
-  void setColorBright(const QColor& value);
   [[nodiscard]] bool checked() const;
   void setChecked(bool value);
-  [[nodiscard]] bool displayHand() const;
-  void setDisplayHand(bool value);
 
   [[nodiscard]] QString text() const;
   void setText(const QString& text);
@@ -144,16 +163,11 @@ class VitrelQuickButton : public QQuickItem {
   void canceled();
   void mouseEntered();
   void mouseLeft();
-  void styleChanged();
-  void pictureAlignmentChanged();
-  void captionChanged();
-  void pictureChanged();
-  void colorButtonUpChanged();
-  void colorButtonDownChanged();
-  void colorButtonHoverChanged();
-  void colorBrightChanged();
-  void checkedChanged();
-  void displayHandChanged();
+  // Each property's change signal.
+#define VITREL_QML_SIGNAL(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, ...) \
+  void VITREL_QML_CHANGED(Name, camel)();
+  VITREL_PROPERTIES(VITREL_QML_SIGNAL)
+#undef VITREL_QML_SIGNAL
   void textChanged();
   void checkableChanged();
   void fontChanged();
