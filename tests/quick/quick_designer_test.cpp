@@ -54,7 +54,18 @@ class MetaQmlSource : public QObject {
   QString source;
 };
 
-class MetaEntry : public QObject {
+// An element that holds others.
+class MetaList : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QQmlListProperty<QObject> data READ data)
+  Q_CLASSINFO("DefaultProperty", "data")
+
+ public:
+  QQmlListProperty<QObject> data() { return {this, &children}; }
+  QList<QObject*> children;
+};
+
+class MetaEntry : public MetaList {
   Q_OBJECT
   Q_PROPERTY(QString name MEMBER name)
   Q_PROPERTY(QString category MEMBER category)
@@ -62,13 +73,9 @@ class MetaEntry : public QObject {
   Q_PROPERTY(QString version MEMBER version)
   Q_PROPERTY(QString requiredImport MEMBER requiredImport)
   Q_PROPERTY(QString toolTip MEMBER toolTip)
-  Q_PROPERTY(QQmlListProperty<QObject> data READ data)
-  Q_CLASSINFO("DefaultProperty", "data")
 
  public:
-  QQmlListProperty<QObject> data() { return {this, &children}; }
   QString name, category, libraryIcon, version, requiredImport, toolTip;
-  QList<QObject*> children;
 };
 
 class MetaHints : public QObject {
@@ -86,27 +93,17 @@ class MetaHints : public QObject {
       forceClip, doesLayoutChildren;
 };
 
-class MetaType : public QObject {
+class MetaType : public MetaList {
   Q_OBJECT
   Q_PROPERTY(QString name MEMBER name)
   Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QQmlListProperty<QObject> data READ data)
-  Q_CLASSINFO("DefaultProperty", "data")
 
  public:
-  QQmlListProperty<QObject> data() { return {this, &children}; }
   QString name, icon;
-  QList<QObject*> children;
 };
 
-class MetaInfo : public QObject {
+class MetaInfo : public MetaList {
   Q_OBJECT
-  Q_PROPERTY(QQmlListProperty<QObject> data READ data)
-  Q_CLASSINFO("DefaultProperty", "data")
-
- public:
-  QQmlListProperty<QObject> data() { return {this, &children}; }
-  QList<QObject*> children;
 };
 
 constexpr const char* kFormatUri = "VitrelTest.DesignerMetaInfo";
