@@ -72,6 +72,9 @@ void VitrelQuickButtonPrivate::PrepareShown() {
 void VitrelQuickButtonPrivate::WatchAncestors() {
   for (const QMetaObject::Connection& connection : mAncestorWatch) QObject::disconnect(connection);
   mAncestorWatch.clear();
+  // An item QML is still making is placed when it is complete, and watches
+  // from then.
+  if (!q.isComponentComplete()) return;
   // Each ancestor up to the window's content, which never moves; one that
   // gets another parent changes the chain.
   const QQuickItem* content = q.window() != nullptr ? q.window()->contentItem() : nullptr;

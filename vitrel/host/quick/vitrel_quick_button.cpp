@@ -283,6 +283,7 @@ void VitrelQuickButton::componentComplete() {
   QQuickItem::componentComplete();
   mPrivate->OpenAccessibility();
   mPrivate->UpdateMnemonicShortcut();  // a text set before the engine knew the item
+  mPrivate->WatchAncestors();
   mPrivate->Resize();
 }
 
