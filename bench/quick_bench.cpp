@@ -22,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -174,9 +175,13 @@ void Rest(benchmark::State& state, bool peer) {
     state.SkipWithError("the scene did not load");
     return;
   }
+  // A second of the event loop alone: QTest::qWait wakes every few
+  // milliseconds of its own, which would hide a slow tick among its wakeups.
   const auto second = [] {
     const auto before = Usage();
-    QTest::qWait(1000);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const auto after = Usage();
     return std::pair<double, double>(static_cast<double>(after.first - before.first), after.second - before.second);
   };

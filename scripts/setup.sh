@@ -27,7 +27,7 @@ development=(
   fonts-wqy-microhei culmus fonts-kacst fonts-lohit-deva fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev dpkg-dev
-  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb libxtst-dev dbus-daemon at-spi2-core
+  qt6-base-dev libqt6opengl6-dev qt6-tools-dev xvfb libxtst-dev libxcb1-dev dbus-daemon at-spi2-core
   libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0 python3-pytest gir1.2-atspi-2.0
   doxygen file lintian abigail-tools
   attr strace util-linux

@@ -51,6 +51,14 @@ class QtStormDriver : public StormComparison {
     StormComparison::Check(storm, headless, headlessActionOf, host, 100);
   }
 
+  // Releases the buttons the storm left held, so that the application's
+  // idea of them is clean for what runs after it in the process.
+  void ReleaseHeld() {
+    for (const Qt::MouseButton which : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      if (mHeld & which) Mouse(QEvent::MouseButtonRelease, which);
+    }
+  }
+
   Button* button = nullptr;
 
  protected:
@@ -60,6 +68,13 @@ class QtStormDriver : public StormComparison {
   [[nodiscard]] virtual QWindow* Window() = 0;
   virtual void Tick() = 0;
   virtual void Resize(int width, int height) = 0;
+  // Puts the pointer at `global` with `held` down; the caller then delivers
+  // what the platform queued. The platform's cursor, by default.
+  virtual void MovePointer(QPoint global, Qt::MouseButtons held, ulong time) {
+    (void)held;
+    (void)time;
+    QCursor::setPos(global);
+  }
 
   // The button's signals for the changes both hosts report.
   struct ChangeSignals {
@@ -110,7 +125,7 @@ class QtStormDriver : public StormComparison {
   void MoveTo(int x, int y) {
     mX = x;
     mY = y;
-    QCursor::setPos(Global(x, y));
+    MovePointer(Global(x, y), mHeld, mTime);
     QWindowSystemInterface::flushWindowSystemEvents();
   }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build in BUILD_DIR stripped, moves the installed tree, and
+# checks the module's designer files as a visual designer reads them, and
 # runs QML applications of a user's own against it on Qt Quick's software
 # renderer (and the OpenGL one, on an X server, where Xvfb is there): one
 # finding the module through QML_IMPORT_PATH, one through
@@ -19,6 +20,10 @@ module="$prefix/$libdir/qt6/qml/Vitrel"
 for file in qmldir vitrel_quick.qmltypes designer/vitrelbutton.metainfo; do
   [ -f "$module/$file" ] || { echo "quick consumer: $module/$file is not installed" >&2; exit 1; }
 done
+# The designer files, read as a visual designer reads them, from the moved
+# tree (tests/quick/quick_designer_test.cpp).
+QT_QPA_PLATFORM=offscreen "$build/tests/quick/quick_designer_test" "$module" >"$work/designer.log" 2>&1 ||
+  { cat "$work/designer.log" >&2; exit 1; }
 while IFS= read -r file; do
   if readelf -S "$file" | grep -qE '\.(symtab|debug_info)'; then
     echo "quick consumer: $file is not stripped" >&2

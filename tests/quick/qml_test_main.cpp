@@ -1,49 +1,45 @@
-// The QML side's tests (qml/tst_*.qml), run by Qt Quick Test. They import
-// Vitrel from the build tree's qml folder, and move the pointer through
-// `pointer`, which places the platform's cursor, since the control reads
-// where the pointer is rather than the events alone.
+// The QML side's tests (qml/tst_*.qml), run by Qt Quick Test, offscreen and
+// on an X server. They import Vitrel from the build tree's qml folder, and
+// move the pointer through `pointer`, which places the platform's cursor
+// (the control reads where the pointer is rather than the events alone) and
+// delivers the move as the offscreen platform does (test_pointer.h).
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QTest>
 #include <QWindow>
 #include <QtQuickTest>
+#include <memory>
+
+#include "tests/quick/test_pointer.h"
 
 class Pointer : public QObject {
   Q_OBJECT
 
  public:
   // Puts the pointer at (x, y) in `item`, as a user moving the mouse does,
-  // and waits for the move to come back as an event (at once offscreen;
-  // from the X server, a little later, on one).
+  // with the buttons a test's press holds, and delivers the move.
   Q_INVOKABLE void moveTo(QQuickItem* item, double x, double y) {
+    if (!mPointer) {
+      mPointer = std::make_unique<vitrel::test::TestPointer>();
+      mClock.start();
+    }
     const QPoint target = item->mapToGlobal(QPointF(x, y)).toPoint();
-    if (QCursor::pos() == target) return;
-    mTarget = target;
-    mArrived = false;
-    qApp->installEventFilter(this);
-    QCursor::setPos(target);
-    (void)QTest::qWaitFor([this] { return mArrived; }, 2000);
-    qApp->removeEventFilter(this);
+    if (QCursor::pos() == target && mMoved) return;
+    mMoved = true;
+    mPointer->MoveTo(target, QGuiApplication::mouseButtons(), static_cast<ulong>(mClock.elapsed()));
     QCoreApplication::processEvents();
   }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseMove && qobject_cast<QWindow*>(watched) != nullptr &&
-        static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == mTarget) {
-      mArrived = true;
-    }
-    return false;
-  }
-
  private:
-  QPoint mTarget;
-  bool mArrived = false;
+  std::unique_ptr<vitrel::test::TestPointer> mPointer;  // made with the application
+  QElapsedTimer mClock;
+  bool mMoved = false;
 };
 
 class Setup : public QObject {

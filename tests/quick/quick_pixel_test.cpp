@@ -24,17 +24,22 @@ struct PixelCase {
   eState state;
   bool checked;
   const char* caption;
-  QRectF place = QRectF(21, 17, 121, 41);  // in the window
+  QRectF place = QRectF(21, 17, 121, 41);  // in the window, or in the parent
+  // A parent item's x before the window shows and after, which moves the
+  // button as much; the button lies in the window's content when both are 0.
+  double parentFrom = 0, parentTo = 0;
   friend void PrintTo(const PixelCase& c, std::ostream* out) {
     *out << *vitrel::NameOf(c.style) << " " << *vitrel::NameOf(c.state) << (c.checked ? " checked" : "") << " at "
          << c.place.x() << "," << c.place.y();
+    if (c.parentFrom != c.parentTo) *out << " in a parent moved from " << c.parentFrom << " to " << c.parentTo;
   }
 };
 
 std::string NameOf(const ::testing::TestParamInfo<PixelCase>& info) {
   return std::string(*vitrel::NameOf(info.param.style)) + "_" + std::string(*vitrel::NameOf(info.param.state)) +
          (info.param.checked ? "_Checked" : "") + (info.param.caption[0] != '\0' ? "_Caption" : "") +
-         (info.param.place.x() != std::floor(info.param.place.x()) ? "_BetweenPixels" : "");
+         (info.param.place.x() != std::floor(info.param.place.x()) ? "_BetweenPixels" : "") +
+         (info.param.parentFrom != info.param.parentTo ? "_ParentMoved" : "");
 }
 
 class QuickPixelTest : public ::testing::TestWithParam<PixelCase> {};
@@ -46,15 +51,25 @@ TEST_P(QuickPixelTest, TheWindowShowsTheRenderAtItsDevicePixels) {
   button.setButtonStyle(static_cast<VitrelQuickButton::Style>(c.style));
   button.setCaption(c.caption);
   button.setChecked(c.checked);
+  QQuickItem parent(shown.window.contentItem());
+  if (c.parentFrom != c.parentTo) {
+    parent.setPosition(QPointF(c.parentFrom, 0));
+    parent.setSize(shown.window.size());
+    button.setParentItem(&parent);
+  }
   ASSERT_TRUE(shown.Show());
   ASSERT_TRUE(button.button().RefreshButton(c.state).IsOk());
+  if (c.parentFrom != c.parentTo) {
+    (void)shown.window.grabWindow();  // shown once where the parent was
+    parent.setX(c.parentTo);
+  }
   const QImage grab = shown.window.grabWindow();
   const double ratio = shown.window.effectiveDevicePixelRatio();
   ASSERT_EQ(ratio, qGuiApp->devicePixelRatio());
 
   // The item's corner and far edges each round to a device pixel.
   const auto edge = [ratio](double logical) { return static_cast<int>(std::lround(logical * ratio)); };
-  const QRectF& at = c.place;
+  const QRectF at = c.place.translated(c.parentTo, 0);
   const QRect device(QPoint(edge(at.x()), edge(at.y())), QPoint(edge(at.right()) - 1, edge(at.bottom()) - 1));
   ASSERT_EQ(button.frame().size(), device.size());
 
@@ -104,6 +119,9 @@ std::vector<PixelCase> PixelCases() {
     // An item whose place and size fall between pixels still covers whole
     // device pixels.
     cases.push_back({style, eState::eNormal, false, "Save", QRectF(20.4, 16.7, 120.3, 40.6)});
+    // A parent's move by a fraction of a pixel places the button again on
+    // whole device pixels.
+    cases.push_back({style, eState::eNormal, false, "Save", QRectF(11, 17, 121, 41), 10.4, 10.7});
   }
   return cases;
 }

@@ -1,10 +1,11 @@
-// A storm of random user actions through VitrelQuickButton on Qt's
-// offscreen platform gives the same trace as the same script on the
-// headless host. Pointer moves and buttons go through Qt Quick's own
-// delivery (its grab and hover above all); keys and focus changes go to the
-// item itself, as the headless host gives them to the control; a tick is
-// the poll's, made only while the control's timer runs. The event loop does
-// not run during the storm, so the real timer adds nothing.
+// A storm of random user actions through VitrelQuickButton, offscreen and
+// on an X server, gives the same trace as the same script on the headless
+// host. Pointer moves and buttons go through Qt Quick's own delivery (its
+// grab and hover above all), from the test's pointer (test_pointer.h);
+// keys and focus changes go to the item itself, as the headless host gives
+// them to the control; a tick is the poll's, made only while the control's
+// timer runs. The event loop does not run during the storm, so the real
+// timer adds nothing.
 //
 // As for the widget, what the item does beyond the headless host is left
 // out: it checks for a leave as soon as Qt Quick reports one (held back
@@ -15,11 +16,13 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "tests/qt_storm_driver.h"
+#include "tests/quick/test_pointer.h"
 #include "tests/storm.h"
 #include "tests/storm_trace.h"
 #include <vitrel/host/quick/vitrel_quick_button_p.h>
@@ -54,7 +57,10 @@ class QuickStorm final : public vitrel::test::QtStormDriver<VitrelQuickButton> {
   }
 
   // The item goes first: it signals into the trace while it goes.
-  ~QuickStorm() override { delete button; }
+  ~QuickStorm() override {
+    delete button;
+    ReleaseHeld();
+  }
 
   QQuickWindow window;
 
@@ -68,7 +74,9 @@ class QuickStorm final : public vitrel::test::QtStormDriver<VitrelQuickButton> {
   }
 
   void Resize(int width, int height) override { button->setSize(QSizeF(width, height)); }
+  void MovePointer(QPoint global, Qt::MouseButtons held, ulong time) override { mPointer.MoveTo(global, held, time); }
 
+  vitrel::test::TestPointer mPointer;
   LeaveFilter mLeaves;
 };
 
@@ -78,9 +86,7 @@ TEST(QuickStormTest, TheItemAndTheHeadlessHostTraceTheSame) {
   // cannot say.
   const double ratio = qGuiApp->devicePixelRatio();
   if (ratio != std::floor(ratio)) GTEST_SKIP() << "the storm's places are whole pixels";
-  // The storm moves the pointer and takes its events at once, which only a
-  // platform without a window server gives.
-  if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "the storm runs offscreen";
+  if (!vitrel::test::TestPointer::Supported()) GTEST_SKIP() << "the test's pointer needs offscreen or xcb";
   const std::string prefix = "resize 40 20\ntick\n";
   const std::string storm = "set Style 1\n" + vitrel::test::StormScript(2024, kActions, /*styles=*/false);
   std::vector<int> headlessActionOf;
@@ -90,6 +96,10 @@ TEST(QuickStormTest, TheItemAndTheHeadlessHostTraceTheSame) {
   quick.Run(storm, headless);
   ASSERT_TRUE(quick.button->lastStatus().IsOk()) << quick.button->lastStatus().Message();
   quick.Check(storm, headless, headlessActionOf, "Qt Quick");
+  // Under Xvfb the window is the OpenGL renderer's, as the environment asks.
+  if (qEnvironmentVariable("QSG_RHI_BACKEND") == QLatin1String("opengl")) {
+    EXPECT_EQ(quick.window.rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+  }
 }
 
 }  // namespace

@@ -50,13 +50,6 @@ Item {
         name: "Pointer"
         when: windowShown
 
-        // The pointer's place and its buttons come from one source only
-        // offscreen: on an X server a test's synthetic press is not the
-        // server's, and the pointer it moves carries no button.
-        function initTestCase() {
-            if (Qt.platform.pluginName !== "offscreen") skip("the pointer's tests run offscreen")
-        }
-
         function init() {
             pointer.moveTo(root, 390, 290)
             tryVerify(() => !crystal.hovered)

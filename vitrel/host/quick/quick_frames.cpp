@@ -69,6 +69,41 @@ void VitrelQuickButtonPrivate::PrepareShown() {
   q.update();
 }
 
+void VitrelQuickButtonPrivate::WatchAncestors() {
+  for (const QMetaObject::Connection& connection : mAncestorWatch) QObject::disconnect(connection);
+  mAncestorWatch.clear();
+  // An item QML is still making is placed when it is complete, and watches
+  // from then.
+  if (!q.isComponentComplete()) return;
+  // Each ancestor up to the window's content, which never moves; one that
+  // gets another parent changes the chain.
+  const QQuickItem* content = q.window() != nullptr ? q.window()->contentItem() : nullptr;
+  for (QQuickItem* ancestor = q.parentItem(); ancestor != nullptr && ancestor != content;
+       ancestor = ancestor->parentItem()) {
+    mAncestorWatch.push_back(QObject::connect(ancestor, &QQuickItem::xChanged, &q, [this] { AncestorMoved(); }));
+    mAncestorWatch.push_back(QObject::connect(ancestor, &QQuickItem::yChanged, &q, [this] { AncestorMoved(); }));
+    mAncestorWatch.push_back(QObject::connect(ancestor, &QQuickItem::parentChanged, &q, [this] {
+      WatchAncestors();
+      AncestorMoved();
+    }));
+  }
+}
+
+void VitrelQuickButtonPrivate::AncestorMoved() {
+  if (!q.isComponentComplete() || mButton == nullptr) return;
+  // As a move of the item's own: it may leave a resting pointer, and at a
+  // fractional ratio or place the device pixels it covers change size or
+  // only place.
+  mPoll.TickSoon();
+  FollowPlace();
+}
+
+bool VitrelQuickButtonPrivate::FollowPlace() {
+  if (DeviceRect().size() != mFrame.size()) return Resize();
+  PrepareShown();
+  return true;
+}
+
 Color VitrelQuickButtonPrivate::DisabledFace() {
   // As the widget shows a disabled button: the frame halfway toward the
   // face colour, ColorButtonUp for the rounded faces, the container's

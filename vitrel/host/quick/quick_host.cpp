@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <vitrel/control/properties.h>
 #include <vitrel/host/qtgui/host_link.h>
@@ -26,6 +27,7 @@ struct VitrelQuickButtonPrivate::Core {
 VitrelQuickButtonPrivate::VitrelQuickButtonPrivate(VitrelQuickButton& item) : q(item) {}
 
 VitrelQuickButtonPrivate::~VitrelQuickButtonPrivate() {
+  for (const QMetaObject::Connection& connection : mAncestorWatch) QObject::disconnect(connection);
   mPoll.Stop();
   if (mCore != nullptr) mCore->host.Detach();
 }
@@ -207,6 +209,11 @@ PictureRef VitrelQuickButtonPrivate::BufferPicture(const PictureRef& picture) {
 
 const QScreen* VitrelQuickButtonPrivate::PollScreen() const {
   return q.window() != nullptr ? q.window()->screen() : nullptr;
+}
+
+void VitrelQuickButtonPrivate::ForgetEnter() {
+  if (!std::exchange(mEnterReported, false)) return;
+  if (mPoll.IsAsleep()) mPoll.Pace();  // the safety tick again
 }
 
 void VitrelQuickButtonPrivate::Tick() {

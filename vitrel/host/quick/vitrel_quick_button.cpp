@@ -26,14 +26,6 @@
 
 namespace vitrel::quick {
 
-namespace {
-
-PropertyValue ColorValue(const QColor& colour) {
-  return static_cast<std::int32_t>(qt::FromPropertyColor(colour).Value());
-}
-
-}  // namespace
-
 QUrl VitrelButtonIcon::source() const { return static_cast<const VitrelQuickButton*>(parent())->picture(); }
 void VitrelButtonIcon::setSource(const QUrl& source) { static_cast<VitrelQuickButton*>(parent())->setPicture(source); }
 
@@ -48,6 +40,7 @@ VitrelQuickButton::VitrelQuickButton(QQuickItem* parent)
   setAcceptHoverEvents(true);
   d.Open();
   d.UpdateImplicitSize();
+  d.WatchAncestors();  // a parent given here comes before the item hears of it
   d.BeginRules();
 }
 
@@ -56,48 +49,15 @@ VitrelQuickButton::~VitrelQuickButton() = default;
 VitrelButton& VitrelQuickButton::button() { return *mPrivate->mButton; }
 const Status& VitrelQuickButton::lastStatus() const { return mPrivate->mLastStatus; }
 
-// The ten properties, each through its row of the property table.
+// The properties written by hand; the others are made from their rows
+// (quick_properties.cpp).
 
-VitrelQuickButton::Style VitrelQuickButton::buttonStyle() const { return static_cast<Style>(mPrivate->mButton->Style()); }
-void VitrelQuickButton::setButtonStyle(Style value) {
-  mPrivate->SetProperty(property::kStyle, static_cast<std::int32_t>(value));
-}
-VitrelQuickButton::Alignment VitrelQuickButton::pictureAlignment() const {
-  return static_cast<Alignment>(mPrivate->mButton->PictureAlignment());
-}
-void VitrelQuickButton::setPictureAlignment(Alignment value) {
-  mPrivate->SetProperty(property::kPictureAlignment, static_cast<std::int32_t>(value));
-}
 QString VitrelQuickButton::caption() const { return QString::fromStdString(mPrivate->mButton->Caption()); }
 void VitrelQuickButton::setCaption(const QString& value) { mPrivate->SetProperty(property::kCaption, value.toStdString()); }
 QUrl VitrelQuickButton::picture() const { return mPrivate->mPictureUrl; }
 void VitrelQuickButton::setPicture(const QUrl& value) {
   if (value == mPrivate->mPictureUrl && (value.isEmpty() || mPrivate->mPictureMade != nullptr)) return;
   mPrivate->LoadPicture(value);
-}
-QColor VitrelQuickButton::colorButtonUp() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonUp(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonUp(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonUp, ColorValue(value));
-}
-QColor VitrelQuickButton::colorButtonDown() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonDown(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonDown(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonDown, ColorValue(value));
-}
-QColor VitrelQuickButton::colorButtonHover() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorButtonHover(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorButtonHover(const QColor& value) {
-  mPrivate->SetProperty(property::kColorButtonHover, ColorValue(value));
-}
-QColor VitrelQuickButton::colorBright() const {
-  return qt::ToPropertyColor(mPrivate->mButton->ColorBright(), mPrivate->mColors);
-}
-void VitrelQuickButton::setColorBright(const QColor& value) {
-  mPrivate->SetProperty(property::kColorBright, ColorValue(value));
 }
 bool VitrelQuickButton::checked() const { return IsTrue(mPrivate->mButton->Checked()); }
 void VitrelQuickButton::setChecked(bool value) {
@@ -107,10 +67,6 @@ void VitrelQuickButton::setChecked(bool value) {
   const QPointer<VitrelQuickButton> alive(this);
   if (!mPrivate->SetProperty(property::kChecked, BagBool{ToBool16(value)})) return;
   if (!alive.isNull() && checked() != before) emit toggled();
-}
-bool VitrelQuickButton::displayHand() const { return IsTrue(mPrivate->mButton->DisplayHand()); }
-void VitrelQuickButton::setDisplayHand(bool value) {
-  mPrivate->SetProperty(property::kDisplayHand, BagBool{ToBool16(value)});
 }
 
 bool VitrelQuickButtonPrivate::LoadPicture(const QUrl& url) {
@@ -205,6 +161,7 @@ void VitrelQuickButton::setHoverEnabled(bool enabled) {
   if (enabled == mPrivate->mHoverEnabled) return;
   mPrivate->mHoverEnabled = enabled;
   setAcceptHoverEvents(enabled);
+  if (!enabled) mPrivate->ForgetEnter();
   emit hoverEnabledChanged();
 }
 Qt::MouseButtons VitrelQuickButton::acceptedButtons() const { return mPrivate->mAcceptedButtons; }
@@ -330,6 +287,7 @@ void VitrelQuickButton::componentComplete() {
   QQuickItem::componentComplete();
   mPrivate->OpenAccessibility();
   mPrivate->UpdateMnemonicShortcut();  // a text set before the engine knew the item
+  mPrivate->WatchAncestors();
   mPrivate->Resize();
 }
 
@@ -340,11 +298,7 @@ void VitrelQuickButton::geometryChange(const QRectF& newGeometry, const QRectF& 
   // A move may take the item from under a resting pointer, and at a
   // fractional ratio changes the device pixels it covers.
   if (newGeometry.topLeft() != oldGeometry.topLeft()) d.mPoll.TickSoon();
-  if (d.DeviceRect().size() != d.mFrame.size()) {
-    d.Resize();
-  } else {
-    d.PrepareShown();
-  }
+  d.FollowPlace();
 }
 
 void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -356,29 +310,41 @@ void VitrelQuickButton::itemChange(ItemChange change, const ItemChangeData& valu
       // Another window or screen: the buffer takes the new ratio's size and
       // font. Qt goes on using the item after telling it, so the redraw
       // comes from the event loop.
+      if (change == ItemSceneChange) {
+        d.ForgetEnter();
+        d.WatchAncestors();  // up to the new window's content
+      }
       if (value.window == nullptr && change == ItemSceneChange) break;
       QMetaObject::invokeMethod(
           this,
           [this] {
             VitrelQuickButtonPrivate& p = *mPrivate;
             p.FollowPixelRatio();
-            if (p.DeviceRect().size() != p.mFrame.size()) {
-              p.Resize();
-            } else {
-              p.PrepareShown();
-            }
+            p.FollowPlace();
           },
           Qt::QueuedConnection);
       break;
     case ItemVisibleHasChanged:
-      if (!value.boolValue) d.mPoll.TickSoon();
+      if (!value.boolValue) {
+        d.ForgetEnter();
+        d.mPoll.TickSoon();
+      }
       break;
     case ItemParentHasChanged:
       // The container's colour; an item taken out of its parent (its
       // parent going) shows nothing until it has another.
-      if (value.item != nullptr) d.Redraw();
+      // Its place in the window's device pixels changes as well.
+      d.WatchAncestors();
+      if (value.item != nullptr && isComponentComplete() && d.DeviceRect().size() != d.mFrame.size()) {
+        d.Resize();
+      } else if (value.item != nullptr) {
+        d.Redraw();
+      }
       break;
-    case ItemEnabledHasChanged: d.PrepareShown(); break;
+    case ItemEnabledHasChanged:
+      if (!value.boolValue) d.ForgetEnter();
+      d.PrepareShown();
+      break;
     default: break;
   }
 }
@@ -487,7 +453,12 @@ void VitrelQuickButton::mouseUngrabEvent() {
 void VitrelQuickButton::hoverEnterEvent(QHoverEvent* event) {
   // The pointer arriving is a move over the control, so that a pointer a
   // closing popup uncovers shows the hover without a move of its own.
+  // From here Qt Quick reports the leave, and the poll sleeps.
+  VitrelQuickButtonPrivate& d = *mPrivate;
+  d.mEnterReported = true;
+  const QPointer<VitrelQuickButton> alive(this);
   hoverMoveEvent(event);
+  if (!alive.isNull() && d.mPoll.IsPaced()) d.mPoll.Pace();
 }
 
 void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
@@ -503,11 +474,17 @@ void VitrelQuickButton::hoverMoveEvent(QHoverEvent* event) {
 }
 
 void VitrelQuickButton::hoverLeaveEvent(QHoverEvent* event) {
+  mPrivate->mEnterReported = false;
   if (mPrivate->mRules.Take(&QuickInputRules::hoverLeave, *mPrivate, *event)) return;
   // Qt Quick reports the leave at once (a popup opening over the item
   // included), so the check the poll would make on its next tick is made
-  // now.
-  if (mPrivate->mPoll.IsRunning()) mPrivate->Tick();
+  // now. A tick that still finds the pointer over the item (on a child of
+  // it) leaves the poll at its safety pace.
+  VitrelQuickButtonPrivate& d = *mPrivate;
+  if (!d.mPoll.IsRunning()) return;
+  const QPointer<VitrelQuickButton> alive(this);
+  d.Tick();
+  if (!alive.isNull() && d.mPoll.IsAsleep()) d.mPoll.Pace();
 }
 
 void VitrelQuickButton::keyPressEvent(QKeyEvent* event) {

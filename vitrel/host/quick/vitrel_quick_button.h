@@ -12,15 +12,40 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <type_traits>
+
+#include <vitrel/control/property_list.h>
 
 namespace vitrel {
 class Status;
 class VitrelButton;
 }  // namespace vitrel
 
+/// @cond
+// How the item spells a row of property_list.h in QML: its camel name, but
+// `style` for Style (a Controls item's word for its look), and its Qt type,
+// but a URL for the picture, as an Image's source is. A row named in
+// VITREL_QML_RENAMED_<Name> or typed in VITREL_QML_RETYPED_<QtType> takes
+// the second word there.
+#define VITREL_QML_RENAMED_Style ~, style
+#define VITREL_QML_RETYPED_QPixmap ~, QUrl
+#define VITREL_QML_SECOND(probe, value, ...) value
+#define VITREL_QML_PICK(...) VITREL_QML_SECOND(__VA_ARGS__)
+#define VITREL_QML_NAME(Name, camel) VITREL_QML_PICK(VITREL_QML_RENAMED_##Name, camel, ~)
+#define VITREL_QML_TYPE(QtType) VITREL_QML_PICK(VITREL_QML_RETYPED_##QtType, QtType, ~)
+#define VITREL_QML_JOIN(a, b) VITREL_QML_JOIN_(a, b)
+#define VITREL_QML_JOIN_(a, b) a##b
+#define VITREL_QML_CHANGED(Name, camel) VITREL_QML_JOIN(VITREL_QML_NAME(Name, camel), Changed)
+/// @endcond
+
 namespace vitrel::quick {
 
 class VitrelQuickButtonPrivate;
+
+/// A property setter's parameter: a scalar by value, anything else by
+/// reference.
+template <typename T>
+using QmlArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
 /// `icon.source`, as a Controls button spells its picture: the same picture
 /// as the button's `picture`.
@@ -52,33 +77,15 @@ class VitrelButtonIcon : public QObject {
 class VitrelQuickButton : public QQuickItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(VitrelButton)
-  // The control's ten properties, under the names QML gives them. One row
-  // each in quick_properties.cpp ties them to the property table.
-  /// The control's Style: how the face is drawn.
-  Q_PROPERTY(Style style READ buttonStyle WRITE setButtonStyle NOTIFY styleChanged)
-  /// The control's PictureAlignment: where the picture stands against the
-  /// caption.
-  Q_PROPERTY(Alignment pictureAlignment READ pictureAlignment WRITE setPictureAlignment NOTIFY pictureAlignmentChanged)
-  /// The control's Caption: what the face prints, exactly as it is held;
-  /// announced on every write, as the control announces it.
-  Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
-  /// The control's Picture: a URL, relative to the QML file, of a PNG or JPEG;
-  /// empty for none.
-  Q_PROPERTY(QUrl picture READ picture WRITE setPicture NOTIFY pictureChanged)
-  /// The control's ColorButtonUp: the face colour at rest.
-  Q_PROPERTY(QColor colorButtonUp READ colorButtonUp WRITE setColorButtonUp NOTIFY colorButtonUpChanged)
-  /// The control's ColorButtonDown: the face colour held down.
-  Q_PROPERTY(QColor colorButtonDown READ colorButtonDown WRITE setColorButtonDown NOTIFY colorButtonDownChanged)
-  /// The control's ColorButtonHover: the face colour under the pointer.
-  Q_PROPERTY(QColor colorButtonHover READ colorButtonHover WRITE setColorButtonHover NOTIFY colorButtonHoverChanged)
-  /// The control's ColorBright: the highlight colour.
-  Q_PROPERTY(QColor colorBright READ colorBright WRITE setColorBright NOTIFY colorBrightChanged)
-  /// The control's Checked: the checked look, on a plain button too; announced
-  /// on every write.
-  Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY checkedChanged)
-  /// The control's DisplayHand: whether the pointer shows a hand over the
-  /// button.
-  Q_PROPERTY(bool displayHand READ displayHand WRITE setDisplayHand NOTIFY displayHandChanged)
+  /// The control's ten properties, one for each row of property_list.h,
+  /// under the names QML gives them, each with its change signal. One row
+  /// each in quick_properties.cpp ties them to the property table.
+#define VITREL_QML_PROPERTY(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                            QtType, ...)                                                                          \
+  Q_PROPERTY(VITREL_QML_TYPE(QtType) VITREL_QML_NAME(Name, camel) READ camel WRITE qtSetter NOTIFY                  \
+                 VITREL_QML_CHANGED(Name, camel))
+  VITREL_PROPERTIES(VITREL_QML_PROPERTY)
+#undef VITREL_QML_PROPERTY
   // As a Qt Quick Controls button has them.
   /// The caption with `&` marking the mnemonic, as a Controls button's text:
   /// "&Save" prints "Save" underlined, and Alt+S clicks.
@@ -138,14 +145,23 @@ class VitrelQuickButton : public QQuickItem {
   /// Destroys the control with the item.
   ~VitrelQuickButton() override;
 
-  /// The `style` property.
-  [[nodiscard]] Style buttonStyle() const;
-  /// Sets the `style` property.
-  void setButtonStyle(Style value);
-  /// The `pictureAlignment` property.
-  [[nodiscard]] Alignment pictureAlignment() const;
-  /// Sets the `pictureAlignment` property.
-  void setPictureAlignment(Alignment value);
+  /// The control's properties: for each row of property_list.h a getter
+  /// and a setter named as its row says (buttonStyle() and setButtonStyle(),
+  /// colorBright() and setColorBright(), ...), of its Qt type; those of the
+  /// caption, the picture (a URL) and checked follow.
+  /// @cond
+#define VITREL_QML_ACCESSORS_Own(QmlType, camel, qtSetter)
+#define VITREL_QML_ACCESSORS_Value(QmlType, camel, qtSetter) \
+  [[nodiscard]] QmlType camel() const;                       \
+  void qtSetter(QmlArg<QmlType> value);
+#define VITREL_QML_ACCESSORS(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, dashed, qtSetter, \
+                             QtType, Qt, ...)                                                                     \
+  VITREL_QML_ACCESSORS_##Qt(QtType, camel, qtSetter)
+  VITREL_PROPERTIES(VITREL_QML_ACCESSORS)
+#undef VITREL_QML_ACCESSORS
+#undef VITREL_QML_ACCESSORS_Value
+#undef VITREL_QML_ACCESSORS_Own
+  /// @endcond
   /// The `caption` property.
   [[nodiscard]] QString caption() const;
   /// Sets the `caption` property.
@@ -154,30 +170,10 @@ class VitrelQuickButton : public QQuickItem {
   [[nodiscard]] QUrl picture() const;
   /// Sets the `picture` property.
   void setPicture(const QUrl& value);
-  /// The `colorButtonUp` property.
-  [[nodiscard]] QColor colorButtonUp() const;
-  /// Sets the `colorButtonUp` property.
-  void setColorButtonUp(const QColor& value);
-  /// The `colorButtonDown` property.
-  [[nodiscard]] QColor colorButtonDown() const;
-  /// Sets the `colorButtonDown` property.
-  void setColorButtonDown(const QColor& value);
-  /// The `colorButtonHover` property.
-  [[nodiscard]] QColor colorButtonHover() const;
-  /// Sets the `colorButtonHover` property.
-  void setColorButtonHover(const QColor& value);
-  /// The `colorBright` property.
-  [[nodiscard]] QColor colorBright() const;
-  /// Sets the `colorBright` property.
-  void setColorBright(const QColor& value);
   /// The `checked` property.
   [[nodiscard]] bool checked() const;
   /// Sets the `checked` property.
   void setChecked(bool value);
-  /// The `displayHand` property.
-  [[nodiscard]] bool displayHand() const;
-  /// Sets the `displayHand` property.
-  void setDisplayHand(bool value);
 
   /// The `text` property.
   [[nodiscard]] QString text() const;
@@ -277,26 +273,12 @@ class VitrelQuickButton : public QQuickItem {
   void mouseEntered();
   /// The control raised MouseLeave.
   void mouseLeft();
-  /// `style` changed.
-  void styleChanged();
-  /// `pictureAlignment` changed.
-  void pictureAlignmentChanged();
-  /// `caption` was written.
-  void captionChanged();
-  /// `picture` changed.
-  void pictureChanged();
-  /// `colorButtonUp` changed.
-  void colorButtonUpChanged();
-  /// `colorButtonDown` changed.
-  void colorButtonDownChanged();
-  /// `colorButtonHover` changed.
-  void colorButtonHoverChanged();
-  /// `colorBright` changed.
-  void colorBrightChanged();
-  /// `checked` was written.
-  void checkedChanged();
-  /// `displayHand` changed.
-  void displayHandChanged();
+  /// Each property's change signal: `styleChanged`, `captionChanged`,
+  /// `colorBrightChanged`, ...; the caption's and checked's on every write.
+#define VITREL_QML_SIGNAL(Name, Type, Bag, Setter, Notice, Default, Flags, Option, Help, camel, ...) \
+  void VITREL_QML_CHANGED(Name, camel)();
+  VITREL_PROPERTIES(VITREL_QML_SIGNAL)
+#undef VITREL_QML_SIGNAL
   /// `text` changed.
   void textChanged();
   /// `checkable` changed.

@@ -153,9 +153,13 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   void OnPollTick() override { Tick(); }
   [[nodiscard]] const QScreen* PollScreen() const override;
   [[nodiscard]] const QWindow* PollWindow() const override { return q.window(); }
-  // The item keeps the safety tick while the pointer rests on it: its leave
-  // is found by the poll as well as by Qt Quick's hover delivery.
-  [[nodiscard]] bool EnterReported() const override { return false; }
+  // Qt Quick reported the pointer's hover enter and no leave since, with no
+  // child item that could take the hover: Qt Quick then reports the leave.
+  [[nodiscard]] bool EnterReported() const override { return mEnterReported && q.childItems().isEmpty(); }
+  // The enter is no longer Qt Quick's to end (the hover turned off, the item
+  // hidden, disabled or in another window): the poll watches again.
+  void ForgetEnter();
+  bool mEnterReported = false;
 
   // Text and pictures.
   void TakeText(const QString& text);
@@ -163,6 +167,14 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
 
   // Tells the scene graph what to show (GUI thread).
   void PrepareShown();
+  // An ancestor's move changes where the item lies in the window's device
+  // pixels as its own would: the node is placed again (quick_frames.cpp).
+  void WatchAncestors();
+  void AncestorMoved();
+  // The frame drawn again at the device pixels the item now covers, or only
+  // placed again where their number is the same; false once the item is gone.
+  bool FollowPlace();
+  std::vector<QMetaObject::Connection> mAncestorWatch;
   // The face colour a disabled item's frame fades toward.
   [[nodiscard]] Color DisabledFace();
   static constexpr std::size_t kKeptTextures = 3;
