@@ -67,10 +67,17 @@ void GtkHost::Detach() {
   StopTimer();
 }
 
-// The timer: its first tick after the control's own interval, then slow at
-// rest and a display frame's interval while a pointer button is held (GTK
-// reports no leave during the grab); a report that may end a hover (the
-// leave, the window losing the focus) makes it tick at once.
+// The timer: its first tick after the control's own interval, then paced
+// by what GTK reports. GTK reports the pointer leaving the widget, and
+// nearly everything else that ends a hover comes to it as a leave too (a
+// window or popover over the button, a grab elsewhere, the pointer warped);
+// a report that may end a hover makes the timer tick at once. So once GTK
+// has reported the enter the timer sleeps, and a pointer resting on the
+// button wakes the process no more than on a GtkButton. Until an enter is
+// reported (the poll started by the focus, a leave that found the pointer
+// still over the button) it ticks slowly, a safety net. While a pointer
+// button is held GTK reports no leave (the widget has the grab), so the
+// timer then ticks at a display frame's interval.
 
 void GtkHost::StartTimer(unsigned interval) {
   if (mTimer != 0 && mTimerInterval == interval) return;
@@ -87,11 +94,23 @@ void GtkHost::StopTimer() {
   mPaced = false;
 }
 
+void GtkHost::Pace() {
+  if (!mTimerRunning || !mPaced) return;
+  if (mHeld > 0) {
+    StartTimer(kFrameInterval);
+  } else if (mEnterReported) {
+    if (mTimer != 0) g_source_remove(mTimer);  // asleep until a report
+    mTimer = 0;
+  } else {
+    StartTimer(kSafetyInterval);
+  }
+}
+
 gboolean GtkHost::OnTimer(gpointer self) {
   auto& host = *static_cast<GtkHost*>(self);
   host.mTimer = 0;  // this source ends; the tick schedules the next
   host.mPaced = true;
-  host.StartTimer(host.mHeld > 0 ? kFrameInterval : kSafetyInterval);
+  host.Pace();
   host.Tick();
   return G_SOURCE_REMOVE;
 }
@@ -113,8 +132,19 @@ void GtkHost::TickSoon() {
 
 void GtkHost::ButtonsHeld(int change) {
   mHeld = std::max(0, mHeld + change);
-  if (mTimerRunning && mPaced) StartTimer(mHeld > 0 ? kFrameInterval : kSafetyInterval);
+  Pace();
 }
+
+void GtkHost::PointerCrossed(bool inside) {
+  mEnterReported = inside;
+  if (inside) {
+    Pace();
+  } else {
+    TickSoon();
+  }
+}
+
+void GtkHost::HoverMayHaveEnded() { PointerCrossed(false); }
 
 void GtkHost::FollowScale() {
   if (Scale() == mFontScale || mButton == nullptr) return;

@@ -311,7 +311,12 @@ void OnMotion(GtkEventControllerMotion* motion, double x, double y, VitrelGtkBut
                static_cast<float>(x) * scale, static_cast<float>(y) * scale);
 }
 
-void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).TickSoon(); }
+void OnEnter(GtkEventControllerMotion* motion, double x, double y, VitrelGtkButton* self) {
+  HostOf(self).PointerCrossed(true);
+  OnMotion(motion, x, y, self);
+}
+
+void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).PointerCrossed(false); }
 
 gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
   (void)keys;
@@ -434,6 +439,8 @@ VITREL_PROPERTIES(VITREL_GTK_ACCESSORS)
 
 namespace vitrel::gtk {
 
+GtkHost& GtkHost::Of(VitrelGtkButton* button) { return *button->host; }
+
 void GtkHost::Announce(std::string_view name) {
   VitrelGtkButton* self = &q;
   if (name == property::kCaption) FollowCaption(self);
@@ -548,7 +555,7 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   g_signal_connect(click, "released", G_CALLBACK(OnReleased), self);
   gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
   GtkEventController* motion = gtk_event_controller_motion_new();
-  g_signal_connect(motion, "enter", G_CALLBACK(OnMotion), self);
+  g_signal_connect(motion, "enter", G_CALLBACK(OnEnter), self);
   g_signal_connect(motion, "motion", G_CALLBACK(OnMotion), self);
   g_signal_connect(motion, "leave", G_CALLBACK(OnLeave), self);
   gtk_widget_add_controller(widget, motion);
@@ -567,6 +574,11 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   g_signal_connect_swapped(self, "notify::label", G_CALLBACK(OnLabelChanged), self);
   g_signal_connect_swapped(self, "notify::use-underline", G_CALLBACK(OnLabelChanged), self);
   g_signal_connect_swapped(self, "notify::child", G_CALLBACK(OnChildChanged), self);
+  // A button made insensitive under the pointer hears no leave from GTK.
+  g_signal_connect_swapped(self, "notify::sensitive", G_CALLBACK(+[](VitrelGtkButton* button) {
+                             if (!HostOf(button).IsDetached()) HostOf(button).HoverMayHaveEnded();
+                           }),
+                           self);
   g_signal_connect_swapped(self, "notify::scale-factor", G_CALLBACK(+[](VitrelGtkButton* button) {
                              HostOf(button).FollowScale();
                            }),
