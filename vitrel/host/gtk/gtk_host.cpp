@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <vitrel/control/property_bag.h>
+#include <vitrel/render/caption.h>
 
 namespace vitrel::gtk {
 
@@ -167,6 +168,20 @@ bool GtkHost::IsOpaqueAt(double x, double y) const {
   const int scale = Scale();
   const int px = static_cast<int>(std::floor(x * scale)), py = static_cast<int>(std::floor(y * scale));
   return frame.Contains(px, py) && frame.At(px, py) != kMaskColor;
+}
+
+std::optional<graphene_rect_t> GtkHost::MnemonicUnderline(std::size_t index) const {
+  if (mTextures.empty() || mFont == nullptr || mButton == nullptr) return std::nullopt;
+  const Image& frame = *mTextures.front().frame;
+  // A device pixel thick, as the caption's strokes are.
+  const int scale = std::max(1, Scale());
+  const CaptionBar bar = MnemonicBar(*mFont, mButton->Caption(), index, mButton->Picture().get(),
+                                     static_cast<std::int32_t>(mButton->PictureAlignment()), mButton->CornerRadius(),
+                                     frame.width, frame.height, scale);
+  if (bar.IsEmpty()) return std::nullopt;
+  const float pixel = 1.0f / static_cast<float>(scale);
+  return GRAPHENE_RECT_INIT(static_cast<float>(bar.x) * pixel, static_cast<float>(bar.y) * pixel,
+                            static_cast<float>(bar.width) * pixel, static_cast<float>(bar.height) * pixel);
 }
 
 // Services.

@@ -59,6 +59,9 @@ class GtkHost final : public ControlHost {
   [[nodiscard]] int Scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(&q)); }
   // Whether the frame is opaque at (x, y) in the widget's pixels.
   [[nodiscard]] bool IsOpaqueAt(double x, double y) const;
+  // The underline of the caption's character at byte `index`, in the
+  // widget's pixels, where the shown frame prints it; nullopt for none.
+  [[nodiscard]] std::optional<graphene_rect_t> MnemonicUnderline(std::size_t index) const;
 
   // Input the widget hears.
   void ButtonsHeld(int change);

@@ -207,6 +207,22 @@ std::string ShownText(const char* label, bool underline) {
   return shown;
 }
 
+// Where the label's mnemonic is in what the control prints: the byte
+// offset of the character the first lone underscore marks, or npos.
+std::size_t MnemonicIndex(const char* label) {
+  if (label == nullptr) return std::string::npos;
+  std::size_t shown = 0;
+  for (const char* c = label; *c != '\0'; ++c, ++shown) {
+    if (*c != '_') continue;
+    if (c[1] == '_') {
+      ++c;
+      continue;
+    }
+    return c[1] == '\0' ? std::string::npos : shown;
+  }
+  return std::string::npos;
+}
+
 std::string Escaped(const std::string& caption) {
   std::string label;
   for (const char c : caption) {
@@ -495,6 +511,35 @@ static void vitrel_gtk_button_snapshot(GtkWidget* widget, GtkSnapshot* snapshot)
   const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(gdk_texture_get_width(texture)) / scale,
                                                     static_cast<float>(gdk_texture_get_height(texture)) / scale);
   gtk_snapshot_append_texture(snapshot, texture, &bounds);
+  // The mnemonic underlined while the window shows mnemonics (Alt held, or
+  // the window told to), in the caption's black, as a label underlines it.
+  GtkRoot* root = gtk_widget_get_root(widget);
+  GtkButton* button = GTK_BUTTON(widget);
+  if (!GTK_IS_WINDOW(root) || !gtk_window_get_mnemonics_visible(GTK_WINDOW(root)) ||
+      !gtk_button_get_use_underline(button)) {
+    return;
+  }
+  const std::size_t index = MnemonicIndex(gtk_button_get_label(button));
+  if (const auto underline = HostOf(VITREL_GTK_BUTTON(widget)).MnemonicUnderline(index); underline.has_value()) {
+    const GdkRGBA ink = {0.0f, 0.0f, 0.0f, 1.0f};
+    gtk_snapshot_append_color(snapshot, &ink, &*underline);
+  }
+}
+
+// The window's mnemonics-visible decides whether the mnemonic is underlined.
+static void vitrel_gtk_button_root(GtkWidget* widget) {
+  GTK_WIDGET_CLASS(vitrel_gtk_button_parent_class)->root(widget);
+  if (GtkRoot* root = gtk_widget_get_root(widget); GTK_IS_WINDOW(root)) {
+    g_signal_connect_object(root, "notify::mnemonics-visible", G_CALLBACK(gtk_widget_queue_draw), widget,
+                            G_CONNECT_SWAPPED);
+  }
+}
+
+static void vitrel_gtk_button_unroot(GtkWidget* widget) {
+  if (GtkRoot* root = gtk_widget_get_root(widget); root != nullptr) {
+    g_signal_handlers_disconnect_by_func(root, reinterpret_cast<gpointer>(gtk_widget_queue_draw), widget);
+  }
+  GTK_WIDGET_CLASS(vitrel_gtk_button_parent_class)->unroot(widget);
 }
 
 static void vitrel_gtk_button_dispose(GObject* object) {
@@ -527,6 +572,8 @@ static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
   GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
   widget->contains = vitrel_gtk_button_contains;
   widget->snapshot = vitrel_gtk_button_snapshot;
+  widget->root = vitrel_gtk_button_root;
+  widget->unroot = vitrel_gtk_button_unroot;
   gtk_widget_class_set_css_name(widget, "vitrelbutton");
   GTK_BUTTON_CLASS(klass)->activate = Activate;
 
