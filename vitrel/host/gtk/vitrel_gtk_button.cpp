@@ -26,6 +26,12 @@ struct _VitrelGtkButton {
   GdkTexture* picture;          // the picture as last given, while the control still holds it
   vt::PictureRef pictureMade;   // what the control made of it
   std::string caption;          // the caption the getter handed out last
+  // A GtkButton showing what the control shows, never mapped: it measures
+  // the button in the theme and place it is in. What it was made to show:
+  GtkWidget* sizer;
+  std::string sizerCaption;
+  vt::PictureRef sizerPicture;
+  int sizerAlignment;
 };
 
 G_DEFINE_TYPE(VitrelGtkButton, vitrel_gtk_button, GTK_TYPE_BUTTON)
@@ -368,10 +374,46 @@ void Activate(GtkButton* button) {
   host.Deliver(&vt::VitrelButton::UserControl_KeyUp, vt::interaction::kKeyEnter, std::int16_t{0});
 }
 
-// Size: the caption as the control prints it with air around it.
+// The sizer made to show the control's caption and picture as a GtkButton
+// would: a label, or the picture and a label in a box in the alignment's
+// order. Neither mnemonic nor focus of its own.
+void UpdateSizer(VitrelGtkButton* self) {
+  const vt::VitrelButton& control = HostOf(self).Button();
+  const std::string& caption = control.Caption();
+  const vt::PictureRef& picture = control.Picture();
+  const int alignment = static_cast<int>(control.PictureAlignment());
+  if (caption == self->sizerCaption && picture == self->sizerPicture && alignment == self->sizerAlignment) return;
+  self->sizerCaption = caption;
+  self->sizerPicture = picture;
+  self->sizerAlignment = alignment;
+  GtkButton* sizer = GTK_BUTTON(self->sizer);
+  if (picture == nullptr) {
+    gtk_button_set_label(sizer, caption.c_str());
+    return;
+  }
+  const auto placed = static_cast<vt::eAlignment>(alignment);
+  const bool beside = placed == vt::eAlignment::PIC_LEFT || placed == vt::eAlignment::PIC_RIGHT;
+  GtkWidget* box = gtk_box_new(beside ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, 0);
+  GdkTexture* texture = TextureOfPicture(*picture);
+  GtkWidget* image = gtk_picture_new_for_paintable(GDK_PAINTABLE(texture));
+  g_object_unref(texture);
+  gtk_picture_set_can_shrink(GTK_PICTURE(image), FALSE);
+  GtkWidget* label = gtk_label_new(caption.c_str());
+  const bool pictureFirst = placed != vt::eAlignment::PIC_BOTTOM && placed != vt::eAlignment::PIC_RIGHT;
+  gtk_box_append(GTK_BOX(box), pictureFirst ? image : label);
+  gtk_box_append(GTK_BOX(box), pictureFirst ? label : image);
+  gtk_button_set_child(sizer, box);
+}
+
+// Size: what a GtkButton showing the same caption and picture measures
+// where this button is, so that it lines up with GtkButton neighbours; at
+// the least the caption as the control prints it with air around it (the
+// control draws at any size, and a size asked for below a GtkButton's
+// least is kept).
 void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
              int* naturalBaseline) {
-  GtkHost& host = HostOf(VITREL_GTK_BUTTON(widget));
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(widget);
+  GtkHost& host = HostOf(self);
   const int scale = std::max(1, host.Scale());
   int width = 0, height = 0;
   if (const std::shared_ptr<vt::Font> font = host.BufferFont(); font != nullptr) {
@@ -380,11 +422,21 @@ void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, i
     height = layout->Height() / scale;
   }
   if (const vt::PictureRef& picture = host.Button().Picture(); picture != nullptr) {
-    width = std::max(width, picture->PixelWidth());
-    height += picture->PixelHeight();
+    const auto placed = host.Button().PictureAlignment();
+    if (placed == vt::eAlignment::PIC_LEFT || placed == vt::eAlignment::PIC_RIGHT) {
+      width += picture->PixelWidth();
+      height = std::max(height, picture->PixelHeight());
+    } else {
+      width = std::max(width, picture->PixelWidth());
+      height += picture->PixelHeight();
+    }
   }
-  const int size = orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10;
-  *minimum = *natural = std::max(size, 16);
+  const int least = std::max(orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10, 16);
+  UpdateSizer(self);
+  int sized = 0;
+  gtk_widget_measure(self->sizer, orientation, -1, nullptr, &sized, nullptr, nullptr);
+  *natural = std::max(sized, least);
+  *minimum = least;
   *minimumBaseline = *naturalBaseline = -1;
 }
 
@@ -392,6 +444,12 @@ void Allocate(GtkWidget* widget, int width, int height, int baseline) {
   if (GtkWidget* child = gtk_button_get_child(GTK_BUTTON(widget)); child != nullptr) {
     gtk_widget_allocate(child, width, height, baseline, nullptr);
   }
+  // The sizer, never drawn, at no less than it asks.
+  GtkWidget* sizer = VITREL_GTK_BUTTON(widget)->sizer;
+  int sizerWidth = 0, sizerHeight = 0;
+  gtk_widget_measure(sizer, GTK_ORIENTATION_HORIZONTAL, -1, &sizerWidth, nullptr, nullptr, nullptr);
+  gtk_widget_measure(sizer, GTK_ORIENTATION_VERTICAL, -1, &sizerHeight, nullptr, nullptr, nullptr);
+  gtk_widget_allocate(sizer, std::max(width, sizerWidth), std::max(height, sizerHeight), -1, nullptr);
   HostOf(VITREL_GTK_BUTTON(widget)).Allocated(width, height);
 }
 
@@ -545,6 +603,7 @@ static void vitrel_gtk_button_unroot(GtkWidget* widget) {
 static void vitrel_gtk_button_dispose(GObject* object) {
   VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
   if (self->host != nullptr) self->host->Detach();
+  g_clear_pointer(&self->sizer, gtk_widget_unparent);
   G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->dispose(object);
 }
 
@@ -554,6 +613,8 @@ static void vitrel_gtk_button_finalize(GObject* object) {
   g_clear_object(&self->picture);
   self->pictureMade.~shared_ptr();
   self->caption.~basic_string();
+  self->sizerCaption.~basic_string();
+  self->sizerPicture.~shared_ptr();
   G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->finalize(object);
 }
 
@@ -585,7 +646,20 @@ static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
 static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   new (&self->pictureMade) vt::PictureRef();
   new (&self->caption) std::string();
+  new (&self->sizerCaption) std::string();
+  new (&self->sizerPicture) vt::PictureRef();
+  self->sizerAlignment = -1;
   GtkWidget* widget = GTK_WIDGET(self);
+  // Measured only: never drawn, picked, focused nor read by an assistive
+  // technology. It stays visible to GTK's layout, so that a change of its
+  // size in the theme (a style provider added, another theme) reaches the
+  // button's own measure.
+  self->sizer = gtk_button_new();
+  gtk_widget_set_parent(self->sizer, widget);
+  gtk_widget_set_can_target(self->sizer, FALSE);
+  gtk_widget_set_can_focus(self->sizer, FALSE);
+  gtk_widget_set_focusable(self->sizer, FALSE);
+  gtk_accessible_update_state(GTK_ACCESSIBLE(self->sizer), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
   // GtkButton's own pointer and key handling gives way to the control's.
   GListModel* controllers = gtk_widget_observe_controllers(widget);
   for (guint i = g_list_model_get_n_items(controllers); i-- > 0;) {
