@@ -26,7 +26,7 @@ struct _VitrelGtkButton {
   GdkTexture* picture;          // the picture as last given, while the control still holds it
   vt::PictureRef pictureMade;   // what the control made of it
   std::string caption;          // the caption the getter handed out last
-  // A GtkButton showing what the control shows, never mapped: it measures
+  // A GtkButton showing what the control shows, never drawn: it measures
   // the button in the theme and place it is in. What it was made to show:
   GtkWidget* sizer;
   std::string sizerCaption;
