@@ -376,7 +376,8 @@ void Activate(GtkButton* button) {
 
 // The sizer made to show the control's caption and picture as a GtkButton
 // would: a label, or the picture and a label in a box in the alignment's
-// order. Neither mnemonic nor focus of its own.
+// order. Neither mnemonic nor focus of its own. Made again after each
+// change the control announces.
 void UpdateSizer(VitrelGtkButton* self) {
   const vt::VitrelButton& control = HostOf(self).Button();
   const std::string& caption = control.Caption();
@@ -432,7 +433,6 @@ void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, i
     }
   }
   const int least = std::max(orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10, 16);
-  UpdateSizer(self);
   int sized = 0;
   gtk_widget_measure(self->sizer, orientation, -1, nullptr, &sized, nullptr, nullptr);
   *natural = std::max(sized, least);
@@ -518,6 +518,9 @@ GtkHost& GtkHost::Of(VitrelGtkButton* button) { return *button->host; }
 void GtkHost::Announce(std::string_view name) {
   VitrelGtkButton* self = &q;
   if (name == property::kCaption) FollowCaption(self);
+  // Before the layout measures again: a change made while it measures
+  // would be measured a frame late.
+  UpdateSizer(self);
   if (mSetting > 0) return;
   guint id = 1;
   for (const PropertyRow& row : AllProperties()) {
@@ -708,6 +711,7 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   self->host = new GtkHost(*self);
   self->host->Open();
   FollowCaption(self);
+  UpdateSizer(self);
 }
 
 GtkWidget* vitrel_gtk_button_new(void) { return GTK_WIDGET(g_object_new(VITREL_TYPE_GTK_BUTTON, nullptr)); }
