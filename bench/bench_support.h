@@ -1,10 +1,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +79,45 @@ class PartClock {
 void ReportAgainstFloor(benchmark::State& state, int width, int height, const LoopClock& clock);
 void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds, std::uint64_t allocations);
 
+// The process's voluntary context switches (each the end of a sleep) and
+// CPU seconds so far, over all its threads.
+inline std::pair<long, double> ProcessUsage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return {usage.ru_nvcsw, cpu};
+}
+
+// The pointer resting on a button, the event loop running: the process's
+// wakeups and CPU time in each second of it (`wait` runs the loop for so
+// many milliseconds), less those of a second before `rest` put the pointer
+// there (counters wakeups_per_s and cpu_ms_per_s); `stillResting` says
+// afterwards whether the button still shows the pointer over it.
+inline void RestingSeconds(benchmark::State& state, const std::function<void(int)>& wait,
+                           const std::function<void()>& rest, const std::function<bool()>& stillResting) {
+  const auto second = [&wait] {
+    const auto before = ProcessUsage();
+    wait(1000);
+    const auto after = ProcessUsage();
+    return std::pair<double, double>(static_cast<double>(after.first - before.first), after.second - before.second);
+  };
+  wait(100);
+  const auto idle = second();  // the pointer away
+  rest();
+  wait(100);  // the hover begins and settles
+  double wakeups = 0.0, cpu = 0.0, seconds = 0.0;
+  for (auto _ : state) {
+    const auto resting = second();
+    wakeups += resting.first - idle.first;
+    cpu += resting.second - idle.second;
+    seconds += 1.0;
+  }
+  if (!stillResting()) state.SkipWithError("the button stopped resting");
+  state.counters["wakeups_per_s"] = wakeups / seconds;
+  state.counters["cpu_ms_per_s"] = cpu * 1e3 / seconds;
+}
+
 // Every row's repetitions also report their fastest, beside Google
 // Benchmark's mean, median and spread.
 template <typename... Arguments>
@@ -92,5 +133,7 @@ benchmark::internal::Benchmark* Register(const std::string& name, Arguments&&...
 void RegisterQtRows();
 // The Qt Quick rows: the item's and its peer's, Qt Quick Controls' Button.
 void RegisterQuickRows();
+// The GTK rows: VitrelGtkButton's and its peer's, GtkButton.
+void RegisterGtkRows();
 
 }  // namespace vitrel::bench

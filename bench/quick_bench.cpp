@@ -22,8 +22,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QEventLoop>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -156,16 +156,6 @@ void Form(benchmark::State& state, bool peer) {
   }
 }
 
-// The process's voluntary context switches (each the end of a sleep) and
-// CPU seconds so far.
-std::pair<long, double> Usage() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return {usage.ru_nvcsw, cpu};
-}
-
 // The pointer resting on the button for a second, the event loop running:
 // the process's wakeups and CPU time in that second, less those of the
 // same second with the pointer away from every button.
@@ -175,30 +165,16 @@ void Rest(benchmark::State& state, bool peer) {
     state.SkipWithError("the scene did not load");
     return;
   }
-  // A second of the event loop alone: QTest::qWait wakes every few
+  // Seconds of the event loop alone: QTest::qWait wakes every few
   // milliseconds of its own, which would hide a slow tick among its wakeups.
-  const auto second = [] {
-    const auto before = Usage();
+  const auto wait = [](int milliseconds) {
     QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-    const auto after = Usage();
-    return std::pair<double, double>(static_cast<double>(after.first - before.first), after.second - before.second);
   };
-  QTest::qWait(100);
-  const auto idle = second();  // the pointer away
-  scene.MoveTo(QPoint(70, 30));
-  QTest::qWait(100);  // the hover begins and settles
-  double wakeups = 0.0, cpu = 0.0, seconds = 0.0;
-  for (auto _ : state) {
-    const auto resting = second();
-    wakeups += resting.first - idle.first;
-    cpu += resting.second - idle.second;
-    seconds += 1.0;
-  }
-  if (!scene.First()->property("hovered").toBool()) state.SkipWithError("the button stopped resting");
-  state.counters["wakeups_per_s"] = wakeups / seconds;
-  state.counters["cpu_ms_per_s"] = cpu * 1e3 / seconds;
+  RestingSeconds(
+      state, wait, [&scene] { scene.MoveTo(QPoint(70, 30)); },
+      [&scene] { return scene.First()->property("hovered").toBool(); });
 }
 
 }  // namespace

@@ -356,6 +356,9 @@ void RegisterAll() {
 #ifdef VITREL_BENCH_QUICK
   RegisterQuickRows();
 #endif
+#ifdef VITREL_BENCH_GTK
+  RegisterGtkRows();
+#endif
 }
 
 }  // namespace

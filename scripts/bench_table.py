@@ -20,7 +20,8 @@ import sys
 
 # The families whose rows run once per style, named FAMILY/STYLE/...: the
 # styles judged are those the run measured, in the order it measured them.
-STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "CreateShown", "Rest", "Memory")
+STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "CreateShown", "Rest", "Memory",
+                  "GtkFlip", "GtkClick", "GtkCreate")
 STATES = ("eNormal", "ePressed", "eFocus", "eHover", "eChecked")
 MIN_REPETITIONS = 9
 
@@ -233,6 +234,18 @@ def print_targets(rows):
             peer = judge.row("Peer/QPushButtonRest").counter("wakeups_per_s")
             judge.report(what, round(wakeups) <= round(peer),
                          f"{wakeups:.1f} wakeups/s; Peer/QPushButtonRest {peer:.1f}")
+    # The GTK button beside GtkButton, judged as the Qt widget beside QPushButton.
+    for family, peer in (("GtkFlip", "Peer/GtkButtonFlip"), ("GtkClick", "Peer/GtkButtonClick")):
+        for size in ("195x119", "40x16", "800x240"):
+            judge.styles_against_peer(f"{family} at {size} at most 0.5 x {peer}", family, size, f"{peer}/{size}", 0.5)
+    for style in styles:
+        judge.times_peer(f"GtkCreate/{style} at most 2 x Peer/GtkButtonCreate", f"GtkCreate/{style}",
+                         "Peer/GtkButtonCreate", 2)
+    what = "GtkRest wakes no more than Peer/GtkButtonRest"
+    if not judge.absent(what, "GtkRest", "Peer/GtkButtonRest"):
+        wakeups = judge.row("GtkRest").counter("wakeups_per_s")
+        peer = judge.row("Peer/GtkButtonRest").counter("wakeups_per_s")
+        judge.report(what, round(wakeups) <= round(peer), f"{wakeups:.1f} wakeups/s; Peer/GtkButtonRest {peer:.1f}")
     for style in styles:
         judge.floor_ratios(f"Redraw/{style} at 195x119 at most 3 x the floor, every state",
                            [f"Redraw/{style}/{state}/195x119" for state in STATES], 3)

@@ -101,7 +101,7 @@ class GtkStorm final : public StormComparison, public gtk::GtkHost::Watcher {
     g_signal_connect(legacy, "event", G_CALLBACK(SeeEvent), &mSeen);
     gtk_widget_add_controller(GTK_WIDGET(mWindow), legacy);
 
-    gtk::GtkHost& host = gtk::HostOfButton(VITREL_GTK_BUTTON(button));
+    gtk::GtkHost& host = gtk::GtkHost::Of(VITREL_GTK_BUTTON(button));
     host.mWatcher = this;
     // GTK's enter is a move to the button, where it also comes when a grab
     // elsewhere ends over the button (as GtkButton then shows its hover);
@@ -135,7 +135,7 @@ class GtkStorm final : public StormComparison, public gtk::GtkHost::Watcher {
       if (mHeld[which]) Buttons({{which, false}});
     }
     g_object_set(gtk_settings_get_default(), "gtk-double-click-time", mDoubleClickTime, nullptr);
-    gtk::HostOfButton(VITREL_GTK_BUTTON(button)).mWatcher = nullptr;
+    gtk::GtkHost::Of(VITREL_GTK_BUTTON(button)).mWatcher = nullptr;
     gtk_window_destroy(mWindow);
     Settle();
   }
@@ -280,7 +280,7 @@ class GtkStorm final : public StormComparison, public gtk::GtkHost::Watcher {
     } else if (verb == "focus") {
       Focus(a == "in");
     } else if (verb == "tick") {
-      gtk::GtkHost& host = gtk::HostOfButton(VITREL_GTK_BUTTON(button));
+      gtk::GtkHost& host = gtk::GtkHost::Of(VITREL_GTK_BUTTON(button));
       for (int i = 0, n = a.empty() ? 1 : std::stoi(a); i < n; ++i) {
         if (host.TimerEnabled().Value()) host.Tick();
       }
@@ -309,7 +309,7 @@ TEST(GtkStormTest, TheButtonAndTheHeadlessHostTraceTheSame) {
 
   GtkStorm gtk;
   gtk.Run(storm, headless, 250);
-  const auto& status = gtk::HostOfButton(VITREL_GTK_BUTTON(gtk.button)).LastStatus();
+  const auto& status = gtk::GtkHost::Of(VITREL_GTK_BUTTON(gtk.button)).LastStatus();
   ASSERT_TRUE(status.IsOk()) << status.Message();
   Settle();
   gtk.Check(storm, headless, headlessActionOf, "GTK", 20);

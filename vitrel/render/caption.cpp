@@ -4,6 +4,7 @@
 
 #include <vitrel/base/enums.h>
 #include <vitrel/base/numeric.h>
+#include <vitrel/render/utf8.h>
 
 namespace vitrel {
 
@@ -72,6 +73,44 @@ CaptionLayout LayoutCaption(const CaptionMetrics& m, std::int32_t alignment, std
   }
   layout.drawn = true;
   return layout;
+}
+
+CaptionBar MnemonicBar(const Font& font, std::string_view caption, std::size_t index, const Picture* picture,
+                       std::int32_t alignment, std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch,
+                       std::int32_t thickness, PicturePlacement placement) {
+  if (index >= caption.size()) return {};
+  // Where the control prints the caption, as DrawCaptionAndPicture lays it out.
+  CaptionMetrics metrics;
+  metrics.cw = cw;
+  metrics.ch = ch;
+  metrics.textW = RoundToInt(font.TextWidth(caption));
+  metrics.textH = RoundToInt(font.TextHeight(caption));
+  if (picture != nullptr) {
+    metrics.picW = RoundToInt(HimetricToPixels(static_cast<float>(picture->Width())));
+    metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(picture->Height())));
+  }
+  const CaptionLayout layout = LayoutCaption(metrics, alignment, cornerRadius, placement);
+  if (!layout.drawn) return {};
+  // The lines before the character's, broken as the caption breaks them.
+  int line = -1;
+  std::string_view lineStart;
+  ForEachLine(caption.substr(0, index), [&](std::string_view text) {
+    ++line;
+    lineStart = text;
+  });
+  std::size_t end = index;
+  (void)DecodeUtf8(caption, end);
+  // A right-to-left line starts where the control prints it, its end under
+  // the widest line's.
+  const std::shared_ptr<const TextLayout> laidOut = font.Layout(caption);
+  const auto& lines = laidOut->Lines();
+  const int lineLeft = line >= 0 && line < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line)].left : 0;
+  CaptionBar bar;
+  bar.x = layout.captionX + lineLeft + RoundToInt(font.TextWidth(lineStart));
+  bar.width = RoundToInt(font.TextWidth(caption.substr(index, end - index)));
+  bar.y = layout.captionY + line * font.LineHeight() + font.Ascender() + thickness;
+  bar.height = thickness;
+  return bar;
 }
 
 Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const Picture* picture,

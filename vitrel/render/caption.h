@@ -49,6 +49,23 @@ struct CaptionLook {
   PicturePlacement placement = PicturePlacement::kByAlignment;
 };
 
+// A bar in a frame's pixels, such as a mnemonic's underline.
+struct CaptionBar {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+  [[nodiscard]] bool IsEmpty() const { return width <= 0 || height <= 0; }
+};
+
+// The underline, `thickness` pixels thick, of the character that starts at
+// byte `index` of `caption`, where the control prints `caption` in `font`
+// in a frame of `cw` x `ch` with `picture` drawn (null for none) at
+// `placement`: under the character's line, as wide as its advance. Empty
+// where the layout prints nothing or `index` is not inside the caption.
+[[nodiscard]] VITREL_HOST_EXPORT CaptionBar MnemonicBar(const Font& font, std::string_view caption, std::size_t index,
+                                                        const Picture* picture, std::int32_t alignment,
+                                                        std::int32_t cornerRadius, std::int32_t cw, std::int32_t ch,
+                                                        std::int32_t thickness,
+                                                        PicturePlacement placement = PicturePlacement::kByAlignment);
+
 // Measures and draws the caption and then the picture over whatever the
 // buffer holds, in the control's size `cw` x `ch`.
 Status DrawCaptionAndPicture(Surface& surface, std::string_view caption, const Picture* picture,

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include <vitrel/control/property_bag.h>
+#include <vitrel/render/caption.h>
 
 namespace vitrel::gtk {
 
@@ -138,10 +139,17 @@ void GtkHost::Detach() {
   StopTimer();
 }
 
-// The timer: its first tick after the control's own interval, then slow at
-// rest and a display frame's interval while a pointer button is held (GTK
-// reports no leave during the grab); a report that may end a hover (the
-// leave, the window losing the focus) makes it tick at once.
+// The timer: its first tick after the control's own interval, then paced
+// by what GTK reports. GTK reports the pointer leaving the widget, and
+// nearly everything else that ends a hover comes to it as a leave too (a
+// window or popover over the button, a grab elsewhere, the pointer warped);
+// a report that may end a hover makes the timer tick at once. So once GTK
+// has reported the enter the timer sleeps, and a pointer resting on the
+// button wakes the process no more than on a GtkButton. Until an enter is
+// reported (the poll started by the focus, a leave that found the pointer
+// still over the button) it ticks slowly, a safety net. While a pointer
+// button is held GTK reports no leave (the widget has the grab), so the
+// timer then ticks at a display frame's interval.
 
 void GtkHost::StartTimer(unsigned interval) {
   if (mTimer != 0 && mTimerInterval == interval) return;
@@ -158,6 +166,18 @@ void GtkHost::StopTimer() {
   mPaced = false;
 }
 
+void GtkHost::Pace() {
+  if (!mTimerRunning || !mPaced) return;
+  if (mHeld > 0) {
+    StartTimer(kFrameInterval);
+  } else if (mEnterReported) {
+    if (mTimer != 0) g_source_remove(mTimer);  // asleep until a report
+    mTimer = 0;
+  } else {
+    StartTimer(kSafetyInterval);
+  }
+}
+
 gboolean GtkHost::OnTimer(gpointer self) {
   auto& host = *static_cast<GtkHost*>(self);
   host.mTimer = 0;  // this source ends; the tick schedules the next
@@ -166,7 +186,7 @@ gboolean GtkHost::OnTimer(gpointer self) {
     return G_SOURCE_REMOVE;
   }
   host.mPaced = true;
-  host.StartTimer(host.mHeld > 0 ? kFrameInterval : kSafetyInterval);
+  host.Pace();
   host.Tick();
   return G_SOURCE_REMOVE;
 }
@@ -188,8 +208,19 @@ void GtkHost::TickSoon() {
 
 void GtkHost::ButtonsHeld(int change) {
   mHeld = std::max(0, mHeld + change);
-  if (mTimerRunning && mPaced) StartTimer(mHeld > 0 ? kFrameInterval : kSafetyInterval);
+  Pace();
 }
+
+void GtkHost::PointerCrossed(bool inside) {
+  mEnterReported = inside;
+  if (inside) {
+    Pace();
+  } else {
+    TickSoon();
+  }
+}
+
+void GtkHost::HoverMayHaveEnded() { PointerCrossed(false); }
 
 void GtkHost::FollowScale() {
   if (Scale() == mFontScale || mButton == nullptr) return;
@@ -212,6 +243,20 @@ bool GtkHost::IsOpaqueAt(double x, double y) const {
   const int scale = Scale();
   const int px = static_cast<int>(std::floor(x * scale)), py = static_cast<int>(std::floor(y * scale));
   return frame.Contains(px, py) && frame.At(px, py) != kMaskColor;
+}
+
+std::optional<graphene_rect_t> GtkHost::MnemonicUnderline(std::size_t index) const {
+  if (mShown.frame == nullptr || mFont == nullptr || mButton == nullptr) return std::nullopt;
+  const Image& frame = *mShown.frame;
+  // A device pixel thick, as the caption's strokes are.
+  const int scale = std::max(1, Scale());
+  const CaptionBar bar = MnemonicBar(*mFont, mButton->Caption(), index, mButton->Picture().get(),
+                                     static_cast<std::int32_t>(mButton->PictureAlignment()), mButton->CornerRadius(),
+                                     frame.width, frame.height, scale);
+  if (bar.IsEmpty()) return std::nullopt;
+  const float pixel = 1.0f / static_cast<float>(scale);
+  return GRAPHENE_RECT_INIT(static_cast<float>(bar.x) * pixel, static_cast<float>(bar.y) * pixel,
+                            static_cast<float>(bar.width) * pixel, static_cast<float>(bar.height) * pixel);
 }
 
 // Services.

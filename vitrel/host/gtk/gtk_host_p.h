@@ -22,7 +22,7 @@
 namespace vitrel::gtk {
 
 inline constexpr int kFrameInterval = 1000 / 60;  // milliseconds, while a pointer button is held
-inline constexpr int kSafetyInterval = 1000;      // milliseconds, at rest
+inline constexpr int kSafetyInterval = 1000;      // milliseconds, at rest with no enter reported
 
 // A published frame as GTK paints it: premultiplied ARGB32 in native byte
 // order, mask-coloured pixels transparent.
@@ -59,11 +59,23 @@ class GtkHost final : public ControlHost {
   [[nodiscard]] int Scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(&q)); }
   // Whether the frame is opaque at (x, y) in the widget's pixels.
   [[nodiscard]] bool IsOpaqueAt(double x, double y) const;
+  // The underline of the caption's character at byte `index`, in the
+  // widget's pixels, where the shown frame prints it; nullopt for none.
+  [[nodiscard]] std::optional<graphene_rect_t> MnemonicUnderline(std::size_t index) const;
 
   // Input the widget hears.
   void ButtonsHeld(int change);
+  // GTK reported the pointer entering the widget, or leaving it.
+  void PointerCrossed(bool inside);
+  // Something that may end a hover without a leave of its own (the widget
+  // made insensitive): a tick soon, and the safety poll after.
+  void HoverMayHaveEnded();
   void TickSoon();
   void Tick();
+  // Running, as the control sees its timer, and asleep until a report.
+  [[nodiscard]] bool IsTimerAsleep() const { return mTimerRunning && mPaced && mTimer == 0; }
+  // The host of a button, for tests that look at its timer.
+  [[nodiscard]] static GtkHost& Of(VitrelGtkButton* button);
   // A change of scale factor: the font at the new scale, then a redraw.
   void FollowScale();
   void SetContainerColor(std::optional<Color> color);
@@ -94,6 +106,8 @@ class GtkHost final : public ControlHost {
  private:
   void StartTimer(unsigned interval);
   void StopTimer();
+  // The timer's pace past its first tick.
+  void Pace();
   static gboolean OnTimer(gpointer self);
 
   VitrelGtkButton& q;
@@ -109,6 +123,7 @@ class GtkHost final : public ControlHost {
   bool mTimerRunning = false;
   bool mPaced = false;           // past the first tick
   int mHeld = 0;                 // pointer buttons held on the widget
+  bool mEnterReported = false;   // GTK reported the pointer's enter, and no leave since
   int mWidth = 0;                // as last allocated
   int mHeight = 0;
   std::optional<Color> mContainerColor;
@@ -134,8 +149,5 @@ bool GtkHost::Deliver(Status (VitrelButton::*handler)(Parameters...), Arguments&
   g_object_unref(self);  // may finalize the widget and this host
   return alive;
 }
-
-// The host of a button, for the tests above.
-[[nodiscard]] GtkHost& HostOfButton(VitrelGtkButton* button);
 
 }  // namespace vitrel::gtk

@@ -35,6 +35,12 @@ struct _VitrelGtkButton {
   GdkTexture* picture;          // the picture as last given, while the control still holds it
   vt::PictureRef pictureMade;   // what the control made of it
   std::string caption;          // the caption the getter handed out last
+  // A GtkButton showing what the control shows, never drawn: it measures
+  // the button in the theme and place it is in. What it was made to show:
+  GtkWidget* sizer;
+  std::string sizerCaption;
+  vt::PictureRef sizerPicture;
+  int sizerAlignment;
 };
 
 G_DEFINE_TYPE(VitrelGtkButton, vitrel_gtk_button, GTK_TYPE_BUTTON)
@@ -227,6 +233,22 @@ std::string ShownText(const char* label, bool underline) {
   return shown;
 }
 
+// Where the label's mnemonic is in what the control prints: the byte
+// offset of the character the first lone underscore marks, or npos.
+std::size_t MnemonicIndex(const char* label) {
+  if (label == nullptr) return std::string::npos;
+  std::size_t shown = 0;
+  for (const char* c = label; *c != '\0'; ++c, ++shown) {
+    if (*c != '_') continue;
+    if (c[1] == '_') {
+      ++c;
+      continue;
+    }
+    return c[1] == '\0' ? std::string::npos : shown;
+  }
+  return std::string::npos;
+}
+
 std::string Escaped(const std::string& caption) {
   std::string label;
   for (const char c : caption) {
@@ -364,7 +386,12 @@ void OnMotion(GtkEventControllerMotion* motion, double x, double y, VitrelGtkBut
                static_cast<float>(x) * scale, static_cast<float>(y) * scale);
 }
 
-void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).TickSoon(); }
+void OnEnter(GtkEventControllerMotion* motion, double x, double y, VitrelGtkButton* self) {
+  HostOf(self).PointerCrossed(true);
+  OnMotion(motion, x, y, self);
+}
+
+void OnLeave(GtkEventControllerMotion*, VitrelGtkButton* self) { HostOf(self).PointerCrossed(false); }
 
 gboolean OnKeyPressed(GtkEventControllerKey* keys, guint keyval, guint, GdkModifierType state, VitrelGtkButton* self) {
   (void)keys;
@@ -400,10 +427,47 @@ void Activate(GtkButton* button) {
   host.Deliver(&vt::VitrelButton::UserControl_KeyUp, vt::interaction::kKeyEnter, std::int16_t{0});
 }
 
-// Size: the caption as the control prints it with air around it.
+// The sizer made to show the control's caption and picture as a GtkButton
+// would: a label, or the picture and a label in a box in the alignment's
+// order. Neither mnemonic nor focus of its own. Made again after each
+// change the control announces.
+void UpdateSizer(VitrelGtkButton* self) {
+  const vt::VitrelButton& control = HostOf(self).Button();
+  const std::string& caption = control.Caption();
+  const vt::PictureRef& picture = control.Picture();
+  const int alignment = static_cast<int>(control.PictureAlignment());
+  if (caption == self->sizerCaption && picture == self->sizerPicture && alignment == self->sizerAlignment) return;
+  self->sizerCaption = caption;
+  self->sizerPicture = picture;
+  self->sizerAlignment = alignment;
+  GtkButton* sizer = GTK_BUTTON(self->sizer);
+  if (picture == nullptr) {
+    gtk_button_set_label(sizer, caption.c_str());
+    return;
+  }
+  const auto placed = static_cast<vt::eAlignment>(alignment);
+  const bool beside = placed == vt::eAlignment::PIC_LEFT || placed == vt::eAlignment::PIC_RIGHT;
+  GtkWidget* box = gtk_box_new(beside ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, 0);
+  GdkTexture* texture = TextureOfPicture(*picture);
+  GtkWidget* image = gtk_picture_new_for_paintable(GDK_PAINTABLE(texture));
+  g_object_unref(texture);
+  gtk_picture_set_can_shrink(GTK_PICTURE(image), FALSE);
+  GtkWidget* label = gtk_label_new(caption.c_str());
+  const bool pictureFirst = placed != vt::eAlignment::PIC_BOTTOM && placed != vt::eAlignment::PIC_RIGHT;
+  gtk_box_append(GTK_BOX(box), pictureFirst ? image : label);
+  gtk_box_append(GTK_BOX(box), pictureFirst ? label : image);
+  gtk_button_set_child(sizer, box);
+}
+
+// Size: what a GtkButton showing the same caption and picture measures
+// where this button is, so that it lines up with GtkButton neighbours; at
+// the least the caption as the control prints it with air around it (the
+// control draws at any size, and a size asked for below a GtkButton's
+// least is kept).
 void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
              int* naturalBaseline) {
-  GtkHost& host = HostOf(VITREL_GTK_BUTTON(widget));
+  VitrelGtkButton* self = VITREL_GTK_BUTTON(widget);
+  GtkHost& host = HostOf(self);
   const int scale = std::max(1, host.Scale());
   int width = 0, height = 0;
   if (const std::shared_ptr<vt::Font> font = host.BufferFont(); font != nullptr) {
@@ -412,11 +476,20 @@ void Measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, i
     height = layout->Height() / scale;
   }
   if (const vt::PictureRef& picture = host.Button().Picture(); picture != nullptr) {
-    width = std::max(width, picture->PixelWidth());
-    height += picture->PixelHeight();
+    const auto placed = host.Button().PictureAlignment();
+    if (placed == vt::eAlignment::PIC_LEFT || placed == vt::eAlignment::PIC_RIGHT) {
+      width += picture->PixelWidth();
+      height = std::max(height, picture->PixelHeight());
+    } else {
+      width = std::max(width, picture->PixelWidth());
+      height += picture->PixelHeight();
+    }
   }
-  const int size = orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10;
-  *minimum = *natural = std::max(size, 16);
+  const int least = std::max(orientation == GTK_ORIENTATION_HORIZONTAL ? width + 16 : height + 10, 16);
+  int sized = 0;
+  gtk_widget_measure(self->sizer, orientation, -1, nullptr, &sized, nullptr, nullptr);
+  *natural = std::max(sized, least);
+  *minimum = least;
   *minimumBaseline = *naturalBaseline = -1;
 }
 
@@ -424,6 +497,12 @@ void Allocate(GtkWidget* widget, int width, int height, int baseline) {
   if (GtkWidget* child = gtk_button_get_child(GTK_BUTTON(widget)); child != nullptr) {
     gtk_widget_allocate(child, width, height, baseline, nullptr);
   }
+  // The sizer, never drawn, at no less than it asks.
+  GtkWidget* sizer = VITREL_GTK_BUTTON(widget)->sizer;
+  int sizerWidth = 0, sizerHeight = 0;
+  gtk_widget_measure(sizer, GTK_ORIENTATION_HORIZONTAL, -1, &sizerWidth, nullptr, nullptr, nullptr);
+  gtk_widget_measure(sizer, GTK_ORIENTATION_VERTICAL, -1, &sizerHeight, nullptr, nullptr, nullptr);
+  gtk_widget_allocate(sizer, std::max(width, sizerWidth), std::max(height, sizerHeight), -1, nullptr);
   HostOf(VITREL_GTK_BUTTON(widget)).Allocated(width, height);
 }
 
@@ -487,11 +566,14 @@ VITREL_PROPERTIES(VITREL_GTK_ACCESSORS)
 
 namespace vitrel::gtk {
 
-GtkHost& HostOfButton(VitrelGtkButton* button) { return *button->host; }
+GtkHost& GtkHost::Of(VitrelGtkButton* button) { return *button->host; }
 
 void GtkHost::Announce(std::string_view name) {
   VitrelGtkButton* self = &q;
   if (name == property::kCaption) FollowCaption(self);
+  // Before the layout measures again: a change made while it measures
+  // would be measured a frame late.
+  UpdateSizer(self);
   if (mSetting > 0) return;
   guint id = 1;
   for (const PropertyRow& row : AllProperties()) {
@@ -543,11 +625,41 @@ static void vitrel_gtk_button_snapshot(GtkWidget* widget, GtkSnapshot* snapshot)
   const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(gdk_texture_get_width(texture)) / scale,
                                                     static_cast<float>(gdk_texture_get_height(texture)) / scale);
   gtk_snapshot_append_texture(snapshot, texture, &bounds);
+  // The mnemonic underlined while the window shows mnemonics (Alt held, or
+  // the window told to), in the caption's black, as a label underlines it.
+  GtkRoot* root = gtk_widget_get_root(widget);
+  GtkButton* button = GTK_BUTTON(widget);
+  if (!GTK_IS_WINDOW(root) || !gtk_window_get_mnemonics_visible(GTK_WINDOW(root)) ||
+      !gtk_button_get_use_underline(button)) {
+    return;
+  }
+  const std::size_t index = MnemonicIndex(gtk_button_get_label(button));
+  if (const auto underline = HostOf(VITREL_GTK_BUTTON(widget)).MnemonicUnderline(index); underline.has_value()) {
+    const GdkRGBA ink = {0.0f, 0.0f, 0.0f, 1.0f};
+    gtk_snapshot_append_color(snapshot, &ink, &*underline);
+  }
+}
+
+// The window's mnemonics-visible decides whether the mnemonic is underlined.
+static void vitrel_gtk_button_root(GtkWidget* widget) {
+  GTK_WIDGET_CLASS(vitrel_gtk_button_parent_class)->root(widget);
+  if (GtkRoot* root = gtk_widget_get_root(widget); GTK_IS_WINDOW(root)) {
+    g_signal_connect_object(root, "notify::mnemonics-visible", G_CALLBACK(gtk_widget_queue_draw), widget,
+                            G_CONNECT_SWAPPED);
+  }
+}
+
+static void vitrel_gtk_button_unroot(GtkWidget* widget) {
+  if (GtkRoot* root = gtk_widget_get_root(widget); root != nullptr) {
+    g_signal_handlers_disconnect_by_func(root, reinterpret_cast<gpointer>(gtk_widget_queue_draw), widget);
+  }
+  GTK_WIDGET_CLASS(vitrel_gtk_button_parent_class)->unroot(widget);
 }
 
 static void vitrel_gtk_button_dispose(GObject* object) {
   VitrelGtkButton* self = VITREL_GTK_BUTTON(object);
   if (self->host != nullptr) self->host->Detach();
+  g_clear_pointer(&self->sizer, gtk_widget_unparent);
   G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->dispose(object);
 }
 
@@ -557,6 +669,8 @@ static void vitrel_gtk_button_finalize(GObject* object) {
   g_clear_object(&self->picture);
   self->pictureMade.~shared_ptr();
   self->caption.~basic_string();
+  self->sizerCaption.~basic_string();
+  self->sizerPicture.~shared_ptr();
   G_OBJECT_CLASS(vitrel_gtk_button_parent_class)->finalize(object);
 }
 
@@ -575,6 +689,8 @@ static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
   GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
   widget->contains = vitrel_gtk_button_contains;
   widget->snapshot = vitrel_gtk_button_snapshot;
+  widget->root = vitrel_gtk_button_root;
+  widget->unroot = vitrel_gtk_button_unroot;
   gtk_widget_class_set_css_name(widget, "vitrelbutton");
   GTK_BUTTON_CLASS(klass)->activate = Activate;
 
@@ -586,7 +702,20 @@ static void vitrel_gtk_button_class_init(VitrelGtkButtonClass* klass) {
 static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   new (&self->pictureMade) vt::PictureRef();
   new (&self->caption) std::string();
+  new (&self->sizerCaption) std::string();
+  new (&self->sizerPicture) vt::PictureRef();
+  self->sizerAlignment = -1;
   GtkWidget* widget = GTK_WIDGET(self);
+  // Measured only: never drawn, picked, focused nor read by an assistive
+  // technology. It stays visible to GTK's layout, so that a change of its
+  // size in the theme (a style provider added, another theme) reaches the
+  // button's own measure.
+  self->sizer = gtk_button_new();
+  gtk_widget_set_parent(self->sizer, widget);
+  gtk_widget_set_can_target(self->sizer, FALSE);
+  gtk_widget_set_can_focus(self->sizer, FALSE);
+  gtk_widget_set_focusable(self->sizer, FALSE);
+  gtk_accessible_update_state(GTK_ACCESSIBLE(self->sizer), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
   // GtkButton's own pointer and key handling gives way to the control's.
   GListModel* controllers = gtk_widget_observe_controllers(widget);
   for (guint i = g_list_model_get_n_items(controllers); i-- > 0;) {
@@ -601,7 +730,7 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   g_signal_connect(buttons, "event", G_CALLBACK(OnPointerButton), self);
   gtk_widget_add_controller(widget, buttons);
   GtkEventController* motion = gtk_event_controller_motion_new();
-  g_signal_connect(motion, "enter", G_CALLBACK(OnMotion), self);
+  g_signal_connect(motion, "enter", G_CALLBACK(OnEnter), self);
   g_signal_connect(motion, "motion", G_CALLBACK(OnMotion), self);
   g_signal_connect(motion, "leave", G_CALLBACK(OnLeave), self);
   gtk_widget_add_controller(widget, motion);
@@ -620,6 +749,11 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   g_signal_connect_swapped(self, "notify::label", G_CALLBACK(OnLabelChanged), self);
   g_signal_connect_swapped(self, "notify::use-underline", G_CALLBACK(OnLabelChanged), self);
   g_signal_connect_swapped(self, "notify::child", G_CALLBACK(OnChildChanged), self);
+  // A button made insensitive under the pointer hears no leave from GTK.
+  g_signal_connect_swapped(self, "notify::sensitive", G_CALLBACK(+[](VitrelGtkButton* button) {
+                             if (!HostOf(button).IsDetached()) HostOf(button).HoverMayHaveEnded();
+                           }),
+                           self);
   g_signal_connect_swapped(self, "notify::scale-factor", G_CALLBACK(+[](VitrelGtkButton* button) {
                              HostOf(button).FollowScale();
                            }),
@@ -628,6 +762,7 @@ static void vitrel_gtk_button_init(VitrelGtkButton* self) {
   self->host = new GtkHost(*self);
   self->host->Open();
   FollowCaption(self);
+  UpdateSizer(self);
 }
 
 GtkWidget* vitrel_gtk_button_new(void) { return GTK_WIDGET(g_object_new(VITREL_TYPE_GTK_BUTTON, nullptr)); }

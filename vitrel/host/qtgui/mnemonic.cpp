@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <vitrel/base/numeric.h>
 #include <vitrel/render/caption.h>
 
 namespace vitrel::qt {
@@ -34,36 +33,13 @@ QRect MnemonicUnderline(const Mnemonic& mnemonic, const VitrelButton& button, co
                         const Picture* drawn, double ratio, PicturePlacement placement) {
   const std::string caption = button.Caption();
   if (mnemonic.index < 0 || font == nullptr || mnemonic.shown.toStdString() != caption) return {};
-  // Where the control prints the caption, as it lays it out.
-  CaptionMetrics metrics;
-  metrics.cw = device.width();
-  metrics.ch = device.height();
-  metrics.textW = RoundToInt(font->TextWidth(caption));
-  metrics.textH = RoundToInt(font->TextHeight(caption));
-  if (drawn != nullptr) {
-    metrics.picW = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Width())));
-    metrics.picH = RoundToInt(HimetricToPixels(static_cast<float>(drawn->Height())));
-  }
-  const CaptionLayout layout =
-      LayoutCaption(metrics, static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius(), placement);
-  if (!layout.drawn) return {};
-  // The lines before the mnemonic's, broken as the layout breaks them.
-  const std::string before = mnemonic.shown.left(mnemonic.index).toStdString();
-  int line = -1;
-  std::string_view lineStart;
-  ForEachLine(before, [&](std::string_view text) {
-    ++line;
-    lineStart = text;
-  });
   const int thickness = std::max(1, static_cast<int>(std::lround(ratio)));
-  // A right-to-left line starts where the control prints it, its end under
-  // the widest line's.
-  const std::shared_ptr<const TextLayout> laidOut = font->Layout(caption);
-  const int lineLeft = line < static_cast<int>(laidOut->Lines().size()) ? laidOut->Lines()[line].left : 0;
-  const int x = layout.captionX + lineLeft + RoundToInt(font->TextWidth(lineStart));
-  const int width = RoundToInt(font->TextWidth(mnemonic.shown.mid(mnemonic.index, 1).toStdString()));
-  const int y = layout.captionY + line * font->LineHeight() + font->Ascender() + thickness;
-  return {x, y, width, thickness};
+  const CaptionBar bar =
+      MnemonicBar(*font, caption, mnemonic.shown.left(mnemonic.index).toStdString().size(), drawn,
+                  static_cast<std::int32_t>(button.PictureAlignment()), button.CornerRadius(), device.width(),
+                  device.height(), thickness, placement);
+  if (bar.IsEmpty()) return {};
+  return {bar.x, bar.y, bar.width, bar.height};
 }
 
 }  // namespace vitrel::qt
