@@ -200,6 +200,51 @@ INSTANTIATE_TEST_SUITE_P(Styles, SameLooksTest,
                          ::testing::Values(VitrelQuickButton::XP_Button, VitrelQuickButton::XP_ToolBarButton,
                                            VitrelQuickButton::Crystal, VitrelQuickButton::IceBlock));
 
+// On a container too dark for the control's black, a push button's rules
+// print the caption of the style that rests on its container in the
+// palette's ButtonText, as a Controls Button's label reads; the control's
+// rules keep their black.
+TEST(QuickRules, TheCaptionReadsOnADarkContainerUnderPushButtonRules) {
+  if (qApp->devicePixelRatio() != 1.0) GTEST_SKIP() << "counted at one device pixel to a pixel";
+  const QPalette before = QGuiApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+  QGuiApplication::setPalette(dark);
+  struct Row {
+    VitrelQuickButton::Rules rules;
+    bool light;  // caption pixels in ButtonText
+  };
+  for (const Row& row : {Row{VitrelQuickButton::ControlRules, false}, Row{VitrelQuickButton::PushButtonRules, true}}) {
+    SCOPED_TRACE(row.rules);
+    QQuickWindow window;
+    window.setColor(QColor(53, 53, 53));
+    window.resize(240, 120);
+    auto* item = new VitrelQuickButton(window.contentItem());
+    item->setRules(row.rules);
+    item->setButtonStyle(VitrelQuickButton::XP_ToolBarButton);
+    item->setText("&Open");
+    // Away from the platform's cursor, which rests at the window's corner.
+    item->setPosition({60, 40});
+    item->setSize({120, 40});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    ASSERT_FALSE(item->isHovered());
+    const QImage shown = window.grabWindow().copy(60, 40, 120, 40).convertToFormat(QImage::Format_RGB32);
+    int light = 0, dark = 0;
+    for (int y = 8; y < 32; ++y) {
+      for (int x = 20; x < 100; ++x) {
+        const int grey = qGray(shown.pixel(x, y));
+        light += grey > 200 ? 1 : 0;
+        dark += grey < 20 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(light > 0, row.light) << light << " light pixels";
+    EXPECT_EQ(dark > 0, !row.light) << dark << " dark pixels";
+  }
+  QGuiApplication::setPalette(before);
+}
+
 }  // namespace
 }  // namespace vitrel::quick
 

@@ -58,6 +58,7 @@ void VitrelQuickButtonPrivate::PrepareShown() {
   if (kept.size() > kKeptTextures) kept.erase(kept.begin());
   // The mnemonic's underline, where the caption prints it.
   mShown.underline = QRectF();
+  mShown.ink = mInk;
   if (mMnemonic.index >= 0 && !mFrame.isNull()) {
     const PictureRef drawn = BufferPicture(mButton->Picture());
     const QRect line = qt::MnemonicUnderline(mMnemonic, *mButton, mDeviceFont.get(), mFrame.size(), drawn.get(), ratio);
@@ -173,7 +174,7 @@ QSGNode* VitrelQuickButton::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
   if (node->image->texture() != it->texture.get()) node->image->setTexture(it->texture.get());
   node->image->setRect(shown.rect);
   node->image->setSourceRect(QRectF(0, 0, shown.image.width(), shown.image.height()));
-  // The mnemonic's underline in the caption's black, dimmed as the frame is.
+  // The mnemonic's underline in the caption's ink, dimmed as the frame is.
   if (shown.underline.isEmpty() != (node->underline == nullptr)) {
     if (node->underline == nullptr) {
       node->underline = window()->createRectangleNode();
@@ -186,7 +187,7 @@ QSGNode* VitrelQuickButton::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
   }
   if (node->underline != nullptr) {
     node->underline->setRect(shown.underline);
-    node->underline->setColor(isEnabled() ? QColor(Qt::black) : QColor(Qt::gray));
+    node->underline->setColor(isEnabled() ? shown.ink : QColor(Qt::gray));
   }
   return node;
 }

@@ -10,15 +10,18 @@
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
 #include <vitrel/host/quick/vitrel_quick_button_p.h>
+#include <vitrel/host/qtgui/colour_mapping.h>
 #include <vitrel/host/qtgui/default_rules.h>
 #include <vitrel/host/qtgui/push_button_looks.h>
 #include <vitrel/interaction/push_button_rules.h>
+#include <vitrel/render/styles.h>
 
 namespace vitrel::quick {
 
@@ -280,6 +283,27 @@ eState VitrelQuickButtonPrivate::CheckedLook(eState asked) {
   return qt::LooksOf(*mButton).checkedShows ? eState::eChecked : eState::ePressed;
 }
 
+Color VitrelQuickButtonPrivate::CaptionInk(eState painted) {
+  // Under a push button's rules, where the caption is printed straight
+  // over a container too dark for the control's black, the palette's
+  // ButtonText, as a Controls Button's label takes it, when that reads
+  // better.
+  Color ink;
+  if (mRules.rules == VitrelQuickButton::PushButtonRules && mButton != nullptr &&
+      CaptionOverContainer(mButton->Style(), painted)) {
+    if (const Result<Color> container = ParentBackColor(); container.IsOk()) {
+      const QColor ground = qt::ToQColor(container.Value());
+      const double blackContrast = qt::ContrastRatio(QColor(Qt::black), ground);
+      const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
+      if (blackContrast < qt::kReadableContrast && qt::ContrastRatio(text, ground) > blackContrast) {
+        ink = qt::FromQColor(text);
+      }
+    }
+  }
+  mInk = qt::ToQColor(ink);  // the focus ring and the checked shade take it too
+  return ink;
+}
+
 void VitrelQuickButtonPrivate::BeginRules() {
   const auto rules = static_cast<VitrelQuickButton::Rules>(qt::DefaultRules());
   if (rules != mRules.rules) ApplyRules(rules);
@@ -333,7 +357,7 @@ QImage VitrelQuickButtonPrivate::Overlaid(const QImage& image) {
     painter.scale(ratio, ratio);
     const QRect face(0, 0, static_cast<int>(std::lround(image.width() / ratio)),
                      static_cast<int>(std::lround(image.height() / ratio)));
-    const QColor ink = qt::LooksInk(q.isEnabled());
+    const QColor ink = q.isEnabled() ? mInk : qt::LooksInk(false);
     if (overlay.checkedShade) {
       // Only where the frame is opaque, as the widget's mask clips it.
       painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);

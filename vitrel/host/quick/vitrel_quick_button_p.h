@@ -54,6 +54,7 @@ struct ShownFrame {
   QRectF rect;           // where it lies in the item, on whole device pixels
   std::vector<qint64> kept;  // the images whose textures stay: the last few shown
   QRectF underline;      // the mnemonic's, in the item's pixels; empty for none
+  QColor ink = Qt::black;  // the caption's, which the underline takes
   bool opaque = false;   // no transparent pixels
 };
 
@@ -118,6 +119,7 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   bool SharpEdgesOverTransparent() override { return true; }
   void OnRefresh(eState asked, eState painted) override;
   eState CheckedLook(eState asked) override;  // quick_rules.cpp
+  Color CaptionInk(eState painted) override;  // quick_rules.cpp
 
   [[nodiscard]] WindowHandle Handle() const {
     return reinterpret_cast<WindowHandle>(static_cast<const QQuickItem*>(&q));
@@ -188,6 +190,7 @@ class VitrelQuickButtonPrivate final : public ControlHost, private qt::PollHost 
   void BaseTimerEvent(QTimerEvent& event);
 
   VitrelQuickButton& q;
+  QColor mInk = Qt::black;  // the caption's, as the last redraw asked for it
   QuickRules mRules;
   qt::PaletteColors mColors;
   qt::RestingPoll mPoll{*this};
