@@ -59,6 +59,10 @@ class StormComparison {
  public:
   virtual ~StormComparison() = default;
 
+  // The heap a leak would show in: all of it, unless a host's driver
+  // leaves out what bounded process-wide stores hold.
+  [[nodiscard]] virtual std::size_t Heap() const { return HeapInUse(); }
+
   // Runs the script through Do, sampling the heap every `sampleEvery`
   // actions.
   void Run(const std::string& script, const std::vector<std::string>& expected, int sampleEvery) {
@@ -72,7 +76,7 @@ class StormComparison {
       ++mAction;
       if (mAction % sampleEvery == 0) {
         std::size_t& peak = static_cast<std::size_t>(mAction) < scriptLines / 2 ? firstHalfPeak : secondHalfPeak;
-        peak = std::max(peak, HeapInUse());
+        peak = std::max(peak, Heap());
       }
     }
   }

@@ -28,7 +28,9 @@
 #include <vector>
 
 #include <vitrel/base/enums.h>
+#include <vitrel/control/frame_cache.h>
 #include <vitrel/host/gtk/gtk_host_p.h>
+#include <vitrel/render/face_cache.h>
 
 #include "tests/storm.h"
 #include "tests/storm_trace.h"
@@ -80,6 +82,15 @@ GtkEventController* ControllerOf(GtkWidget* widget, GType type) {
 
 class GtkStorm final : public StormComparison, public gtk::GtkHost::Watcher {
  public:
+  // Frames, faces and their textures are kept process-wide within budgets
+  // of bytes; a storm of a few thousand actions is still filling them in
+  // its second half, which is no leak.
+  [[nodiscard]] std::size_t Heap() const override {
+    const std::size_t stores = SharedFrames().Bytes() + detail::SharedFaces().Bytes() + gtk::SharedTextureBytes();
+    const std::size_t heap = StormComparison::Heap();
+    return heap > stores ? heap - stores : 0;
+  }
+
   GtkStorm() {
     g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &mDoubleClickTime, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-double-click-time", kDoubleClickTime, nullptr);

@@ -89,6 +89,11 @@ class TextureStore {
     return texture;
   }
 
+  [[nodiscard]] std::size_t Bytes() {
+    const std::lock_guard lock(mMutex);
+    return mBytes;
+  }
+
  private:
   struct Entry {
     const Image* source;
@@ -115,6 +120,8 @@ TextureStore& SharedTextures() {
 }
 
 }  // namespace
+
+std::size_t SharedTextureBytes() { return SharedTextures().Bytes(); }
 
 GtkHost::GtkHost(VitrelGtkButton& widget) : q(widget) {}
 

@@ -27,6 +27,9 @@ inline constexpr int kSafetyInterval = 1000;      // milliseconds, at rest with 
 // A published frame as GTK paints it: premultiplied ARGB32 in native byte
 // order, mask-coloured pixels transparent.
 [[nodiscard]] GdkTexture* TextureOfFrame(const Image& image);
+// The bytes of pixels the process's store of frame textures holds, within
+// its budget: for tests that tell a leak from a store filling.
+[[nodiscard]] std::size_t SharedTextureBytes();
 // A GDK colour as the control's plain colour; alpha plays no part.
 [[nodiscard]] Color ColorOfRgba(const GdkRGBA& rgba);
 
