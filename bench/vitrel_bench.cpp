@@ -280,6 +280,37 @@ void CaptionChange(benchmark::State& state, const char* first, const char* secon
   ReportAgainstFloor(state, kWidth, kHeight, clock);
 }
 
+// The first caption change of a control just made and painted, at the
+// design size: the face it paints the caption onto comes from the process
+// (other controls of its look have painted it) or is painted, and no frame
+// of the new caption is kept yet. Each iteration's caption is one no
+// control has shown, so no kept frame serves it.
+void FirstCaption(benchmark::State& state, eStyle style) {
+  constexpr int kWidth = 195, kHeight = 119;
+  const headless::HeadlessOptions options = QuietHost(kWidth, kHeight);
+  MemoryPropertyBag styled;
+  styled.Set("Style", static_cast<std::int32_t>(style));
+  PartClock clock;
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    headless::HeadlessHost host(options);
+    VitrelButton& button = host.Button();
+    if (!host.Open(styled).IsOk()) {
+      state.SkipWithError("the control did not open");
+      break;
+    }
+    const std::string caption = "Save " + std::to_string(++made);
+    clock.Start();
+    const Status changed = button.SetCaption(caption);
+    clock.Stop(state);
+    if (!changed.IsOk()) {
+      state.SkipWithError("the caption change failed");
+      break;
+    }
+  }
+  ReportAgainstFloor(state, kWidth, kHeight, clock.Seconds(), clock.Allocations());
+}
+
 // A caption of one letter and `marks` combining marks, measured and printed
 // as the control prints it: past the marks a letter keeps, the cost grows
 // only with the bytes read. Every iteration lays out a caption the font has
@@ -345,6 +376,9 @@ void RegisterAll() {
   };
   for (const ScriptCaptions& c : kScripts) Register("Caption/" + std::string(c.script), CaptionChange, c.first, c.second);
   for (const int marks : {1000, 10000, 100000}) Register("Caption/Marks/" + std::to_string(marks), CaptionMarks, marks);
+  for (const StyleRow& row : AllStyles()) {
+    Register("FirstCaption/" + StyleName(row.style), FirstCaption, row.style)->UseManualTime();
+  }
   Register("DrawIconWCaption/caption", DrawIconWCaption, false);
   Register("DrawIconWCaption/picture", DrawIconWCaption, true);
   Register("HoverPoll/tick_over", HoverPollTick);

@@ -20,7 +20,7 @@ import sys
 
 # The families whose rows run once per style, named FAMILY/STYLE/...: the
 # styles judged are those the run measured, in the order it measured them.
-STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "CreateShown", "Rest", "Memory",
+STYLE_FAMILIES = ("Paint", "Redraw", "Resize", "Flip", "QtFlip", "QtClick", "Create", "CreateShown", "FirstCaption", "Rest", "Memory",
                   "GtkFlip", "GtkClick", "GtkCreate")
 STATES = ("eNormal", "ePressed", "eFocus", "eHover", "eChecked")
 MIN_REPETITIONS = 9
@@ -182,6 +182,13 @@ class Judge:
         passed = all(self.row(name).us <= factor * theirs for name in names)
         self.report(what, passed, f"{figures}; {peer} {us_text(theirs)} us")
 
+    def within_us(self, what, names, limit):
+        if self.absent(what, *names):
+            return
+        times = [self.row(name).us for name in names]
+        self.report(what, max(times) <= limit,
+                    ", ".join(f"{name} {us_text(t)} us" for name, t in zip(names, times)) + f" against {limit:g} us")
+
     def floor_ratios(self, what, names, limit):
         if self.absent(what, *names):
             return
@@ -199,6 +206,7 @@ def print_targets(rows):
         judge.times_peer(f"CreateShown/{style} at most 3 x Peer/QPushButtonCreateShown", f"CreateShown/{style}",
                          "Peer/QPushButtonCreateShown", 3)
     judge.times_peer("Form300/Vitrel at most 3 x Form300/QPushButton", "Form300/Vitrel", "Form300/QPushButton", 3)
+    judge.within_us("FirstCaption at most 3 us, every style", [f"FirstCaption/{style}" for style in styles], 3)
     for size in ("195x119", "800x240"):
         judge.styles_against_peer(f"QtFlip at {size} at most 0.25 x Peer/QPushButtonFlip", "QtFlip", size,
                                   f"Peer/QPushButtonFlip/{size}", 0.25)
