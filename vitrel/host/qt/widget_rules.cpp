@@ -57,12 +57,7 @@ Color PushButtonInk(const VitrelWidgetPrivate& d, eState painted) {
   if (!CaptionOverContainer(d.mButton->Style(), painted)) return Color();
   const QWidget* parent = d.q.parentWidget();
   if (parent == nullptr) return Color();
-  const QColor ground = parent->palette().color(parent->backgroundRole());
-  const QColor black(Qt::black);
-  const double blackContrast = ContrastRatio(black, ground);
-  if (blackContrast >= kReadableContrast) return Color();
-  const QColor text = d.q.palette().color(QPalette::ButtonText);
-  return ContrastRatio(text, ground) > blackContrast ? FromQColor(text) : Color();
+  return InkOver(parent->palette().color(parent->backgroundRole()), d.q.palette().color(QPalette::ButtonText));
 }
 
 PicturePlacement ControlPlacement(const VitrelWidgetPrivate&) { return PicturePlacement::kByAlignment; }

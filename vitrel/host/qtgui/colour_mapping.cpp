@@ -47,6 +47,12 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return la > lb ? la / lb : lb / la;
 }
 
+Color InkOver(const QColor& ground, const QColor& text) {
+  const double blackContrast = ContrastRatio(QColor(Qt::black), ground);
+  if (blackContrast >= kReadableContrast) return Color();
+  return ContrastRatio(text, ground) > blackContrast ? FromQColor(text) : Color();
+}
+
 std::uint64_t PaletteColors::Generation() const {
   return static_cast<std::uint64_t>(QGuiApplication::palette().cacheKey());
 }

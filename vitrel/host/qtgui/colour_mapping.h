@@ -29,6 +29,10 @@ namespace vitrel::qt {
 // 1 (the same) to 21 (black and white). Text reads well from 4.5 on.
 [[nodiscard]] double ContrastRatio(const QColor& a, const QColor& b);
 inline constexpr double kReadableContrast = 4.5;
+// The caption's ink over `ground`, as a push button's label takes it: the
+// control's own (Color()) while black reads there, else `text` where that
+// reads better.
+[[nodiscard]] Color InkOver(const QColor& ground, const QColor& text);
 
 // System colours from the application's palette, so that the control
 // follows the desktop's theme.

@@ -292,12 +292,7 @@ Color VitrelQuickButtonPrivate::CaptionInk(eState painted) {
   if (mRules.rules == VitrelQuickButton::PushButtonRules && mButton != nullptr &&
       CaptionOverContainer(mButton->Style(), painted)) {
     if (const Result<Color> container = ParentBackColor(); container.IsOk()) {
-      const QColor ground = qt::ToQColor(container.Value());
-      const double blackContrast = qt::ContrastRatio(QColor(Qt::black), ground);
-      const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
-      if (blackContrast < qt::kReadableContrast && qt::ContrastRatio(text, ground) > blackContrast) {
-        ink = qt::FromQColor(text);
-      }
+      ink = qt::InkOver(qt::ToQColor(container.Value()), QGuiApplication::palette().color(QPalette::ButtonText));
     }
   }
   mInk = qt::ToQColor(ink);  // the focus ring and the checked shade take it too
